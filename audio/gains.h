@@ -1,0 +1,13 @@
+// Per-source stereo gains: distance law, air absorption, walls on the straight
+// path to the listener, and pan. Computed on the UI thread at every publish.
+#pragma once
+
+#include "audio/snapshot.h"
+
+// Resizes snap.gains to snap.sources and recomputes every entry. Reads the live
+// scene grid, so the caller holds sceneLock (and audioLock for the snapshot).
+void ComputeSourceGains(AudioSnapshot& snap);
+
+// Share of pressure that reaches (toX, toY) from (fromX, fromY) through the
+// walls on the straight line between them, in [0.001, 1].
+double PathTransmission(double fromX, double fromY, double toX, double toY);

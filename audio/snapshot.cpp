@@ -1,0 +1,34 @@
+#include "audio/snapshot.h"
+
+#include "audio/gains.h"
+
+AudioSnapshot audioSnapshot;
+std::mutex audioLock;
+
+std::atomic<double> volume{0.92};
+std::atomic<bool> muted{false};
+std::atomic<double> peakLevel{0.0};
+std::atomic<bool> audioReady{false};
+std::atomic<bool> audioRunning{false};
+
+void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
+    std::lock_guard guard(audioLock);
+    AudioSnapshot& snap = audioSnapshot;
+    snap.listenerPresent = scene.listener.present;
+    if (scene.listener.present) {
+        snap.listenerX = scene.listener.x;
+        snap.listenerY = scene.listener.y;
+    }
+    snap.temperature = scene.temperature;
+    snap.humidity = scene.humidity;
+    snap.sources = scene.sources;
+    snap.earLeft = earLeft;
+    snap.earRight = earRight;
+    ComputeSourceGains(snap);
+    volume.store(volumeValue);
+}
+
+AudioSnapshot CopyAudioSnapshot() {
+    std::lock_guard guard(audioLock);
+    return audioSnapshot;
+}

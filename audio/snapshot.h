@@ -1,0 +1,45 @@
+// What the simulation hands the audio thread: one snapshot under audioLock and a
+// few atomic scalars. The UI thread publishes after every solver step; the mixer
+// copies the snapshot at the start of every block.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "simulation/scene.h"
+
+struct SourceGain {
+    double left = 0;
+    double right = 0;
+};
+
+struct AudioSnapshot {
+    bool listenerPresent = false;
+    double listenerX = 0;
+    double listenerY = 0;
+    double temperature = 18;  // carried along; no audio computation reads it
+    double humidity = 0.7;
+    double earLeft = 0;
+    double earRight = 0;
+    std::vector<SoundSource> sources;
+    std::vector<SourceGain> gains;  // one per source, same order
+};
+
+extern AudioSnapshot audioSnapshot;
+extern std::mutex audioLock;  // guards audioSnapshot and nothing else
+
+extern std::atomic<double> volume;
+extern std::atomic<bool> muted;
+extern std::atomic<double> peakLevel;
+extern std::atomic<bool> audioReady;
+extern std::atomic<bool> audioRunning;
+
+static_assert(std::atomic<double>::is_always_lock_free,
+              "the audio thread reads volume and writes peakLevel without locks");
+
+// UI thread, with sceneLock held, directly after a solver step.
+void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue);
+
+// Audio thread, once per block: a private copy taken under audioLock.
+AudioSnapshot CopyAudioSnapshot();

@@ -1,0 +1,46 @@
+// The four control classes, as child windows that paint themselves in the
+// panel's dark style and show hover, focus and pressed states.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace plat {
+
+inline constexpr std::string_view kButtonClass = "Button";      // push button
+inline constexpr std::string_view kCheckBoxClass = "CheckBox";  // automatic check box
+inline constexpr std::string_view kComboBoxClass = "ComboBox";  // drop-down list
+inline constexpr std::string_view kTrackbarClass = "Trackbar";
+
+// Registers the four classes; idempotent.
+void RegisterControlClasses();
+
+// Notification codes sent with MsgKind::Command.
+inline constexpr int kNotifyClicked = 0;      // buttons and check boxes
+inline constexpr int kNotifySelChange = 1;    // drop-down list selection changed
+
+// Text drawn by a control; the control does not own the font.
+void SetControlFont(Window control, Font f);
+
+// Check box.
+bool GetCheck(Window checkBox);
+void SetCheck(Window checkBox, bool checked);
+
+// Drop-down list. The rectangle's height includes the opened list.
+void ComboAddItem(Window combo, std::string_view text);
+int ComboGetCount(Window combo);
+int ComboGetSelection(Window combo);  // -1: none
+void ComboSetSelection(Window combo, int index);  // no notification
+bool ComboIsOpen(Window combo);
+
+// Trackbar.
+void TrackbarSetRange(Window trackbar, int minimum, int maximum);
+void TrackbarSetPos(Window trackbar, int position);  // clamped; no notification
+int TrackbarGetPos(Window trackbar);
+int TrackbarGetRangeMin(Window trackbar);
+int TrackbarGetRangeMax(Window trackbar);
+
+}  // namespace plat

@@ -1,0 +1,25 @@
+// Popup menus, tracked modally with a nested message loop that goes on
+// delivering timers and paints to every window.
+#pragma once
+
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/window.h"
+
+namespace plat {
+
+struct MenuRec;
+using Menu = MenuRec*;
+
+Menu CreatePopupMenu();  // nullptr on failure
+void AppendMenuItem(Menu m, int id, std::string_view text);
+void AppendMenuSeparator(Menu m);
+void DestroyMenu(Menu m);
+
+// Opens the menu with its top-left corner at the screen point (moved inward if it
+// would leave the owner's area) and returns the chosen id, or 0 when dismissed.
+// The click that dismisses it is consumed.
+int TrackPopupMenu(Menu m, Point screenPoint, Window owner);
+
+}  // namespace plat

@@ -1,0 +1,44 @@
+// Drawing surfaces: 32-bit 0x00RRGGBB pixel memory with a clip rectangle, and the
+// few operations the program draws with. Every rectangle excludes its right and
+// bottom edges and every line its end point.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace plat {
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // row-major, top row first, 0x00RRGGBB
+    Rect clip;     // in pixel coordinates; drawing outside it is discarded
+    Point origin;  // added to every coordinate drawn, so a child control can
+                   // paint in its own client coordinates on its parent's frame
+
+    // Resizes to w x h (negative counts as 0) and resets the clip to the whole
+    // surface. Keeps the allocation when it is large enough.
+    void Resize(int w, int h);
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+enum class LineStyle { Solid, Dotted };
+
+void FillRect(Surface& s, const Rect& r, Colour c);
+// One-pixel line from a to b, b excluded. Dotted: one pixel on, one off, starting on.
+void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style = LineStyle::Solid);
+// One-pixel outline on the inside of r (last column right - 1, last row bottom - 1);
+// nothing inside is filled.
+void DrawRectOutline(Surface& s, const Rect& r, Colour c, LineStyle style = LineStyle::Solid);
+// Ellipse inscribed in the bounding box, filled with c, with a one-pixel black outline.
+void FillEllipse(Surface& s, const Rect& box, Colour fill);
+// Nearest-neighbour scaled copy of a top-down 0x00RRGGBB image into dst (any size
+// down to 1 x 1).
+void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
+                  int imageHeight);
+// Block copy of src (from its origin) into dst at (x, y), clipped by dst.clip.
+void CopySurface(Surface& dst, int x, int y, const Surface& src);
+
+}  // namespace plat

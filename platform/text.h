@@ -1,0 +1,34 @@
+// Fonts and text. A font is chosen by fontconfig from the family list the program
+// uses, at a weight (400, 500, 600), sized so that its line height equals the
+// cell height asked for. Text is drawn at its top-left point with a transparent
+// background; rendered runs are cached.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+namespace plat {
+
+struct FontRec;
+using Font = FontRec*;  // nullptr: no font
+
+// nullptr when no face can be opened.
+Font CreateFont(int cellHeight, int weight);
+void DeleteFont(Font f);
+
+// The chosen face's family and style, and its line height in pixels.
+std::string FontFaceName(Font f);
+int FontLineHeight(Font f);
+
+// UTF-8 text. Draws nothing when f is nullptr.
+void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8);
+void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::wstring_view text);
+// Width and height of the run, in pixels.
+Point MeasureText(Font f, std::string_view utf8);
+
+std::string ToUtf8(std::wstring_view text);
+
+}  // namespace plat
