@@ -1,6 +1,5 @@
-// Fonts and text. A font is chosen by fontconfig from the family list the program
-// uses, at a weight (400, 500, 600), sized so that its line height equals the
-// cell height asked for. Text is drawn at its top-left point with a transparent
+// Fonts and text. A font is chosen by fontconfig from a family list at a weight
+// (400, 500, 600), sized so that its line height equals the cell height asked for. Text is drawn at its top-left point with a transparent
 // background; rendered runs are cached.
 #pragma once
 
@@ -15,8 +14,9 @@ namespace plat {
 struct FontRec;
 using Font = FontRec*;  // nullptr: no font
 
-// nullptr when no face can be opened.
-Font CreateFont(int cellHeight, int weight);
+// families: a comma-separated list in order of preference, such as
+// "Segoe UI, Open Sans, Noto Sans, DejaVu Sans". nullptr when no face can be opened.
+Font CreateFont(std::string_view families, int cellHeight, int weight);
 void DeleteFont(Font f);
 
 // The chosen face's family and style, and its line height in pixels.
