@@ -1,0 +1,33 @@
+// The wave solver: one explicit finite-difference step of the damped wave
+// equation over the scene's fields, the source waveform table it plays into the
+// field, and the speed-of-sound formula the status bar shows too.
+#pragma once
+
+constexpr double kFieldLimit = 3.0;      // bound of every interior value after the update
+constexpr double kAirImpedance = 413.0;  // compared with a wall's impedance
+constexpr int kSpongeWidth = 10;         // cells of absorbing band along every edge
+constexpr int kWaveTableLength = 88200;  // two seconds at 44100 Hz
+
+// Sources play into the field this many times slower than real time, so both
+// partials of the table stay below the 15 Hz that a 30 Hz step can carry.
+constexpr double kFieldPlaybackSlowdown = 200.0;
+
+struct EarValues {
+    double earLeft = 0;
+    double earRight = 0;
+};
+
+double HumidityFactor(double temperature, double humidity);
+
+// m/s, without the speed boost.
+double SpeedOfSound(double temperature, double humidity);
+
+// Builds the waveform table once; later calls do nothing.
+void BuildWaveTable();
+
+// What the interior walls next to air cell (x, y) pass into it this step.
+double WallLeak(int x, int y);
+
+// Advances the fields by dt seconds and samples the listener's ears from the
+// new field. Caller holds sceneLock. Allocates nothing.
+EarValues StepSimulation(double dt);

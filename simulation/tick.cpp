@@ -1,0 +1,18 @@
+#include "simulation/tick.h"
+
+#include "audio/snapshot.h"
+#include "display/heatmap.h"
+#include "simulation/editing.h"
+#include "simulation/scene.h"
+#include "simulation/solver.h"
+
+void SimulationTick(const TickInputs& inputs) {
+    scene.temperature = inputs.temperature;
+    scene.humidity = inputs.humidity;
+    scene.speedBoost = inputs.speedBoost;
+    MoveListener(inputs.listenerStep.dx, inputs.listenerStep.dy);
+    const EarValues ears = StepSimulation(kTickStep);
+    PublishAudioSnapshot(ears.earLeft, ears.earRight, inputs.volume);
+    // Last, so the image shows the very field the ears just sampled.
+    RenderHeatmap();
+}

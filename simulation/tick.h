@@ -1,0 +1,24 @@
+// One simulation tick: atmosphere from the controls, the listener's held-key
+// step, one solver step, the hand-off to audio and the heat-map image.
+#pragma once
+
+#include <cstdint>
+
+struct ListenerStep {
+    std::int32_t dx = 0;  // (D held) - (A held)
+    std::int32_t dy = 0;  // (S held) - (W held)
+};
+
+struct TickInputs {
+    double temperature;  // -20 .. 50 degrees Celsius
+    double humidity;     // 0 .. 1
+    double speedBoost;   // 0 .. 30
+    double volume;       // 0 .. 1
+    ListenerStep listenerStep;
+};
+
+// Fixed step of every tick, whatever time has really passed.
+constexpr double kTickStep = 1.0 / 30.0;
+
+// Caller holds sceneLock.
+void SimulationTick(const TickInputs& inputs);
