@@ -1,0 +1,75 @@
+#include "display/canvas.h"
+
+#include <algorithm>
+
+#include "display/colours.h"
+#include "display/control_panel.h"
+#include "display/layout.h"
+#include "simulation/scene.h"
+
+namespace {
+
+// Drawing sizes never fall below one pixel, so nothing divides by zero or
+// takes a negative size when the window is too small for the canvas.
+struct CanvasSize {
+    int w;
+    int h;
+};
+
+CanvasSize DrawingSize(const plat::Rect& r) {
+    return {std::max(r.right - r.left, 1), std::max(r.bottom - r.top, 1)};
+}
+
+// Markers spread the 192 columns over 191 intervals (and the rows over 115),
+// so the last column's marker sits on the image's right edge.
+plat::Point MarkerCentre(const plat::Rect& r, CanvasSize size, double x, double y) {
+    return {r.left + int(x / 191.0 * size.w), r.top + int(y / 115.0 * size.h)};
+}
+
+void DrawMarker(plat::Surface& s, plat::Point c, int radius, plat::Colour fill) {
+    plat::FillEllipse(s, {c.x - radius, c.y - radius, c.x + radius, c.y + radius}, fill);
+}
+
+// Cell rectangles divide the canvas into 192 x 116 equal cells, as the pointer
+// mapping does, so the preview follows the pointer cell by cell.
+int ColLeft(const plat::Rect& r, CanvasSize size, int cx) { return r.left + cx * size.w / kGridWidth; }
+int RowTop(const plat::Rect& r, CanvasSize size, int cy) { return r.top + cy * size.h / kGridHeight; }
+
+}  // namespace
+
+void DrawCanvas(plat::Surface& s) {
+    const plat::Rect r = canvasRect;
+    const CanvasSize size = DrawingSize(r);
+
+    plat::FillRect(s, plat::Inflate(r, 2, 2), colours::kCanvasFrame);
+    plat::StretchImage(s, {r.left, r.top, r.left + size.w, r.top + size.h}, scene.pixels.data(),
+                       kGridWidth, kGridHeight);
+
+    for (int i = 0; i <= 10; ++i) {
+        const int x = r.left + i * size.w / 10;
+        plat::DrawLine(s, {x, r.top}, {x, r.bottom}, colours::kGridLine);
+    }
+    for (int j = 0; j <= 8; ++j) {
+        const int y = r.top + j * size.h / 8;
+        plat::DrawLine(s, {r.left, y}, {r.right, y}, colours::kGridLine);
+    }
+
+    for (const SoundSource& src : scene.sources) {
+        DrawMarker(s, MarkerCentre(r, size, src.x, src.y), 7, colours::kSourceMarker);
+    }
+    if (scene.listener.present) {
+        DrawMarker(s, MarkerCentre(r, size, scene.listener.x, scene.listener.y), 8,
+                   colours::kListenerMarker);
+    }
+
+    if (interaction.buttonDown && interaction.dragInCanvas &&
+        SelectedTool() == Tool::WallRectangle) {
+        const CellCoord a = interaction.dragStart;
+        const CellCoord b = interaction.dragCurrent;
+        const plat::Rect outline{std::min(ColLeft(r, size, a.x), ColLeft(r, size, b.x)),
+                                 std::min(RowTop(r, size, a.y), RowTop(r, size, b.y)),
+                                 std::max(ColLeft(r, size, a.x + 1), ColLeft(r, size, b.x + 1)),
+                                 std::max(RowTop(r, size, a.y + 1), RowTop(r, size, b.y + 1))};
+        plat::DrawRectOutline(s, outline, colours::kDragPreview, plat::LineStyle::Dotted);
+    }
+}

@@ -1,0 +1,30 @@
+// The display's palette, as drawing colours.
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace colours {
+using plat::Rgb;
+inline constexpr plat::Colour kWindowBackground = Rgb(12, 16, 28);
+inline constexpr plat::Colour kCanvasFrame = Rgb(66, 82, 110);
+inline constexpr plat::Colour kGridLine = Rgb(34, 42, 68);
+inline constexpr plat::Colour kSourceMarker = Rgb(255, 212, 92);
+inline constexpr plat::Colour kListenerMarker = Rgb(95, 245, 174);
+inline constexpr plat::Colour kDragPreview = Rgb(230, 240, 255);
+inline constexpr plat::Colour kPanelBackground = Rgb(16, 22, 36);
+inline constexpr plat::Colour kDivider = Rgb(52, 68, 96);
+inline constexpr plat::Colour kTitle = Rgb(236, 244, 255);
+inline constexpr plat::Colour kSubtitle = Rgb(148, 168, 198);
+inline constexpr plat::Colour kHeading = Rgb(190, 206, 228);
+inline constexpr plat::Colour kHoverHighlight = Rgb(38, 58, 92);
+inline constexpr plat::Colour kStatusBackground = Rgb(10, 14, 24);
+inline constexpr plat::Colour kStatusTopLine = Rgb(48, 62, 88);
+inline constexpr plat::Colour kStatusText = Rgb(176, 194, 220);
+inline constexpr plat::Colour kMeterTrack = Rgb(28, 36, 52);
+inline constexpr plat::Colour kMeterNormal = Rgb(92, 210, 150);
+inline constexpr plat::Colour kMeterHot = Rgb(255, 120, 90);
+inline constexpr plat::Colour kTooltipBox = Rgb(22, 34, 58);
+inline constexpr plat::Colour kTooltipText = Rgb(236, 246, 255);
+inline constexpr plat::Colour kAudioStarting = Rgb(255, 180, 120);
+inline constexpr plat::Colour kMutedNotice = Rgb(255, 200, 120);
+}  // namespace colours

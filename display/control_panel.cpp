@@ -1,0 +1,57 @@
+#include "display/control_panel.h"
+
+#include <algorithm>
+
+#include "display/layout.h"
+#include "platform/controls.h"
+
+ControlPanel controlPanel;
+plat::WindowProc previousComboProc = nullptr;
+
+double SliderValue(plat::Window slider, double lo, double hi) {
+    // A missing control answers as an empty range would.
+    if (!slider) return lo;
+    const int pos = plat::TrackbarGetPos(slider);
+    const int min = plat::TrackbarGetRangeMin(slider);
+    const int max = plat::TrackbarGetRangeMax(slider);
+    if (max <= min) return lo;
+    const double t =
+        std::clamp((double(pos) - double(min)) / (double(max) - double(min)), 0.0, 1.0);
+    return (hi - lo) * t + lo;
+}
+
+// A list's selection, or -1 when there is none (or no list).
+static int ComboSelection(plat::Window combo) {
+    return combo ? plat::ComboGetSelection(combo) : -1;
+}
+
+Tool SelectedTool() {
+    return static_cast<Tool>(std::clamp(ComboSelection(controlPanel.toolCombo), 0, 4));
+}
+
+WallBrush CurrentWallBrush() {
+    const int material = std::clamp(ComboSelection(controlPanel.materialCombo), 0, 2);
+    return {static_cast<MaterialId>(material),
+            SliderValue(controlPanel.thicknessSlider, 0.05, 3.0)};
+}
+
+SourceSettings CurrentSourceSettings() {
+    return {SliderValue(controlPanel.frequencySlider, 60.0, 1600.0),
+            SliderValue(controlPanel.amplitudeSlider, 0.05, 1.0)};
+}
+
+bool IsPanelControl(plat::Window w) {
+    if (!w) return false;
+    const ControlPanel& p = controlPanel;
+    for (plat::Window c : {p.toolCombo, p.materialCombo, p.frequencySlider, p.amplitudeSlider,
+                           p.thicknessSlider, p.temperatureSlider, p.humiditySlider,
+                           p.boostSlider, p.volumeSlider, p.muteCheckBox}) {
+        if (w == c) return true;
+    }
+    // The push buttons are not kept; they are found by id.
+    if (!mainWindow) return false;
+    for (int id : {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO}) {
+        if (w == plat::GetDlgItem(mainWindow, id)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,61 @@
+// The control panel's record (fonts and control handles), the control ids, and
+// the accessors that turn the controls' current state into editing values. The
+// controls themselves are created by the main window; every accessor reads its
+// control again at each call, so nothing is cached.
+#pragma once
+
+#include <string_view>
+
+#include "platform/text.h"
+#include "platform/window.h"
+#include "simulation/editing.h"
+
+constexpr int IDC_TOOL = 101;
+constexpr int IDC_MATERIAL = 102;
+constexpr int IDC_FREQUENCY = 103;
+constexpr int IDC_AMPLITUDE = 104;
+constexpr int IDC_THICKNESS = 105;
+constexpr int IDC_TEMPERATURE = 106;
+constexpr int IDC_HUMIDITY = 107;
+constexpr int IDC_BOOST = 108;
+constexpr int IDC_CLEAR = 109;
+constexpr int IDC_VOLUME = 110;
+constexpr int IDC_MUTE = 111;
+constexpr int IDC_SCENE_OPEN = 112;
+constexpr int IDC_SCENE_ROOM = 113;
+constexpr int IDC_SCENE_CORRIDOR = 114;
+constexpr int IDC_SCENE_DEMO = 115;
+
+// Families asked of the font layer for all three fonts, best first.
+inline constexpr std::string_view kFontFamilies = "Segoe UI, Open Sans, Noto Sans, DejaVu Sans";
+
+struct ControlPanel {
+    plat::Font largeFont = nullptr;   // cell height 22, weight 600
+    plat::Font mediumFont = nullptr;  // cell height 16, weight 500; set on every control
+    plat::Font smallFont = nullptr;   // cell height 14, weight 400
+    plat::Window toolCombo = nullptr;
+    plat::Window materialCombo = nullptr;
+    plat::Window frequencySlider = nullptr;
+    plat::Window amplitudeSlider = nullptr;
+    plat::Window thicknessSlider = nullptr;
+    plat::Window temperatureSlider = nullptr;
+    plat::Window humiditySlider = nullptr;
+    plat::Window boostSlider = nullptr;
+    plat::Window volumeSlider = nullptr;
+    plat::Window muteCheckBox = nullptr;
+};
+
+extern ControlPanel controlPanel;
+
+// The drop-down lists' procedure before their key filter replaced it.
+extern plat::WindowProc previousComboProc;
+
+// The slider's position mapped linearly from its range onto [lo, hi]; lo when
+// the range is empty.
+double SliderValue(plat::Window slider, double lo, double hi);
+// The tool list's selection clamped to the tools; no selection counts as the first.
+Tool SelectedTool();
+WallBrush CurrentWallBrush();
+SourceSettings CurrentSourceSettings();
+// True exactly for the fifteen controls of the panel.
+bool IsPanelControl(plat::Window w);

@@ -1,0 +1,33 @@
+// Window layout and the interaction state that the mouse handlers write and the
+// painting reads: the main window's handle, the canvas and status-bar rectangles,
+// the panel's fixed width, and the drag, hover and tooltip record.
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/window.h"
+#include "simulation/editing.h"
+
+constexpr int kPanelWidth = 248;
+constexpr int kStatusBarHeight = 36;
+
+extern plat::Window mainWindow;
+// Rewritten by every LayoutWindow; the start value holds until the first one.
+extern plat::Rect canvasRect;
+extern plat::Rect statusRect;
+
+struct InteractionState {
+    bool buttonDown = false;      // left button went down in the canvas, not yet released
+    bool dragInCanvas = false;    // the current press began inside the canvas
+    CellCoord dragStart{0, 0};    // cell of the press
+    CellCoord dragCurrent{0, 0};  // cell under the pointer while dragging; cell of the release
+    plat::Window hoveredControl = nullptr;  // panel control under the pointer
+    CellCoord hoverCell{-1, -1};            // {-1, -1}: pointer outside the canvas
+    plat::Point lastMousePoint{0, 0};       // last pointer position inside the canvas
+    int hoverCount = 0;                     // further pointer events seen in hoverCell
+    bool tooltipVisible = false;
+};
+
+extern InteractionState interaction;
+
+// Splits a client area of the given size into the canvas and the status bar.
+void LayoutWindow(int clientWidth, int clientHeight);

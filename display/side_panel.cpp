@@ -1,0 +1,94 @@
+#include "display/side_panel.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string_view>
+
+#include "audio/snapshot.h"
+#include "display/colours.h"
+#include "display/control_panel.h"
+#include "display/layout.h"
+#include "platform/text.h"
+#include "simulation/scene.h"
+#include "simulation/solver.h"
+
+namespace {
+
+struct Heading {
+    std::wstring_view text;
+    int y;
+};
+
+constexpr Heading kHeadings[] = {
+    {L"Tool", 72},        {L"Material", 132},   {L"Source", 192},
+    {L"Freq / Amp / Thick", 252}, {L"Atmosphere", 352}, {L"Volume", 472},
+    {L"Scenes", 532},
+};
+
+}  // namespace
+
+void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
+    const int bottom = client.bottom;
+    plat::FillRect(s, {0, 0, kPanelWidth, bottom - kStatusBarHeight}, colours::kPanelBackground);
+    // The status bar, painted later, covers the divider's lowest part.
+    plat::DrawLine(s, {kPanelWidth - 1, 0}, {kPanelWidth - 1, bottom}, colours::kDivider);
+
+    plat::DrawText(s, controlPanel.largeFont, {14, 12}, colours::kTitle, std::wstring_view(L"Ondrel"));
+    plat::DrawText(s, controlPanel.smallFont, {14, 38}, colours::kSubtitle,
+                   std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
+    for (const Heading& h : kHeadings) {
+        plat::DrawText(s, controlPanel.mediumFont, {14, h.y}, colours::kHeading, h.text);
+    }
+
+    // The control paints itself over the fill, leaving a 3-pixel band around it.
+    const plat::Window hovered = interaction.hoveredControl;
+    if (hovered && IsPanelControl(hovered)) {
+        const plat::Rect screen = plat::GetWindowRect(hovered);
+        plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
+        plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
+        const plat::Rect band{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        plat::FillRect(s, plat::Inflate(band, 3, 3), colours::kHoverHighlight);
+    }
+}
+
+int PeakPercent() {
+    // Clamped before truncation, so a negative peak counts as 0 and one of 1 or
+    // more as 100.
+    return int(std::clamp(100.0 * peakLevel.load(), 0.0, 100.0));
+}
+
+int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity], int peakPercent) {
+    const double t = scene.temperature;
+    const int written = std::swprintf(
+        line, kStatusLineCapacity,
+        L"Sources: %d  |  Listener: %ls  |  c = %.1f m/s  |  T = %.0f C  |  Peak %d%%  |  "
+        L"WASD = move  |  Right-click = edit",
+        int(scene.sources.size()), scene.listener.present ? L"on" : L"off",
+        SpeedOfSound(t, scene.humidity), t, peakPercent);
+    // A failed format leaves an empty line rather than stray characters.
+    if (written < 0) {
+        line[0] = L'\0';
+        return 0;
+    }
+    return written;
+}
+
+void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
+    const int right = client.right;
+    const int barTop = client.bottom - kStatusBarHeight;
+    plat::FillRect(s, {0, barTop, right, client.bottom}, colours::kStatusBackground);
+    plat::DrawLine(s, {0, barTop}, {right, barTop}, colours::kStatusTopLine);
+
+    const int pct = PeakPercent();
+    wchar_t line[kStatusLineCapacity];
+    const int length = FormatStatusLine(line, pct);
+    plat::DrawText(s, controlPanel.smallFont, {14, barTop + 10}, colours::kStatusText,
+                   std::wstring_view(line, std::size_t(length)));
+
+    const int meterLeft = right - 136;
+    plat::FillRect(s, {meterLeft, barTop + 12, right - 16, barTop + 22}, colours::kMeterTrack);
+    if (pct >= 1) {
+        plat::FillRect(s, {meterLeft, barTop + 12, meterLeft + pct * 120 / 100, barTop + 22},
+                       pct <= 85 ? colours::kMeterNormal : colours::kMeterHot);
+    }
+}

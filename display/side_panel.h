@@ -1,0 +1,19 @@
+// What lies beneath and between the panel's controls (background, divider,
+// title, headings, hover highlight) and the status bar along the bottom (the
+// status line and the peak meter).
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+inline constexpr int kStatusLineCapacity = 360;
+
+// Both read the scene; the caller holds sceneLock. client is (0, 0, right, bottom).
+void DrawSidePanel(plat::Surface& s, const plat::Rect& client);
+void DrawStatusBar(plat::Surface& s, const plat::Rect& client);
+
+// The output peak in whole percent, 0..100, from the audio thread's peakLevel.
+int PeakPercent();
+// The status line for the current scene and the given peak, into line; returns
+// its length in characters.
+int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity], int peakPercent);
