@@ -1,0 +1,31 @@
+// Puts the program-wide scene back to its start-up state before each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "simulation/scene.h"
+#include "simulation/solver.h"
+
+class FreshScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGrid();
+        ResetFields();
+        BuildWaveTable();
+        scene.sources.clear();
+        scene.listener = Listener{};
+        scene.temperature = 18.0;
+        scene.humidity = 0.7;
+        scene.speedBoost = 3.0;
+    }
+
+    static Cell& At(int x, int y) { return scene.grid[CellIndex(x, y)]; }
+    static void Wall(int x, int y, std::int32_t material, double thickness) {
+        At(x, y) = Cell{true, material, thickness};
+    }
+    static double SumOfSquares() {
+        double sum = 0;
+        for (double v : scene.curField) sum += v * v;
+        return sum;
+    }
+};

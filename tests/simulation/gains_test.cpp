@@ -1,0 +1,106 @@
+#include <cmath>
+
+#include "audio/gains.h"
+#include "fresh_scene.h"
+
+namespace {
+
+using PathGains = FreshScene;
+
+TEST_F(PathGains, PathTransmissionThroughWalls) {
+    EXPECT_EQ(PathTransmission(10, 58, 100, 58), 1.0);
+
+    Wall(50, 58, Concrete, 1.0);
+    const double t1 = 1 - 0.92 * 0.63;
+    EXPECT_NEAR(PathTransmission(10, 58, 100, 58), t1 + (1 - t1) * 0.022, 1e-12);
+    EXPECT_NEAR(PathTransmission(10, 58, 100, 58), 0.433, 0.001);
+
+    // Thickness is clamped to 3 where it is read: two sample points in thick
+    // concrete leave essentially the leak, and never less than 0.001.
+    SetUp();
+    Wall(50, 58, Concrete, 9.0);
+    Wall(51, 58, Concrete, 3.0);
+    const double t2 = 0.005 * 0.005;
+    EXPECT_NEAR(PathTransmission(10, 58, 100, 58), t2 + (1 - t2) * 0.044, 1e-12);
+
+    // A wall sample with walls on all four sides is not on a surface: no leak.
+    SetUp();
+    for (int x = 49; x <= 51; ++x)
+        for (int y = 57; y <= 59; ++y) Wall(x, y, Glass, 0.05);
+    const double glass = 1 - 0.6 * (0.05 * 0.28 + 0.35);
+    const double t3 = glass * glass * glass;
+    EXPECT_NEAR(PathTransmission(10, 58, 100, 58), t3 + (1 - t3) * 0.044, 1e-12);
+
+    // Material ids outside the table read as the nearest one.
+    SetUp();
+    Wall(50, 58, -4, 1.0);
+    EXPECT_NEAR(PathTransmission(10, 58, 100, 58), t1 + (1 - t1) * 0.022, 1e-12);
+}
+
+TEST_F(PathGains, LeakSaturatesAtThirteenSurfaceSamples) {
+    // A one-cell-thin wall along the path: every sample in it borders air, and
+    // thick concrete leaves essentially the leak term.
+    for (int x = 20; x <= 31; ++x) Wall(x, 58, Concrete, 3.0);
+    EXPECT_NEAR(PathTransmission(20, 58, 60, 58), 12 * 0.022, 1e-12);
+    Wall(32, 58, Concrete, 3.0);
+    EXPECT_NEAR(PathTransmission(20, 58, 60, 58), 0.28, 1e-12);
+    for (int x = 33; x <= 60; ++x) Wall(x, 58, Concrete, 3.0);
+    EXPECT_NEAR(PathTransmission(20, 58, 60, 58), 0.28, 1e-12);
+}
+
+TEST_F(PathGains, SourceOnTheReferencePointIsCentred) {
+    AudioSnapshot snap;
+    snap.sources = {SoundSource{60, 40, 440, 0.5, 0, 0}};
+    ComputeSourceGains(snap);  // no listener: the first source is the reference
+    ASSERT_EQ(snap.gains.size(), 1u);
+    EXPECT_NEAR(snap.gains[0].left, 0.628, 0.001);
+    EXPECT_EQ(snap.gains[0].left, snap.gains[0].right);
+}
+
+TEST_F(PathGains, PanReachesItsLimitAt24Cells) {
+    AudioSnapshot snap;
+    snap.listenerPresent = true;
+    snap.listenerX = 100;
+    snap.listenerY = 58;
+    snap.sources = {SoundSource{124, 58, 440, 1, 0, 0}, SoundSource{76, 58, 440, 1, 0, 0},
+                    SoundSource{190, 58, 440, 1, 0, 0}};
+    ComputeSourceGains(snap);
+    const double spread = 1 / (0.004 * 24 * 24 + 0.07 * 24 + 1);
+    const double air = std::exp(-(0.44 * 0.44 * 0.00035 + 0.0008 + 0.3 * 0.0025) * 24 * 0.65);
+    const double g = spread * air * 1.35;
+    EXPECT_NEAR(g, 0.264, 0.001);
+    EXPECT_NEAR(snap.gains[0].left, 0.02 * g, 1e-12);
+    EXPECT_NEAR(snap.gains[0].right, 0.98 * g, 1e-12);
+    EXPECT_EQ(snap.gains[1].left, snap.gains[0].right);
+    EXPECT_EQ(snap.gains[1].right, snap.gains[0].left);
+    EXPECT_NEAR(snap.gains[2].left / snap.gains[2].right, 0.02 / 0.98, 1e-12);
+}
+
+TEST_F(PathGains, DryAirAndHighFrequenciesAbsorbMore) {
+    AudioSnapshot snap;
+    snap.listenerPresent = true;
+    snap.listenerX = 150;
+    snap.listenerY = 58;
+    snap.sources = {SoundSource{20, 58, 440, 1, 0, 0}, SoundSource{20, 58, 1600, 1, 0, 0}};
+    ComputeSourceGains(snap);
+    const double humid = snap.gains[0].left;
+    EXPECT_LT(snap.gains[1].left, humid);
+    snap.humidity = 0.1;
+    ComputeSourceGains(snap);
+    EXPECT_LT(snap.gains[0].left, humid);
+}
+
+TEST_F(PathGains, GainsFollowTheSourceList) {
+    AudioSnapshot snap;
+    snap.sources = {SoundSource{10, 10, 440, 1, 0, 0}, SoundSource{50, 10, 440, 1, 0, 0}};
+    ComputeSourceGains(snap);
+    EXPECT_EQ(snap.gains.size(), 2u);
+    snap.sources.pop_back();
+    ComputeSourceGains(snap);
+    EXPECT_EQ(snap.gains.size(), 1u);
+    snap.sources.clear();
+    ComputeSourceGains(snap);
+    EXPECT_TRUE(snap.gains.empty());
+}
+
+}  // namespace

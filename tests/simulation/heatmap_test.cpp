@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <cmath>
+
+#include "display/heatmap.h"
+#include "fresh_scene.h"
+
+namespace {
+
+using Heatmap = FreshScene;
+
+std::uint32_t Rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
+std::uint32_t Pixel(int x, int y) { return scene.pixels[CellIndex(x, y)]; }
+
+TEST_F(Heatmap, SilentFieldIsTheDarkestColourEverywhere) {
+    RenderHeatmap();
+    for (std::uint32_t p : scene.pixels) ASSERT_EQ(p, Rgb(34, 20, 10));
+}
+
+TEST_F(Heatmap, RampReferenceColours) {
+    // Top-row ring cells show |p| unsmoothed with shade 1, so level = 1.18 |p|.
+    struct Case { double level; int r, g, b; };
+    const Case cases[] = {{0, 34, 20, 10},     {0.1, 88, 63, 49},    {0.25, 140, 103, 89},
+                          {0.5, 201, 155, 146}, {0.8, 249, 208, 207}, {0.9, 255, 224, 226},
+                          {1, 255, 240, 245},   {7, 255, 240, 245}};
+    for (const Case& c : cases) {
+        scene.curField[CellIndex(40, 0)] = c.level / 1.18;
+        scene.curField[CellIndex(42, 0)] = -c.level / 1.18;
+        RenderHeatmap();
+        EXPECT_EQ(Pixel(40, 0), Rgb(c.r, c.g, c.b)) << c.level;
+        EXPECT_EQ(Pixel(42, 0), Rgb(c.r, c.g, c.b)) << c.level;
+    }
+}
+
+TEST_F(Heatmap, BottomRowIsDimmed) {
+    scene.curField[CellIndex(40, 115)] = 1.0 / 1.18;
+    scene.curField[CellIndex(42, 115)] = 1.0 / 1.18 / 0.18 * 1.0000001;
+    RenderHeatmap();
+    EXPECT_LT(Pixel(40, 115), Rgb(255, 0, 0));
+    EXPECT_EQ(Pixel(42, 115), Rgb(255, 240, 245));
+}
+
+// The ramp written out once more, checked against the reference colours above.
+std::uint32_t RampAt(double v, int y) {
+    const double shade = (1.0 - y / 115.0) * 0.82 + 0.18;
+    const double a = std::pow(std::clamp(shade * (1.18 * v), 0.0, 1.0), 0.78);
+    const int r = std::min(static_cast<int>((1 - std::pow(1 - a, 1.5)) * 230 + 34), 255);
+    return Rgb(r, static_cast<int>(std::pow(a, 0.9) * 220 + 20), static_cast<int>(a * 235 + 10));
+}
+
+TEST_F(Heatmap, InteriorIsSmoothedAndTheRingIsNot) {
+    // An interior spike is a plus-shaped spot: 0.48 at itself, 0.13 around it.
+    scene.curField[CellIndex(100, 50)] = 1.0;
+    RenderHeatmap();
+    EXPECT_EQ(Pixel(100, 50), RampAt(0.48, 50));
+    for (auto [x, y] : {std::pair{99, 50}, {101, 50}, {100, 49}, {100, 51}})
+        EXPECT_EQ(Pixel(x, y), RampAt(0.13, y)) << x << "," << y;
+    EXPECT_EQ(Pixel(101, 51), Rgb(34, 20, 10));
+
+    // On the ring the spike shows at full weight, its ring neighbours stay dark,
+    // and the interior cell next to it shows 0.13 of it.
+    scene.curField.assign(kCellCount, 0.0);
+    scene.curField[CellIndex(100, 0)] = 0.5;
+    scene.curField[CellIndex(0, 60)] = -0.5;
+    RenderHeatmap();
+    EXPECT_EQ(Pixel(100, 0), RampAt(0.5, 0));
+    EXPECT_EQ(Pixel(0, 60), RampAt(0.5, 60));
+    EXPECT_EQ(Pixel(101, 0), Rgb(34, 20, 10));
+    EXPECT_EQ(Pixel(0, 61), Rgb(34, 20, 10));
+    EXPECT_EQ(Pixel(100, 1), RampAt(0.13 * 0.5, 1));
+    EXPECT_EQ(Pixel(1, 60), RampAt(0.13 * 0.5, 60));
+}
+
+TEST_F(Heatmap, WallNeighboursEnterTheSmoothing) {
+    Wall(100, 50, Glass, 1.0);
+    scene.curField[CellIndex(100, 50)] = 1.0;
+    RenderHeatmap();
+    EXPECT_EQ(Pixel(100, 50), 0xDCAA5Au);
+    EXPECT_EQ(Pixel(101, 50), RampAt(0.13, 50));
+}
+
+TEST_F(Heatmap, WallsShowTheirMaterialWhateverTheField) {
+    struct Case { std::int32_t material; std::uint32_t colour; };
+    const Case cases[] = {{Concrete, 0x7E6C64}, {Glass, 0xDCAA5A}, {Wood, 0x3E6082},
+                          {-1, 0x7E6C64},       {3, 0x3E6082},     {7, 0x3E6082}};
+    for (const Case& c : cases) {
+        Wall(70, 70, c.material, 1.0);
+        scene.curField[CellIndex(70, 70)] = 2.5;
+        RenderHeatmap();
+        EXPECT_EQ(Pixel(70, 70), c.colour) << c.material;
+    }
+}
+
+}  // namespace
