@@ -1,1 +1,207 @@
-// Placeholder until this module is built.
+// The drawing operations on a 32-bit surface. Every operation works in the
+// surface's drawing coordinates (origin added) and discards what falls outside
+// the clip, which is itself limited to the surface.
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plat {
+
+void Surface::Resize(int w, int h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    clip = {0, 0, width, height};
+    origin = {};
+}
+
+namespace {
+
+Rect EffectiveClip(const Surface& s) { return Intersect(s.clip, {0, 0, s.width, s.height}); }
+
+Rect Offset(const Rect& r, Point o) {
+    return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+}
+
+// Fills a rectangle already in pixel coordinates and inside the clip.
+void FillClipped(Surface& s, const Rect& r, std::uint32_t pixel) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* row = s.pixels.data() + std::size_t(y) * s.width;
+        std::fill(row + r.left, row + r.right, pixel);
+    }
+}
+
+// Plots single pixels of a pen, counting them for the dotted pattern.
+struct Pen {
+    Surface& s;
+    Rect clip;
+    std::uint32_t pixel;
+    bool dotted;
+    int count = 0;
+    void Plot(int x, int y) {
+        bool on = !dotted || (count % 2) == 0;
+        ++count;
+        if (on && clip.Contains(x, y)) s.pixels[std::size_t(y) * s.width + x] = pixel;
+    }
+};
+
+}  // namespace
+
+void FillRect(Surface& s, const Rect& r, Colour c) {
+    Rect target = Intersect(Offset(r, s.origin), EffectiveClip(s));
+    if (target.Empty()) return;
+    FillClipped(s, target, ColourToPixel(c));
+}
+
+void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style) {
+    int x0 = a.x + s.origin.x, y0 = a.y + s.origin.y;
+    int x1 = b.x + s.origin.x, y1 = b.y + s.origin.y;
+    Rect clip = EffectiveClip(s);
+    if (clip.Empty() || (x0 == x1 && y0 == y1)) return;
+    std::uint32_t pixel = ColourToPixel(c);
+
+    // Solid horizontal and vertical lines (the grid, dividers) are plain fills.
+    if (style == LineStyle::Solid && (y0 == y1 || x0 == x1)) {
+        Rect r = y0 == y1 ? Rect{std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1}
+                          : Rect{x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1)};
+        r = Intersect(r, clip);
+        if (!r.Empty()) FillClipped(s, r, pixel);
+        return;
+    }
+
+    // Bresenham from a, stopping before b.
+    Pen pen{s, clip, pixel, style == LineStyle::Dotted};
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        pen.Plot(x, y);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void DrawRectOutline(Surface& s, const Rect& r, Colour c, LineStyle style) {
+    Rect o = Offset(r, s.origin);
+    if (o.Empty()) return;
+    Rect clip = EffectiveClip(s);
+    if (clip.Empty()) return;
+    Pen pen{s, clip, ColourToPixel(c), style == LineStyle::Dotted};
+    // Clockwise from the top-left corner, each border pixel once, so the dotted
+    // pattern runs on around the corners.
+    int l = o.left, t = o.top, rr = o.right - 1, bb = o.bottom - 1;
+    for (int x = l; x <= rr; ++x) pen.Plot(x, t);
+    for (int y = t + 1; y <= bb; ++y) pen.Plot(rr, y);
+    if (bb > t)
+        for (int x = rr - 1; x >= l; --x) pen.Plot(x, bb);
+    if (rr > l)
+        for (int y = bb - 1; y > t; --y) pen.Plot(l, y);
+}
+
+namespace {
+
+struct Span {
+    int x0 = 0, x1 = -1;  // inclusive; empty when x1 < x0
+    bool Has(int x) const { return x >= x0 && x <= x1; }
+};
+
+// The pixels of row y whose centres lie inside the ellipse inscribed in box.
+Span EllipseSpan(const Rect& box, int y) {
+    if (y < box.top || y >= box.bottom) return {};
+    double a = box.Width() / 2.0, b = box.Height() / 2.0;
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    double dy = (y + 0.5 - cy) / b;
+    double q = 1.0 - dy * dy;
+    if (q < 0) return {};
+    double hw = a * std::sqrt(q);
+    Span span{int(std::ceil(cx - hw - 0.5)), int(std::floor(cx + hw - 0.5))};
+    span.x0 = std::max(span.x0, box.left);
+    span.x1 = std::min(span.x1, box.right - 1);
+    return span;
+}
+
+}  // namespace
+
+void FillEllipse(Surface& s, const Rect& box, Colour fill) {
+    Rect b = Offset(box, s.origin);
+    if (b.Empty()) return;
+    Rect clip = EffectiveClip(s);
+    Rect rows = Intersect(b, clip);
+    if (rows.Empty()) return;
+    std::uint32_t inside = ColourToPixel(fill);
+    constexpr std::uint32_t kOutline = 0;  // black
+    for (int y = rows.top; y < rows.bottom; ++y) {
+        Span span = EllipseSpan(b, y);
+        Span above = EllipseSpan(b, y - 1), below = EllipseSpan(b, y + 1);
+        std::uint32_t* row = s.pixels.data() + std::size_t(y) * s.width;
+        int from = std::max(span.x0, clip.left), to = std::min(span.x1, clip.right - 1);
+        for (int x = from; x <= to; ++x) {
+            bool edge = x == span.x0 || x == span.x1 || !above.Has(x) || !below.Has(x);
+            row[x] = edge ? kOutline : inside;
+        }
+    }
+}
+
+void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
+                  int imageHeight) {
+    if (!image || imageWidth <= 0 || imageHeight <= 0) return;
+    Rect d = Offset(dst, s.origin);
+    if (d.Empty()) return;
+    Rect target = Intersect(d, EffectiveClip(s));
+    if (target.Empty()) return;
+    const int dw = d.Width(), dh = d.Height();
+
+    // Destination column i takes source column i * imageWidth / dw; the table
+    // covers the visible columns only and keeps its allocation between calls.
+    static thread_local std::vector<int> columns;
+    const int count = target.Width();
+    if (int(columns.size()) < count) columns.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        long long dx = target.left - d.left + i;
+        columns[std::size_t(i)] = int(dx * imageWidth / dw);
+    }
+
+    int previousSource = -1;
+    const std::uint32_t* previousRow = nullptr;
+    for (int y = target.top; y < target.bottom; ++y) {
+        int sourceRow = int((long long)(y - d.top) * imageHeight / dh);
+        std::uint32_t* out = s.pixels.data() + std::size_t(y) * s.width + target.left;
+        if (sourceRow == previousSource) {
+            // Enlarging repeats rows: copy the one just made.
+            std::memcpy(out, previousRow, std::size_t(count) * sizeof(std::uint32_t));
+        } else {
+            const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
+            for (int i = 0; i < count; ++i) out[i] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
+        }
+        previousSource = sourceRow;
+        previousRow = out;
+    }
+}
+
+void CopySurface(Surface& dst, int x, int y, const Surface& src) {
+    Rect placed{x + dst.origin.x, y + dst.origin.y, 0, 0};
+    placed.right = placed.left + src.width;
+    placed.bottom = placed.top + src.height;
+    Rect target = Intersect(placed, EffectiveClip(dst));
+    if (target.Empty()) return;
+    const int count = target.Width();
+    for (int row = target.top; row < target.bottom; ++row) {
+        const std::uint32_t* in = src.pixels.data() +
+                                  std::size_t(row - placed.top) * src.width +
+                                  (target.left - placed.left);
+        std::memcpy(dst.pixels.data() + std::size_t(row) * dst.width + target.left, in,
+                    std::size_t(count) * sizeof(std::uint32_t));
+    }
+}
+
+}  // namespace plat

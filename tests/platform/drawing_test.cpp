@@ -1,0 +1,320 @@
+// Pixel rules of the drawing operations, checked on small surfaces drawn as text
+// pictures: '.' background, '#' the drawing colour, 'o' black outline, '-' a
+// colour laid down before the operation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace plat {
+namespace {
+
+constexpr Colour kInk = Rgb(200, 100, 50);
+constexpr std::uint32_t kBackground = 0x00123456;
+constexpr std::uint32_t kUnder = 0x00777777;
+
+Surface Blank(int w, int h) {
+    Surface s;
+    s.Resize(w, h);
+    std::fill(s.pixels.begin(), s.pixels.end(), kBackground);
+    return s;
+}
+
+std::string Picture(const Surface& s) {
+    std::string out;
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            std::uint32_t p = s.At(x, y);
+            out += p == kBackground ? '.'
+                   : p == ColourToPixel(kInk) ? '#'
+                   : p == 0 ? 'o'
+                   : p == kUnder ? '-'
+                                 : '?';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string Rows(std::initializer_list<const char*> rows) {
+    std::string out;
+    for (const char* r : rows) (out += r) += '\n';
+    return out;
+}
+
+struct Case {
+    const char* name;
+    int w, h;
+    std::function<void(Surface&)> draw;
+    std::string expected;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        Surface s = Blank(c.w, c.h);
+        c.draw(s);
+        EXPECT_EQ(Picture(s), c.expected) << c.name;
+    }
+}
+
+TEST(Drawing, ColourValuesAreBgrAndSurfacePixelsRgb) {
+    EXPECT_EQ(Rgb(16, 22, 36), 0x241610u);
+    EXPECT_EQ(ColourToPixel(Rgb(16, 22, 36)), 0x101624u);
+}
+
+TEST(Drawing, FillRectExcludesRightAndBottomAndRespectsClipAndOrigin) {
+    RunCases({
+        {"plain", 6, 4, [](Surface& s) { FillRect(s, {1, 1, 4, 3}, kInk); },
+         Rows({"......", ".###..", ".###..", "......"})},
+        {"empty and inverted", 4, 2,
+         [](Surface& s) {
+             FillRect(s, {2, 0, 2, 2}, kInk);
+             FillRect(s, {3, 2, 1, 0}, kInk);
+         },
+         Rows({"....", "...."})},
+        {"beyond the surface", 4, 3, [](Surface& s) { FillRect(s, {-5, -5, 2, 2}, kInk); },
+         Rows({"##..", "##..", "...."})},
+        {"clip", 6, 3,
+         [](Surface& s) {
+             s.clip = {2, 1, 4, 3};
+             FillRect(s, {0, 0, 6, 3}, kInk);
+         },
+         Rows({"......", "..##..", "..##.."})},
+        {"clip larger than the surface", 3, 2,
+         [](Surface& s) {
+             s.clip = {-10, -10, 10, 10};
+             FillRect(s, {0, 0, 10, 10}, kInk);
+         },
+         Rows({"###", "###"})},
+        {"origin", 6, 3,
+         [](Surface& s) {
+             s.origin = {3, 1};
+             FillRect(s, {0, 0, 2, 1}, kInk);
+         },
+         Rows({"......", "...##.", "......"})},
+    });
+}
+
+TEST(Drawing, LinesExcludeTheirEndPoint) {
+    RunCases({
+        {"horizontal", 6, 2, [](Surface& s) { DrawLine(s, {0, 1}, {5, 1}, kInk); },
+         Rows({"......", "#####."})},
+        {"horizontal backwards", 6, 1, [](Surface& s) { DrawLine(s, {5, 0}, {0, 0}, kInk); },
+         Rows({".#####"})},
+        {"vertical", 2, 4, [](Surface& s) { DrawLine(s, {1, 0}, {1, 3}, kInk); },
+         Rows({".#", ".#", ".#", ".."})},
+        {"diagonal", 4, 4, [](Surface& s) { DrawLine(s, {0, 0}, {3, 3}, kInk); },
+         Rows({"#...", ".#..", "..#.", "...."})},
+        {"shallow", 6, 2, [](Surface& s) { DrawLine(s, {0, 0}, {6, 2}, kInk); },
+         Rows({"##....", "..###."})},
+        {"zero length", 3, 1, [](Surface& s) { DrawLine(s, {1, 0}, {1, 0}, kInk); },
+         Rows({"..."})},
+        {"clipped", 6, 1,
+         [](Surface& s) {
+             s.clip = {2, 0, 4, 1};
+             DrawLine(s, {-3, 0}, {9, 0}, kInk);
+         },
+         Rows({"..##.."})},
+        {"origin", 4, 3,
+         [](Surface& s) {
+             s.origin = {1, 2};
+             DrawLine(s, {0, 0}, {2, 0}, kInk);
+         },
+         Rows({"....", "....", ".##."})},
+    });
+}
+
+TEST(Drawing, DottedLinesAlternateStartingOn) {
+    RunCases({
+        {"horizontal", 8, 1,
+         [](Surface& s) { DrawLine(s, {0, 0}, {7, 0}, kInk, LineStyle::Dotted); },
+         Rows({"#.#.#.#."})},
+        {"vertical", 1, 5,
+         [](Surface& s) { DrawLine(s, {0, 0}, {0, 5}, kInk, LineStyle::Dotted); },
+         Rows({"#", ".", "#", ".", "#"})},
+        // The pattern counts from the start point even where the clip hides it.
+        {"clipped start", 6, 1,
+         [](Surface& s) {
+             s.clip = {1, 0, 6, 1};
+             DrawLine(s, {0, 0}, {6, 0}, kInk, LineStyle::Dotted);
+         },
+         Rows({"..#.#."})},
+    });
+}
+
+TEST(Drawing, RectOutlineExcludesRightAndBottomAndFillsNothing) {
+    auto under = [](Surface& s) { FillRect(s, {0, 0, s.width, s.height}, Rgb(0x77, 0x77, 0x77)); };
+    RunCases({
+        {"solid", 6, 5,
+         [&](Surface& s) {
+             under(s);
+             DrawRectOutline(s, {1, 1, 5, 4}, kInk);
+         },
+         Rows({"------", "-####-", "-#--#-", "-####-", "------"})},
+        // Clockwise from the top-left corner, continuing around the corners.
+        {"dotted", 4, 3,
+         [](Surface& s) { DrawRectOutline(s, {0, 0, 4, 3}, kInk, LineStyle::Dotted); },
+         Rows({"#.#.", "...#", "#.#."})},
+        {"dotted 5 x 4", 5, 4,
+         [](Surface& s) { DrawRectOutline(s, {0, 0, 5, 4}, kInk, LineStyle::Dotted); },
+         Rows({"#.#.#", ".....", "#...#", ".#.#."})},
+        {"single pixel", 3, 3, [](Surface& s) { DrawRectOutline(s, {1, 1, 2, 2}, kInk); },
+         Rows({"...", ".#.", "..."})},
+        {"one row", 5, 1, [](Surface& s) { DrawRectOutline(s, {1, 0, 4, 1}, kInk); },
+         Rows({".###."})},
+        {"empty", 3, 3, [](Surface& s) { DrawRectOutline(s, {1, 1, 1, 3}, kInk); },
+         Rows({"...", "...", "..."})},
+        {"clipped and shifted", 6, 4,
+         [](Surface& s) {
+             s.origin = {1, 0};
+             s.clip = {0, 0, 6, 2};
+             DrawRectOutline(s, {0, 0, 4, 4}, kInk);
+         },
+         Rows({".####.", ".#..#.", "......", "......"})},
+    });
+}
+
+TEST(Drawing, EllipseIsFilledInsideItsBoxWithABlackOutline) {
+    RunCases({
+        {"6 x 6", 8, 8, [](Surface& s) { FillEllipse(s, {1, 1, 7, 7}, kInk); },
+         Rows({"........", "..oooo..", ".o####o.", ".o####o.", ".o####o.", ".o####o.",
+               "..oooo..", "........"})},
+        {"3 x 3", 3, 3, [](Surface& s) { FillEllipse(s, {0, 0, 3, 3}, kInk); },
+         Rows({"ooo", "o#o", "ooo"})},
+        {"1 x 1", 3, 3, [](Surface& s) { FillEllipse(s, {1, 1, 2, 2}, kInk); },
+         Rows({"...", ".o.", "..."})},
+        {"empty box", 3, 3, [](Surface& s) { FillEllipse(s, {2, 2, 1, 1}, kInk); },
+         Rows({"...", "...", "..."})},
+        {"clipped", 8, 4,
+         [](Surface& s) {
+             s.clip = {0, 0, 4, 4};
+             FillEllipse(s, {1, 1, 7, 7}, kInk);
+         },
+         Rows({"........", "..oo....", ".o##....", ".o##...."})},
+        {"off the surface", 3, 3, [](Surface& s) { FillEllipse(s, {-4, -4, 2, 2}, kInk); },
+         Rows({"#o.", "o..", "..."})},
+    });
+}
+
+TEST(Drawing, MarkerSizedEllipseIsSymmetricAndClosed) {
+    // The source marker: a 14 x 14 box around its centre.
+    Surface s = Blank(20, 20);
+    s.origin = {10, 10};
+    FillEllipse(s, {-7, -7, 7, 7}, kInk);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            bool inBox = x >= 3 && x < 17 && y >= 3 && y < 17;
+            if (!inBox) {
+                EXPECT_EQ(s.At(x, y), kBackground) << x << "," << y;
+            } else {
+                EXPECT_EQ(s.At(x, y), s.At(19 - x, y)) << "mirror x " << x << "," << y;
+                EXPECT_EQ(s.At(x, y), s.At(x, 19 - y)) << "mirror y " << x << "," << y;
+                EXPECT_EQ(s.At(x, y), s.At(y, x)) << "transpose " << x << "," << y;
+            }
+        }
+    // The middle row runs the full width, black at both ends, ink between.
+    EXPECT_EQ(s.At(3, 10), 0u);
+    EXPECT_EQ(s.At(16, 10), 0u);
+    for (int x = 4; x < 16; ++x) EXPECT_EQ(s.At(x, 10), ColourToPixel(kInk)) << x;
+    // Every ink pixel is enclosed: its four neighbours are ink or outline.
+    for (int y = 3; y < 17; ++y) {
+        for (int x = 3; x < 17; ++x) {
+            if (s.At(x, y) != ColourToPixel(kInk)) continue;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                EXPECT_NE(s.At(x + dx, y + dy), kBackground) << x << "," << y;
+        }
+    }
+}
+
+TEST(Drawing, StretchReplicatesNearestSourcePixels) {
+    const std::uint32_t image[] = {0x00FF0000, 0x0000FF00, 0x000000FF,   //
+                                   0x00FFFFFF, 0x00000000, 0x00808080};
+    auto run = [&](int w, int h, const Rect& dst, Point origin = {}, Rect clip = {}) {
+        Surface s = Blank(w, h);
+        if (!clip.Empty()) s.clip = clip;
+        s.origin = origin;
+        StretchImage(s, dst, image, 3, 2);
+        return s;
+    };
+    auto row = [](const Surface& s, int y) {
+        std::vector<std::uint32_t> r;
+        for (int x = 0; x < s.width; ++x) r.push_back(s.At(x, y));
+        return r;
+    };
+    using V = std::vector<std::uint32_t>;
+    const std::uint32_t B = kBackground;
+
+    Surface doubled = run(6, 4, {0, 0, 6, 4});
+    EXPECT_EQ(row(doubled, 0), (V{0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0x0000FF, 0x0000FF}));
+    EXPECT_EQ(row(doubled, 1), row(doubled, 0));
+    EXPECT_EQ(row(doubled, 2), (V{0xFFFFFF, 0xFFFFFF, 0, 0, 0x808080, 0x808080}));
+    EXPECT_EQ(row(doubled, 3), row(doubled, 2));
+
+    Surface single = run(3, 3, {1, 1, 2, 2});
+    EXPECT_EQ(row(single, 1), (V{B, 0xFF0000, B}));
+    EXPECT_EQ(row(single, 0), (V{B, B, B}));
+    EXPECT_EQ(row(single, 2), (V{B, B, B}));
+
+    Surface squeezed = run(4, 1, {0, 0, 1, 1});  // one column, one row
+    EXPECT_EQ(row(squeezed, 0), (V{0xFF0000, B, B, B}));
+
+    // The part outside the clip is cut off, not squeezed in.
+    Surface clipped = run(6, 2, {0, 0, 6, 2}, {}, {2, 1, 6, 2});
+    EXPECT_EQ(row(clipped, 0), (V(6, B)));
+    EXPECT_EQ(row(clipped, 1), (V{B, B, 0, 0, 0x808080, 0x808080}));
+
+    Surface leftOfSurface = run(3, 1, {-3, 0, 3, 1});
+    EXPECT_EQ(row(leftOfSurface, 0), (V{0x00FF00, 0x0000FF, 0x0000FF}));
+
+    Surface shifted = run(5, 1, {0, 0, 3, 1}, {2, 0});
+    EXPECT_EQ(row(shifted, 0), (V{B, B, 0xFF0000, 0x00FF00, 0x0000FF}));
+
+    Surface none = run(2, 1, {0, 0, 0, 1});
+    EXPECT_EQ(row(none, 0), (V{B, B}));
+}
+
+TEST(Drawing, StretchOfTheHeatMapTo984WideMapsEveryColumn) {
+    constexpr int kW = 192, kH = 116;
+    std::vector<std::uint32_t> image(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) image[std::size_t(y) * kW + x] = std::uint32_t(y << 8 | x);
+    Surface s = Blank(1000, 800);
+    StretchImage(s, {8, 2, 8 + 984, 2 + 796}, image.data(), kW, kH);
+    for (int y = 2; y < 798; y += 7)
+        for (int x = 8; x < 992; ++x) {
+            std::uint32_t p = s.At(x, y);
+            ASSERT_EQ(int(p & 0xFF), (x - 8) * kW / 984) << x << "," << y;
+            ASSERT_EQ(int(p >> 8), (y - 2) * kH / 796) << x << "," << y;
+        }
+    EXPECT_EQ(s.At(7, 100), kBackground);
+    EXPECT_EQ(s.At(992, 100), kBackground);
+    EXPECT_EQ(s.At(8, 798), kBackground);
+    EXPECT_EQ(s.At(991, 797), std::uint32_t(115 << 8 | 191));
+}
+
+TEST(Drawing, CopySurfaceIsClippedToTheDestination) {
+    Surface src = Blank(3, 2);
+    FillRect(src, {0, 0, 3, 2}, kInk);
+    FillRect(src, {0, 0, 1, 1}, Rgb(0, 0, 0));
+    RunCases({
+        {"inside", 5, 3, [&](Surface& s) { CopySurface(s, 1, 1, src); },
+         Rows({".....", ".o##.", ".###."})},
+        {"over the edge", 4, 2, [&](Surface& s) { CopySurface(s, 2, 1, src); },
+         Rows({"....", "..o#"})},
+        {"negative position", 3, 2, [&](Surface& s) { CopySurface(s, -1, -1, src); },
+         Rows({"##.", "..."})},
+        {"clip and origin", 6, 3,
+         [&](Surface& s) {
+             s.origin = {1, 0};
+             s.clip = {0, 0, 3, 3};
+             CopySurface(s, 0, 0, src);
+         },
+         Rows({".o#...", ".##...", "......"})},
+    });
+}
+
+}  // namespace
+}  // namespace plat
