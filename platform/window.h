@@ -2,6 +2,23 @@
 // controls), each with a class, a control id, a rectangle, text, visible and
 // enabled flags and a replaceable window procedure; a message queue and loop;
 // timers; invalidation and painting; keyboard focus.
+//
+// Input routing:
+// - Mouse input goes to the capture window if there is one, else to the deepest
+//   visible, enabled window under the pointer; points are in the receiver's
+//   client coordinates. The wheel goes the same way.
+// - Pointer movement over a child is delivered twice: first to the child, then
+//   to its top-level window as well, in the top-level's client coordinates, so
+//   the main window sees every movement over its whole client area (hover
+//   feedback over the controls relies on it). Buttons go to the receiver only.
+// - MouseLeave goes to the window the pointer was last over when it moves to
+//   another window, and to it and the top-level when the pointer leaves the
+//   top-level window.
+// - A left press on a child window first gives it the keyboard focus (when its
+//   class takes the focus on click), at dispatch, so a nested loop that consumes
+//   the press changes no focus.
+// - Key input goes to the focus window, or to the top-level window when no
+//   window has the focus.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +51,8 @@ enum class MsgKind {
     RightDown,
     MouseWheel,       // wheel: +1 up, -1 down, per notch
     MouseLeave,       // the pointer left the window (sent to the window it was over)
-    SetFocus,         // the window gained the keyboard focus
-    KillFocus,        // the window lost it
+    SetFocus,         // the window gained the keyboard focus; source: the one that lost it
+    KillFocus,        // the window lost it; source: the one that gains it
     Close,            // the user asked to close; DefWindowProc destroys the window
 };
 
@@ -56,15 +73,22 @@ struct Message {
 
 using WindowProc = std::intptr_t (*)(Window, const Message&);
 
+struct ClassOptions {
+    bool focusOnClick = true;  // a left press on a child of this class focuses it
+};
+
 // Class registry. Returns false when the name is taken.
-bool RegisterClass(std::string_view className, WindowProc proc);
+bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions options = {});
 
 // A top-level window with a client area of clientWidth x clientHeight at the
 // system's default position. nullptr when the class is unknown or the backend
-// cannot open a window (no display). Create and the first Size arrive inside.
+// cannot open a window (no display); LastWindowError() then says why. Create and
+// the first Size arrive inside; the whole client area starts invalid.
 Window CreateMainWindow(std::string_view className, std::string_view title, int clientWidth,
                         int clientHeight);
-// A child window at rect (parent client coordinates), visible.
+std::string LastWindowError();
+// A child window at rect (parent client coordinates), visible, on top of its
+// siblings.
 Window CreateChildWindow(std::string_view className, std::string_view text, Window parent,
                          int id, const Rect& rect);
 void DestroyWindow(Window w);
@@ -73,9 +97,12 @@ bool IsWindow(Window w);
 WindowProc SetWindowProc(Window w, WindowProc proc);  // returns the previous one
 std::intptr_t CallWindowProc(WindowProc proc, Window w, const Message& m);
 std::intptr_t DefWindowProc(Window w, const Message& m);
-std::intptr_t SendMessage(Window w, Message m);  // synchronous
+std::intptr_t SendMessage(Window w, Message m);  // synchronous; 0 for no window
+// Queues m for w; posted messages come before input, timers and paint.
+void PostMessage(Window w, Message m);
 
 Window GetParent(Window w);
+Window GetTopLevel(Window w);  // w itself for a top-level window
 Window GetDlgItem(Window parent, int id);
 int GetControlId(Window w);
 std::string_view GetClassName(Window w);
@@ -86,6 +113,9 @@ bool IsWindowVisible(Window w);
 void EnableWindow(Window w, bool enabled);
 bool IsWindowEnabled(Window w);
 void MoveWindow(Window w, const Rect& rect);  // parent client coordinates
+// Siblings are stacked in creation order, the last on top: the top one is hit
+// first and painted last. This puts w on top of its siblings.
+void BringWindowToTop(Window w);
 
 Rect GetClientRect(Window w);  // (0, 0, width, height)
 Rect GetWindowRect(Window w);  // screen coordinates
@@ -104,25 +134,45 @@ Window GetFocus();
 void SetWindowData(Window w, void* data);
 void* GetWindowData(Window w);
 
-// The queue and the loop. GetMessage waits for the next message: queued input
-// first, then due timers, then a paint when an invalid area is pending. It
-// returns false once PostQuitMessage has been called.
+// The queue and the loop. GetMessage waits for the next message: posted
+// messages and input first, then due timers, then a paint when an invalid area
+// is pending (so paints coalesce). It returns false once PostQuitMessage has been
+// called, and keeps returning false (the quit state stays for outer loops).
+//
+// Nested modal loops (a popup menu) run the same three calls themselves:
+//     Message m;
+//     while (open && GetMessage(m)) {
+//         if (!HandledByTheMenu(m)) { TranslateMessage(m); DispatchMessage(m); }
+//     }
+// and so keep timers and paints going for every window. A loop that gets false
+// must end at once and leave the quit state to the outer loop. PeekMessage is the
+// same without waiting.
 bool GetMessage(Message& out);
-void TranslateMessage(const Message& m);  // KeyDown of a character key queues a Char
+bool PeekMessage(Message& out);  // false when nothing is ready now (or after quit)
+// KeyDown of a character key queues its Char next: letters lower or upper case
+// by Shift (control characters with Ctrl), digits, space, Enter, Tab,
+// Backspace, Escape. Nothing with Alt.
+void TranslateMessage(const Message& m);
 std::intptr_t DispatchMessage(const Message& m);
 void PostQuitMessage(int exitCode);
 int QuitExitCode();
 
-// Timers: Timer messages with the id about every intervalMs, delivered by every
-// loop, nested ones included. Setting an existing id restarts it.
+// Timers: Timer messages with the id about every intervalMs (at least 1),
+// delivered by every loop, nested ones included; the next one is due an interval
+// after the previous one was delivered, so a late timer never bursts. Setting an
+// existing id restarts it.
 void SetTimer(Window w, int id, int intervalMs);
 void KillTimer(Window w, int id);
 
-// Invalidation and painting. nullptr rect: the whole client area.
+// Invalidation and painting. nullptr rect: the whole client area. A child's
+// invalid area becomes part of its top-level window's.
 void InvalidateRect(Window w, const Rect* rect);
-// The surface to paint on, in client coordinates, clipped to the invalid area.
-// Top-level windows only: children are painted by the layer over their parent's
-// frame after the parent's EndPaint, and the frame is then presented.
+// The surface to paint on, in client coordinates, clipped to the invalid area,
+// which BeginPaint validates. On a top-level window it is the window's frame.
+// Once the top-level's Paint handler has returned (after its EndPaint), the
+// layer sends Paint to every visible child that meets the painted area, in
+// stacking order; a child's BeginPaint gives the same frame with origin at the
+// child's offset and the clip cut to the child. Then the frame is presented.
 Surface& BeginPaint(Window w);
 void EndPaint(Window w);
 // Paints at once if anything is invalid (no queueing).

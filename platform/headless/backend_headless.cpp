@@ -1,1 +1,255 @@
-// Placeholder until this module is built.
+// The headless backend: no screen, a virtual clock and scripted input for tests.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace headless_state {
+
+struct State {
+    std::uint64_t now = 0;
+    std::multimap<std::uint64_t, std::function<void()>> actions;
+    bool open = false;
+    std::string title;
+    Point clientOrigin;
+    std::string failNextOpen;
+    Surface presented;
+    int presentCount = 0;
+    bool starved = false;
+    bool shift = false, ctrl = false, alt = false;
+    int eventSounds = 0;
+    std::string lastAlias;
+};
+
+State s;
+
+// Runs the actions due at the current time, oldest first; an action may
+// schedule more.
+void RunDueActions() {
+    while (!s.actions.empty() && s.actions.begin()->first <= s.now) {
+        auto action = std::move(s.actions.begin()->second);
+        s.actions.erase(s.actions.begin());
+        if (action) action();
+    }
+}
+
+void AdvanceTo(std::uint64_t t) {
+    while (!s.actions.empty() && s.actions.begin()->first <= t) {
+        s.now = std::max(s.now, s.actions.begin()->first);
+        RunDueActions();
+    }
+    s.now = std::max(s.now, t);
+}
+
+core::InputEvent Event(core::InputKind kind) {
+    core::InputEvent e;
+    e.kind = kind;
+    e.shift = s.shift;
+    e.ctrl = s.ctrl;
+    e.alt = s.alt;
+    return e;
+}
+
+core::InputEvent MouseEvent(core::InputKind kind, int x, int y) {
+    core::InputEvent e = Event(kind);
+    e.point = {x, y};
+    return e;
+}
+
+core::MouseButton ToCore(headless::Button b) {
+    return b == headless::Button::Left ? core::MouseButton::Left : core::MouseButton::Right;
+}
+
+}  // namespace headless_state
+
+using headless_state::s;
+
+namespace backend {
+
+bool OpenTopLevel(std::string_view title, int, int, std::string& error) {
+    if (!s.failNextOpen.empty()) {
+        error = s.failNextOpen;
+        s.failNextOpen.clear();
+        return false;
+    }
+    s.open = true;
+    s.title = std::string(title);
+    return true;
+}
+
+void CloseTopLevel() { s.open = false; }
+void SetTitle(std::string_view title) { s.title = std::string(title); }
+
+void PollInput() { headless_state::RunDueActions(); }
+
+bool WaitForInput(int timeoutMs) {
+    // Nothing real can arrive: jump to whichever comes first, the timeout or the
+    // next scheduled action.
+    const bool haveAction = !s.actions.empty();
+    s.starved = false;
+    if (timeoutMs < 0 && !haveAction) {
+        s.starved = true;
+        return false;
+    }
+    std::uint64_t wake = timeoutMs < 0 ? UINT64_MAX : s.now + std::uint64_t(timeoutMs);
+    if (haveAction) wake = std::min(wake, std::max(s.now, s.actions.begin()->first));
+    headless_state::AdvanceTo(wake);
+    return true;
+}
+
+std::uint64_t NowMs() { return s.now; }
+
+void Present(const Surface& frame, const Rect&) {
+    s.presented = frame;
+    ++s.presentCount;
+}
+
+Point ClientOrigin() { return s.clientOrigin; }
+
+}  // namespace backend
+
+namespace headless {
+
+void Reset() {
+    core::ResetLayer();
+    s = headless_state::State{};
+}
+
+std::uint64_t Now() { return s.now; }
+void Advance(std::uint64_t ms) { headless_state::AdvanceTo(s.now + ms); }
+void At(std::uint64_t timeMs, std::function<void()> action) {
+    s.actions.emplace(timeMs, std::move(action));
+}
+
+void MouseMove(int x, int y) {
+    core::PushInput(headless_state::MouseEvent(core::InputKind::MouseMove, x, y));
+}
+
+void MouseDown(Button b, int x, int y) {
+    core::InputEvent e = headless_state::MouseEvent(core::InputKind::ButtonDown, x, y);
+    e.button = headless_state::ToCore(b);
+    core::PushInput(e);
+}
+
+void MouseUp(Button b, int x, int y) {
+    core::InputEvent e = headless_state::MouseEvent(core::InputKind::ButtonUp, x, y);
+    e.button = headless_state::ToCore(b);
+    core::PushInput(e);
+}
+
+void Click(int x, int y) {
+    MouseDown(Button::Left, x, y);
+    MouseUp(Button::Left, x, y);
+}
+
+void Wheel(int x, int y, int notches) {
+    core::InputEvent e = headless_state::MouseEvent(core::InputKind::Wheel, x, y);
+    e.wheel = notches;
+    core::PushInput(e);
+}
+
+void MouseLeave() { core::PushInput(headless_state::Event(core::InputKind::PointerLeft)); }
+
+void KeyDown(int k, bool repeat) {
+    core::InputEvent e = headless_state::Event(core::InputKind::KeyDown);
+    e.key = k;
+    e.repeat = repeat;
+    core::PushInput(e);
+    if (k == key::Shift) s.shift = true;
+    if (k == key::Control) s.ctrl = true;
+    if (k == key::Alt) s.alt = true;
+}
+
+void KeyUp(int k) {
+    if (k == key::Shift) s.shift = false;
+    if (k == key::Control) s.ctrl = false;
+    if (k == key::Alt) s.alt = false;
+    core::InputEvent e = headless_state::Event(core::InputKind::KeyUp);
+    e.key = k;
+    core::PushInput(e);
+}
+
+void KeyTap(int k) {
+    KeyDown(k);
+    KeyUp(k);
+}
+
+void Char(std::uint32_t ch) {
+    core::InputEvent e = headless_state::Event(core::InputKind::Char);
+    e.ch = ch;
+    core::PushInput(e);
+}
+
+void Close() { core::PushInput(headless_state::Event(core::InputKind::Close)); }
+
+void Resize(int width, int height) {
+    core::InputEvent e = headless_state::Event(core::InputKind::Resize);
+    e.width = width;
+    e.height = height;
+    core::PushInput(e);
+}
+
+void FocusLoss() {
+    s.shift = s.ctrl = s.alt = false;
+    core::PushInput(headless_state::Event(core::InputKind::FocusLost));
+}
+
+int RunPending() {
+    // A window that invalidates itself in every paint would never settle.
+    constexpr int kMaxMessages = 1'000'000;
+    int count = 0;
+    Message m;
+    while (count < kMaxMessages && PeekMessage(m)) {
+        TranslateMessage(m);
+        DispatchMessage(m);
+        ++count;
+    }
+    if (count == kMaxMessages) std::fputs("headless: the loop never settled\n", stderr);
+    return count;
+}
+
+void RunUntil(std::uint64_t timeMs) {
+    for (;;) {
+        RunPending();
+        if (core::QuitPosted()) return;
+        std::uint64_t next = UINT64_MAX;
+        const int toTimer = core::MsToNextTimer();
+        if (toTimer >= 0) next = s.now + std::uint64_t(toTimer);
+        if (!s.actions.empty()) next = std::min(next, s.actions.begin()->first);
+        if (next > timeMs || next <= s.now) {
+            if (next <= s.now) continue;  // something is due now: RunPending takes it
+            headless_state::AdvanceTo(timeMs);
+            RunPending();
+            return;
+        }
+        headless_state::AdvanceTo(next);
+    }
+}
+
+bool Starved() { return s.starved; }
+
+bool WindowOpen() { return s.open; }
+std::string WindowTitle() { return s.title; }
+void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
+void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
+
+const Surface& PresentedFrame() { return s.presented; }
+int PresentCount() { return s.presentCount; }
+
+int EventSoundCount() { return s.eventSounds; }
+std::string LastEventSoundAlias() { return s.lastAlias; }
+
+}  // namespace headless
+
+// Headless event sound: recorded for tests, never played.
+void PlayEventSound(std::string_view alias) {
+    ++s.eventSounds;
+    s.lastAlias = std::string(alias);
+}
+
+}  // namespace plat

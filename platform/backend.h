@@ -1,0 +1,90 @@
+// The seam between the window core and a backend (SDL or headless). Each backend
+// implements the backend:: functions once; the core gives the backends the
+// input entry point and a few queries. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+namespace plat::backend {
+
+// Opens the one top-level window with the client size and UTF-8 title at the
+// system's default position. False with a reason when no window can be opened.
+bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
+                  std::string& error);
+void CloseTopLevel();
+void SetTitle(std::string_view title);
+
+// Collects the input that has arrived without waiting.
+void PollInput();
+// Waits for input up to timeoutMs (negative: no limit). False when no input can
+// ever arrive (headless with nothing scheduled), so the loop must not wait.
+bool WaitForInput(int timeoutMs);
+
+std::uint64_t NowMs();
+
+// Shows the frame; dirty is the part that changed since the last present.
+void Present(const Surface& frame, const Rect& dirty);
+
+// Screen position of the top-level window's client area.
+Point ClientOrigin();
+
+}  // namespace plat::backend
+
+namespace plat::core {
+
+enum class InputKind {
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    Char,          // a character typed, delivered as is to the focus window
+    Close,         // the user asked to close the window
+    Resize,        // new client size; 0 x 0 when minimised
+    FocusLost,     // the top-level window lost the keyboard focus
+    PointerLeft,   // the pointer left the top-level window
+    Expose,        // the window's contents were lost and must be painted again
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// Raw input as a backend reports it; mouse points in top-level client coordinates.
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    Point point;
+    MouseButton button = MouseButton::Left;
+    int key = 0;
+    bool repeat = false;
+    bool alt = false, shift = false, ctrl = false;
+    std::uint32_t ch = 0;
+    int width = 0, height = 0;
+    int wheel = 0;
+};
+
+// Queues raw input; the loop turns it into messages in arrival order.
+void PushInput(const InputEvent& e);
+
+// Milliseconds until the next timer is due (0 when one is due now), -1 with none.
+int MsToNextTimer();
+
+bool QuitPosted();
+
+// Forgets every window, class, timer, queued message, key state and the quit
+// state, without sending any message (test isolation).
+void ResetLayer();
+
+}  // namespace plat::core
+
+namespace plat::core {
+
+// The held-key state behind IsKeyHeld, driven by the loop as it delivers keys.
+void SetKeyHeld(int keyCode, bool held);
+void ClearHeldKeys();
+
+}  // namespace plat::core

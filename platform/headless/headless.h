@@ -1,0 +1,79 @@
+// The headless backend's controls for tests: a virtual clock, scripted input,
+// the presented frame, and loop runners that never wait on a real clock.
+//
+// Time stands still unless a test moves it: Advance(), RunUntil(), or a loop
+// (GetMessage, a nested modal loop) that has nothing ready, which jumps the clock
+// to the next due timer or scheduled action. With neither, GetMessage returns
+// false instead of waiting forever (Starved() then tells it apart from a quit).
+// Scheduled actions (At) script input at a virtual time, e.g. an Escape that
+// closes a menu at t = 500 while its nested loop keeps the timers going.
+//
+// Mouse points are in the main window's client coordinates.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+namespace plat::headless {
+
+// Destroys every window without messages and forgets classes, timers, queued
+// input, key state, the quit state, scheduled actions, the presented frame and
+// the recorded event sounds; the clock goes back to 0.
+void Reset();
+
+// The virtual clock, in ms.
+std::uint64_t Now();
+// Moves the clock on, running the scheduled actions that come due in order
+// (each sees the clock at its own time). Delivers no messages.
+void Advance(std::uint64_t ms);
+// Runs action when the clock reaches timeMs (at once, on the next poll, if it
+// has already passed).
+void At(std::uint64_t timeMs, std::function<void()> action);
+
+// Input, queued now.
+enum class Button { Left, Right };
+void MouseMove(int x, int y);
+void MouseDown(Button b, int x, int y);
+void MouseUp(Button b, int x, int y);
+void Click(int x, int y);  // left down and up at one point
+void Wheel(int x, int y, int notches);  // +1 up, -1 down
+void MouseLeave();  // the pointer leaves the window
+// Keys from keys.h. Shift, Control and Alt held through KeyDown become the
+// modifiers of later key and mouse input.
+void KeyDown(int key, bool repeat = false);
+void KeyUp(int key);
+void KeyTap(int key);  // down and up
+void Char(std::uint32_t ch);  // a character straight to the focus window
+void Close();
+void Resize(int width, int height);  // 0 x 0: minimised
+void FocusLoss();
+
+// Runs the loop (GetMessage, TranslateMessage, DispatchMessage) until nothing
+// is ready at the current time or the quit state is set. Returns the number of
+// messages dispatched.
+int RunPending();
+// Runs the loop while moving the clock from timer to timer (and scheduled
+// action) up to timeMs, then runs what is pending at timeMs.
+void RunUntil(std::uint64_t timeMs);
+// The last GetMessage returned false because nothing could ever arrive.
+bool Starved();
+
+// The window as the backend shows it.
+bool WindowOpen();
+std::string WindowTitle();
+void SetClientOrigin(Point screen);  // where the client area lies on the screen
+void FailNextOpen(std::string reason);  // the next CreateMainWindow fails with it
+
+// The last frame presented and how many have been.
+const Surface& PresentedFrame();
+int PresentCount();
+
+// Event sounds asked for.
+int EventSoundCount();
+std::string LastEventSoundAlias();
+
+}  // namespace plat::headless

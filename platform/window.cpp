@@ -1,0 +1,732 @@
+// The window core: the window tree, the class registry, the message queue and
+// loop, timers, invalidation and painting, keyboard focus and input routing.
+// Backend-independent; a backend feeds raw input through core::PushInput.
+#include "platform/window.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/keys.h"
+
+namespace plat {
+
+struct WindowRec {
+    std::string className;
+    WindowProc proc = nullptr;
+    bool focusOnClick = true;
+    int id = 0;
+    Rect rect;  // in the parent's client coordinates; a top-level's is (0, 0, w, h)
+    std::string text;
+    bool visible = true;
+    bool enabled = true;
+    WindowRec* parent = nullptr;
+    std::vector<WindowRec*> children;  // stacking order, the top one last
+    void* data = nullptr;
+};
+
+namespace {
+
+struct ClassRec {
+    WindowProc proc = nullptr;
+    ClassOptions options;
+};
+
+struct TimerRec {
+    Window window = nullptr;
+    int id = 0;
+    int intervalMs = 1;
+    std::uint64_t due = 0;
+};
+
+struct Layer {
+    std::map<std::string, ClassRec, std::less<>> classes;
+    // Every window made, destroyed ones included, so that a stale handle never
+    // aliases a new window; `live` says which still exist.
+    std::vector<std::unique_ptr<WindowRec>> records;
+    std::unordered_set<const WindowRec*> live;
+    Window top = nullptr;
+    Window focus = nullptr;
+    Window capture = nullptr;
+    Window hover = nullptr;  // the window the pointer was last routed to
+    std::deque<Message> posted;
+    std::deque<core::InputEvent> input;
+    std::vector<TimerRec> timers;
+    bool quit = false;
+    int exitCode = 0;
+    Rect invalid;  // top-level client coordinates
+    Surface frame;
+    Rect paintRect;  // what the current paint covers
+    bool topPaintEnded = false;
+    bool inChildPass = false;
+    std::string lastError;
+};
+
+Layer g;
+
+bool Alive(const WindowRec* w) { return w != nullptr && g.live.count(w) != 0; }
+
+Rect ClientRectOf(const WindowRec* w) { return {0, 0, w->rect.Width(), w->rect.Height()}; }
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+Rect Offset(const Rect& r, Point d) { return {r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y}; }
+
+// Where w's client origin lies in its top-level window's client coordinates.
+Point OriginInTop(const WindowRec* w) {
+    Point p;
+    for (; w != nullptr && w->parent != nullptr; w = w->parent) {
+        p.x += w->rect.left;
+        p.y += w->rect.top;
+    }
+    return p;
+}
+
+// w's client area in top-level coordinates, cut by its ancestors.
+Rect VisibleRectInTop(const WindowRec* w) {
+    Rect r = Offset(ClientRectOf(w), OriginInTop(w));
+    for (const WindowRec* a = w->parent; a != nullptr; a = a->parent)
+        r = Intersect(r, Offset(ClientRectOf(a), OriginInTop(a)));
+    return r;
+}
+
+bool ShownWithAncestors(const WindowRec* w) {
+    for (; w != nullptr; w = w->parent)
+        if (!w->visible) return false;
+    return true;
+}
+
+void InvalidateInTop(const Rect& r) {
+    if (g.top == nullptr) return;
+    g.invalid = Union(g.invalid, Intersect(r, ClientRectOf(g.top)));
+}
+
+void InvalidateWhole(const WindowRec* w) {
+    if (w->parent == nullptr || ShownWithAncestors(w->parent)) InvalidateInTop(VisibleRectInTop(w));
+}
+
+void ResizeFrame(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    g.frame.width = width;
+    g.frame.height = height;
+    g.frame.pixels.resize(std::size_t(width) * std::size_t(height));
+    g.frame.clip = {0, 0, width, height};
+    g.frame.origin = {};
+}
+
+std::intptr_t Deliver(Window w, const Message& m);
+
+void PaintChildren(WindowRec* parent, const Rect& painted) {
+    const std::vector<WindowRec*> children = parent->children;  // a paint may restack
+    for (WindowRec* c : children) {
+        if (!Alive(c) || !c->visible) continue;
+        if (Intersect(VisibleRectInTop(c), painted).Empty()) continue;
+        Message m;
+        m.kind = MsgKind::Paint;
+        Deliver(c, m);
+        if (Alive(c)) PaintChildren(c, painted);
+    }
+}
+
+// The top-level window has painted its frame: the children paint over it, then
+// the frame is shown.
+void FinishFrame() {
+    g.topPaintEnded = false;
+    const Rect painted = g.paintRect;
+    g.inChildPass = true;
+    PaintChildren(g.top, painted);
+    g.inChildPass = false;
+    g.frame.origin = {};
+    g.frame.clip = {0, 0, g.frame.width, g.frame.height};
+    if (!painted.Empty()) backend::Present(g.frame, painted);
+}
+
+std::intptr_t Deliver(Window w, const Message& m) {
+    if (!Alive(w)) return 0;
+    Message copy = m;
+    copy.window = w;
+    const std::intptr_t result = w->proc != nullptr ? w->proc(w, copy) : DefWindowProc(w, copy);
+    if (m.kind == MsgKind::Paint && w == g.top && g.topPaintEnded) FinishFrame();
+    return result;
+}
+
+Message MakeMessage(MsgKind kind, Window w) {
+    Message m;
+    m.kind = kind;
+    m.window = w;
+    return m;
+}
+
+// The window that mouse input at p (top-level client coordinates) goes to, and
+// p in that window's client coordinates.
+Window RouteMouse(Point p, Point& local) {
+    if (Alive(g.capture)) {
+        const Point o = OriginInTop(g.capture);
+        local = {p.x - o.x, p.y - o.y};
+        return g.capture;
+    }
+    Window w = g.top;
+    local = p;
+    for (;;) {
+        Window hit = nullptr;
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+            Window c = *it;
+            if (c->visible && c->enabled && c->rect.Contains(local.x, local.y)) {
+                hit = c;
+                break;
+            }
+        }
+        if (hit == nullptr) return w;
+        local = {local.x - hit->rect.left, local.y - hit->rect.top};
+        w = hit;
+    }
+}
+
+Window KeyTarget() { return Alive(g.focus) ? g.focus : g.top; }
+
+void Post(const Message& m) {
+    if (Alive(m.window)) g.posted.push_back(m);
+}
+
+// Turns one raw input event into the messages it makes, in delivery order.
+void TranslateInput(const core::InputEvent& e) {
+    if (g.top == nullptr) return;
+    auto withMods = [&](MsgKind kind, Window w) {
+        Message m = MakeMessage(kind, w);
+        m.alt = e.alt;
+        m.shift = e.shift;
+        m.ctrl = e.ctrl;
+        return m;
+    };
+    using core::InputKind;
+    switch (e.kind) {
+        case InputKind::MouseMove: {
+            Point local;
+            Window target = RouteMouse(e.point, local);
+            if (target != g.hover) {
+                if (Alive(g.hover)) Post(MakeMessage(MsgKind::MouseLeave, g.hover));
+                g.hover = target;
+            }
+            Message m = withMods(MsgKind::MouseMove, target);
+            m.point = local;
+            Post(m);
+            if (target != g.top) {
+                m.window = g.top;
+                m.point = e.point;
+                Post(m);
+            }
+            break;
+        }
+        case InputKind::ButtonDown:
+        case InputKind::ButtonUp: {
+            MsgKind kind;
+            if (e.button == core::MouseButton::Left)
+                kind = e.kind == InputKind::ButtonDown ? MsgKind::LeftDown : MsgKind::LeftUp;
+            else if (e.button == core::MouseButton::Right && e.kind == InputKind::ButtonDown)
+                kind = MsgKind::RightDown;
+            else
+                break;
+            Point local;
+            Message m = withMods(kind, RouteMouse(e.point, local));
+            m.point = local;
+            Post(m);
+            break;
+        }
+        case InputKind::Wheel: {
+            Point local;
+            Message m = withMods(MsgKind::MouseWheel, RouteMouse(e.point, local));
+            m.point = local;
+            m.wheel = e.wheel;
+            Post(m);
+            break;
+        }
+        case InputKind::KeyDown:
+        case InputKind::KeyUp: {
+            // The held state changes as the key is delivered: this message is
+            // the next one out of the queue.
+            const bool down = e.kind == InputKind::KeyDown;
+            core::SetKeyHeld(e.key, down);
+            Message m = withMods(down ? MsgKind::KeyDown : MsgKind::KeyUp, KeyTarget());
+            m.key = e.key;
+            m.repeat = down && e.repeat;
+            Post(m);
+            break;
+        }
+        case InputKind::Char: {
+            Message m = withMods(MsgKind::Char, KeyTarget());
+            m.ch = e.ch;
+            Post(m);
+            break;
+        }
+        case InputKind::Close:
+            Post(MakeMessage(MsgKind::Close, g.top));
+            break;
+        case InputKind::Resize: {
+            g.top->rect = {0, 0, std::max(e.width, 0), std::max(e.height, 0)};
+            ResizeFrame(g.top->rect.right, g.top->rect.bottom);
+            g.invalid = ClientRectOf(g.top);
+            Message m = MakeMessage(MsgKind::Size, g.top);
+            m.width = g.top->rect.right;
+            m.height = g.top->rect.bottom;
+            Post(m);
+            break;
+        }
+        case InputKind::FocusLost:
+            core::ClearHeldKeys();
+            break;
+        case InputKind::PointerLeft:
+            if (Alive(g.hover)) Post(MakeMessage(MsgKind::MouseLeave, g.hover));
+            if (g.hover != g.top) Post(MakeMessage(MsgKind::MouseLeave, g.top));
+            g.hover = nullptr;
+            break;
+        case InputKind::Expose:
+            g.invalid = ClientRectOf(g.top);
+            break;
+    }
+}
+
+// The next message that is ready now, in the loop's order of priority.
+bool TakeReady(Message& out) {
+    for (;;) {
+        while (!g.posted.empty()) {
+            Message m = g.posted.front();
+            g.posted.pop_front();
+            if (Alive(m.window)) {
+                out = m;
+                return true;
+            }
+        }
+        if (g.input.empty()) break;
+        const core::InputEvent e = g.input.front();
+        g.input.pop_front();
+        TranslateInput(e);
+    }
+    const std::uint64_t now = backend::NowMs();
+    TimerRec* due = nullptr;
+    for (TimerRec& t : g.timers)
+        if (t.due <= now && (due == nullptr || t.due < due->due)) due = &t;
+    if (due != nullptr) {
+        out = MakeMessage(MsgKind::Timer, due->window);
+        out.id = due->id;
+        due->due = now + std::uint64_t(due->intervalMs);
+        return true;
+    }
+    if (Alive(g.top) && !g.invalid.Empty()) {
+        out = MakeMessage(MsgKind::Paint, g.top);
+        return true;
+    }
+    return false;
+}
+
+std::uint32_t CharForKey(const Message& m) {
+    const int k = m.key;
+    if (k >= 'A' && k <= 'Z') {
+        if (m.ctrl) return std::uint32_t(k - 'A' + 1);
+        return m.shift ? std::uint32_t(k) : std::uint32_t(k - 'A' + 'a');
+    }
+    if (k >= '0' && k <= '9') return m.shift || m.ctrl ? 0 : std::uint32_t(k);
+    switch (k) {
+        case key::Space: return ' ';
+        case key::Enter: return '\r';
+        case key::Tab: return m.ctrl ? 0 : '\t';
+        case key::Backspace: return 0x08;
+        case key::Escape: return 0x1B;
+        default: return 0;
+    }
+}
+
+Window CreateWindowRec(std::string_view className, std::string_view text, Window parent, int id,
+                       const Rect& rect) {
+    auto cls = g.classes.find(className);
+    if (cls == g.classes.end()) return nullptr;
+    auto rec = std::make_unique<WindowRec>();
+    rec->className = std::string(className);
+    rec->proc = cls->second.proc;
+    rec->focusOnClick = cls->second.options.focusOnClick;
+    rec->id = id;
+    rec->rect = rect;
+    rec->text = std::string(text);
+    rec->parent = parent;
+    Window w = rec.get();
+    g.records.push_back(std::move(rec));
+    g.live.insert(w);
+    return w;
+}
+
+void DestroyTree(Window w) {
+    const std::vector<WindowRec*> children = w->children;
+    for (WindowRec* c : children)
+        if (Alive(c)) DestroyTree(c);
+    Deliver(w, MakeMessage(MsgKind::Destroy, w));
+    g.live.erase(w);
+    std::erase_if(g.timers, [w](const TimerRec& t) { return t.window == w; });
+    std::erase_if(g.posted, [w](const Message& m) { return m.window == w; });
+    if (g.focus == w) g.focus = nullptr;
+    if (g.capture == w) g.capture = nullptr;
+    if (g.hover == w) g.hover = nullptr;
+    if (w->parent != nullptr) std::erase(w->parent->children, w);
+}
+
+}  // namespace
+
+bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions options) {
+    if (className.empty() || proc == nullptr || g.classes.find(className) != g.classes.end())
+        return false;
+    g.classes.emplace(std::string(className), ClassRec{proc, options});
+    return true;
+}
+
+Window CreateMainWindow(std::string_view className, std::string_view title, int clientWidth,
+                        int clientHeight) {
+    if (Alive(g.top)) {
+        g.lastError = "a main window is open already";
+        return nullptr;
+    }
+    if (g.classes.find(className) == g.classes.end()) {
+        g.lastError = "unknown window class";
+        return nullptr;
+    }
+    clientWidth = std::max(clientWidth, 0);
+    clientHeight = std::max(clientHeight, 0);
+    std::string error;
+    if (!backend::OpenTopLevel(title, clientWidth, clientHeight, error)) {
+        g.lastError = error;
+        return nullptr;
+    }
+    Window w = CreateWindowRec(className, title, nullptr, 0, {0, 0, clientWidth, clientHeight});
+    g.top = w;
+    ResizeFrame(clientWidth, clientHeight);
+    g.invalid = ClientRectOf(w);
+    if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
+        DestroyWindow(w);
+        g.lastError = "the window refused its creation";
+        return nullptr;
+    }
+    if (!Alive(w)) return nullptr;
+    Message size = MakeMessage(MsgKind::Size, w);
+    size.width = clientWidth;
+    size.height = clientHeight;
+    Deliver(w, size);
+    return Alive(w) ? w : nullptr;
+}
+
+std::string LastWindowError() { return g.lastError; }
+
+Window CreateChildWindow(std::string_view className, std::string_view text, Window parent, int id,
+                         const Rect& rect) {
+    if (!Alive(parent)) return nullptr;
+    Window w = CreateWindowRec(className, text, parent, id, rect);
+    if (w == nullptr) return nullptr;
+    parent->children.push_back(w);
+    if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
+        DestroyWindow(w);
+        return nullptr;
+    }
+    if (!Alive(w)) return nullptr;
+    InvalidateWhole(w);
+    return w;
+}
+
+void DestroyWindow(Window w) {
+    if (!Alive(w)) return;
+    if (w->parent != nullptr) InvalidateWhole(w);
+    const bool top = w == g.top;
+    DestroyTree(w);
+    if (top) {
+        g.top = nullptr;
+        g.invalid = {};
+        backend::CloseTopLevel();
+    }
+}
+
+bool IsWindow(Window w) { return Alive(w); }
+
+WindowProc SetWindowProc(Window w, WindowProc proc) {
+    if (!Alive(w) || proc == nullptr) return nullptr;
+    WindowProc previous = w->proc;
+    w->proc = proc;
+    return previous;
+}
+
+std::intptr_t CallWindowProc(WindowProc proc, Window w, const Message& m) {
+    if (!Alive(w)) return 0;
+    Message copy = m;
+    copy.window = w;
+    return proc != nullptr ? proc(w, copy) : DefWindowProc(w, copy);
+}
+
+std::intptr_t DefWindowProc(Window w, const Message& m) {
+    switch (m.kind) {
+        case MsgKind::Close:
+            DestroyWindow(w);
+            return 0;
+        case MsgKind::Paint:
+            BeginPaint(w);
+            EndPaint(w);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+std::intptr_t SendMessage(Window w, Message m) { return Deliver(w, m); }
+
+void PostMessage(Window w, Message m) {
+    m.window = w;
+    Post(m);
+}
+
+Window GetParent(Window w) { return Alive(w) ? w->parent : nullptr; }
+
+Window GetTopLevel(Window w) {
+    if (!Alive(w)) return nullptr;
+    while (w->parent != nullptr) w = w->parent;
+    return w;
+}
+
+Window GetDlgItem(Window parent, int id) {
+    if (!Alive(parent)) return nullptr;
+    for (Window c : parent->children)
+        if (c->id == id) return c;
+    return nullptr;
+}
+
+int GetControlId(Window w) { return Alive(w) ? w->id : 0; }
+std::string_view GetClassName(Window w) { return Alive(w) ? std::string_view(w->className) : ""; }
+std::string GetWindowText(Window w) { return Alive(w) ? w->text : std::string(); }
+
+void SetWindowText(Window w, std::string_view text) {
+    if (!Alive(w)) return;
+    w->text = std::string(text);
+    if (w == g.top)
+        backend::SetTitle(text);
+    else
+        InvalidateWhole(w);
+}
+
+void ShowWindow(Window w, bool visible) {
+    if (!Alive(w) || w->visible == visible) return;
+    if (!visible) InvalidateWhole(w);
+    w->visible = visible;
+    if (visible) InvalidateWhole(w);
+}
+
+bool IsWindowVisible(Window w) { return Alive(w) && ShownWithAncestors(w); }
+
+void EnableWindow(Window w, bool enabled) {
+    if (!Alive(w) || w->enabled == enabled) return;
+    w->enabled = enabled;
+    InvalidateWhole(w);
+}
+
+bool IsWindowEnabled(Window w) { return Alive(w) && w->enabled; }
+
+void MoveWindow(Window w, const Rect& rect) {
+    if (!Alive(w) || w->parent == nullptr) return;
+    InvalidateWhole(w);
+    w->rect = rect;
+    InvalidateWhole(w);
+}
+
+void BringWindowToTop(Window w) {
+    if (!Alive(w) || w->parent == nullptr) return;
+    auto& siblings = w->parent->children;
+    std::erase(siblings, w);
+    siblings.push_back(w);
+    InvalidateWhole(w);
+}
+
+Rect GetClientRect(Window w) { return Alive(w) ? ClientRectOf(w) : Rect{}; }
+
+Rect GetWindowRect(Window w) {
+    if (!Alive(w)) return {};
+    const Point o = ClientToScreen(w, {0, 0});
+    return {o.x, o.y, o.x + w->rect.Width(), o.y + w->rect.Height()};
+}
+
+Point ClientToScreen(Window w, Point p) {
+    if (!Alive(w)) return p;
+    const Point o = OriginInTop(w);
+    const Point s = backend::ClientOrigin();
+    return {p.x + o.x + s.x, p.y + o.y + s.y};
+}
+
+Point ScreenToClient(Window w, Point p) {
+    if (!Alive(w)) return p;
+    const Point o = OriginInTop(w);
+    const Point s = backend::ClientOrigin();
+    return {p.x - o.x - s.x, p.y - o.y - s.y};
+}
+
+void MapWindowPoints(Window from, Window to, Point* points, int count) {
+    for (int i = 0; i < count; ++i) {
+        Point p = from != nullptr ? ClientToScreen(from, points[i]) : points[i];
+        points[i] = to != nullptr ? ScreenToClient(to, p) : p;
+    }
+}
+
+Window ChildWindowFromPoint(Window parent, Point p) {
+    if (!Alive(parent) || !ClientRectOf(parent).Contains(p.x, p.y)) return nullptr;
+    for (auto it = parent->children.rbegin(); it != parent->children.rend(); ++it)
+        if ((*it)->visible && (*it)->enabled && (*it)->rect.Contains(p.x, p.y)) return *it;
+    return parent;
+}
+
+Window SetFocus(Window w) {
+    if (w != nullptr && !Alive(w)) return nullptr;
+    Window previous = g.focus;
+    if (w == previous) return previous;
+    g.focus = w;
+    if (Alive(previous)) {
+        Message kill = MakeMessage(MsgKind::KillFocus, previous);
+        kill.source = w;
+        Deliver(previous, kill);
+    }
+    if (Alive(w) && g.focus == w) {
+        Message set = MakeMessage(MsgKind::SetFocus, w);
+        set.source = previous;
+        Deliver(w, set);
+    }
+    return previous;
+}
+
+Window GetFocus() { return Alive(g.focus) ? g.focus : nullptr; }
+
+void SetWindowData(Window w, void* data) {
+    if (Alive(w)) w->data = data;
+}
+
+void* GetWindowData(Window w) { return Alive(w) ? w->data : nullptr; }
+
+bool GetMessage(Message& out) {
+    for (;;) {
+        if (g.quit) return false;
+        backend::PollInput();
+        if (TakeReady(out)) return true;
+        if (!backend::WaitForInput(core::MsToNextTimer())) return false;
+    }
+}
+
+bool PeekMessage(Message& out) {
+    if (g.quit) return false;
+    backend::PollInput();
+    return TakeReady(out);
+}
+
+void TranslateMessage(const Message& m) {
+    if (m.kind != MsgKind::KeyDown || m.alt || !Alive(m.window)) return;
+    const std::uint32_t ch = CharForKey(m);
+    if (ch == 0) return;
+    Message c = MakeMessage(MsgKind::Char, m.window);
+    c.ch = ch;
+    c.shift = m.shift;
+    c.ctrl = m.ctrl;
+    g.posted.push_front(c);
+}
+
+std::intptr_t DispatchMessage(const Message& m) {
+    Window w = m.window;
+    if (!Alive(w)) return 0;
+    if (m.kind == MsgKind::LeftDown && w->parent != nullptr && w->focusOnClick && g.focus != w)
+        SetFocus(w);
+    return Deliver(w, m);
+}
+
+void PostQuitMessage(int exitCode) {
+    g.quit = true;
+    g.exitCode = exitCode;
+}
+
+int QuitExitCode() { return g.exitCode; }
+
+void SetTimer(Window w, int id, int intervalMs) {
+    if (!Alive(w)) return;
+    intervalMs = std::max(intervalMs, 1);
+    const std::uint64_t due = backend::NowMs() + std::uint64_t(intervalMs);
+    for (TimerRec& t : g.timers) {
+        if (t.window == w && t.id == id) {
+            t.intervalMs = intervalMs;
+            t.due = due;
+            return;
+        }
+    }
+    g.timers.push_back({w, id, intervalMs, due});
+}
+
+void KillTimer(Window w, int id) {
+    std::erase_if(g.timers, [&](const TimerRec& t) { return t.window == w && t.id == id; });
+}
+
+void InvalidateRect(Window w, const Rect* rect) {
+    if (!Alive(w) || GetTopLevel(w) != g.top || !ShownWithAncestors(w)) return;
+    const Rect client = ClientRectOf(w);
+    const Rect local = rect != nullptr ? Intersect(*rect, client) : client;
+    if (local.Empty()) return;
+    InvalidateInTop(Intersect(Offset(local, OriginInTop(w)), VisibleRectInTop(w)));
+}
+
+Surface& BeginPaint(Window w) {
+    if (w == g.top && Alive(w)) {
+        g.paintRect = Intersect(g.invalid, ClientRectOf(w));
+        g.invalid = {};
+        g.frame.origin = {};
+        g.frame.clip = g.paintRect;
+        return g.frame;
+    }
+    // A child paints onto its top-level's frame, only in the layer's child pass.
+    g.frame.origin = Alive(w) ? OriginInTop(w) : Point{};
+    g.frame.clip = g.inChildPass && Alive(w) ? Intersect(VisibleRectInTop(w), g.paintRect) : Rect{};
+    return g.frame;
+}
+
+void EndPaint(Window w) {
+    if (w == g.top && Alive(w)) g.topPaintEnded = true;
+}
+
+void UpdateWindow(Window w) {
+    Window top = GetTopLevel(w);
+    if (top != nullptr && top == g.top && !g.invalid.Empty()) {
+        Message m = MakeMessage(MsgKind::Paint, top);
+        Deliver(top, m);
+    }
+}
+
+void SetCapture(Window w) { g.capture = Alive(w) ? w : nullptr; }
+void ReleaseCapture() { g.capture = nullptr; }
+Window GetCapture() { return Alive(g.capture) ? g.capture : nullptr; }
+
+std::uint64_t TickCount() { return backend::NowMs(); }
+
+namespace core {
+
+void PushInput(const InputEvent& e) { g.input.push_back(e); }
+
+int MsToNextTimer() {
+    if (g.timers.empty()) return -1;
+    const std::uint64_t now = backend::NowMs();
+    std::uint64_t next = g.timers.front().due;
+    for (const TimerRec& t : g.timers) next = std::min(next, t.due);
+    if (next <= now) return 0;
+    return int(std::min<std::uint64_t>(next - now, 1u << 30));
+}
+
+bool QuitPosted() { return g.quit; }
+
+void ResetLayer() {
+    if (g.top != nullptr) backend::CloseTopLevel();
+    g = Layer{};
+    ClearHeldKeys();
+}
+
+}  // namespace core
+}  // namespace plat
