@@ -1,0 +1,87 @@
+// Speed of the simulation core on the Demo scene, beside a memory-bound
+// reference pass of the same size as one field sweep.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "audio/gains.h"
+#include "audio/snapshot.h"
+#include "display/heatmap.h"
+#include "simulation/scene.h"
+#include "simulation/scenes.h"
+#include "simulation/solver.h"
+#include "simulation/tick.h"
+
+namespace {
+
+constexpr TickInputs kStartInputs{17.8, 0.7, 3.6, 0.92, {}};
+
+// The Demo scene after a couple of seconds, so the field is busy everywhere.
+void PrepareDemo() {
+    ResetGrid();
+    ResetFields();
+    BuildWaveTable();
+    LoadDemoScene();
+    for (int i = 0; i < 120; ++i) SimulationTick(kStartInputs);
+}
+
+void BM_ReferencePass(benchmark::State& state) {
+    std::vector<double> a(kCellCount, 1.25), b(kCellCount, 0.5), c(kCellCount);
+    for (auto _ : state) {
+        const double* pa = a.data();
+        const double* pb = b.data();
+        double* pc = c.data();
+        for (int i = 0; i < kCellCount; ++i) pc[i] = pa[i] * 1.0001 - pb[i];
+        benchmark::DoNotOptimize(pc);
+        benchmark::ClobberMemory();
+        std::swap(a, c);
+    }
+}
+BENCHMARK(BM_ReferencePass);
+
+void BM_StepSimulation(benchmark::State& state) {
+    PrepareDemo();
+    for (auto _ : state) benchmark::DoNotOptimize(StepSimulation(kTickStep));
+    constexpr double kInterior = (kGridWidth - 2) * (kGridHeight - 2);
+    state.counters["ns_per_interior_cell"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kInterior,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_StepSimulation);
+
+void BM_RenderHeatmap(benchmark::State& state) {
+    PrepareDemo();
+    for (auto _ : state) {
+        RenderHeatmap();
+        benchmark::DoNotOptimize(scene.pixels.data());
+    }
+}
+BENCHMARK(BM_RenderHeatmap)->Unit(benchmark::kMicrosecond);
+
+void BM_ComputeSourceGains(benchmark::State& state) {
+    ResetGrid();
+    ResetFields();
+    LoadRoomScene();
+    AudioSnapshot snap;
+    snap.listenerPresent = true;
+    snap.listenerX = scene.listener.x;
+    snap.listenerY = scene.listener.y;
+    // Sources spread over the room's interior, many paths through the block.
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        snap.sources.push_back(SoundSource{4.0 + (i * 37) % 184, 4.0 + (i * 53) % 108,
+                                           60.0 + (i * 97) % 1540, 0.5, 0, 0});
+    for (auto _ : state) {
+        ComputeSourceGains(snap);
+        benchmark::DoNotOptimize(snap.gains.data());
+    }
+}
+BENCHMARK(BM_ComputeSourceGains)->Arg(2)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void BM_SimulationTick(benchmark::State& state) {
+    PrepareDemo();
+    for (auto _ : state) SimulationTick(kStartInputs);
+}
+BENCHMARK(BM_SimulationTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
