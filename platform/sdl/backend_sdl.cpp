@@ -1,29 +1,237 @@
-// Placeholder SDL backend until it is built: no window can be opened.
+// The SDL2 backend: one resizable top-level window, its input turned into the
+// layer's raw input, and the composed frame copied to the window surface (one to
+// one, no filtering).
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "platform/backend.h"
-#include "platform/event_sound.h"
+#include "platform/keys.h"
 
-namespace plat {
-namespace backend {
+namespace plat::backend {
+namespace {
 
-bool OpenTopLevel(std::string_view, int, int, std::string& error) {
-    error = "the SDL backend is not built yet";
-    return false;
+SDL_Window* window = nullptr;
+
+int MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + int(k - SDLK_0);
+    switch (k) {
+        case SDLK_BACKSPACE: return key::Backspace;
+        case SDLK_TAB: return key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return key::Enter;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return key::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return key::Control;
+        case SDLK_LALT:
+        case SDLK_RALT: return key::Alt;
+        case SDLK_ESCAPE: return key::Escape;
+        case SDLK_SPACE: return key::Space;
+        case SDLK_PAGEUP: return key::PageUp;
+        case SDLK_PAGEDOWN: return key::PageDown;
+        case SDLK_END: return key::End;
+        case SDLK_HOME: return key::Home;
+        case SDLK_LEFT: return key::Left;
+        case SDLK_UP: return key::Up;
+        case SDLK_RIGHT: return key::Right;
+        case SDLK_DOWN: return key::Down;
+        case SDLK_DELETE: return key::Delete;
+        case SDLK_F4: return key::F4;
+        default: return 0;
+    }
 }
-void CloseTopLevel() {}
-void SetTitle(std::string_view) {}
-void PollInput() {}
+
+void SetMods(core::InputEvent& e, Uint16 mods) {
+    e.shift = (mods & KMOD_SHIFT) != 0;
+    e.ctrl = (mods & KMOD_CTRL) != 0;
+    e.alt = (mods & KMOD_ALT) != 0;
+}
+
+core::InputEvent Event(core::InputKind kind) {
+    core::InputEvent e;
+    e.kind = kind;
+    SetMods(e, Uint16(SDL_GetModState()));
+    return e;
+}
+
+void PushMouse(core::InputKind kind, int x, int y, Uint8 button) {
+    core::InputEvent e = Event(kind);
+    e.point = {x, y};
+    if (button == SDL_BUTTON_LEFT)
+        e.button = core::MouseButton::Left;
+    else if (button == SDL_BUTTON_RIGHT)
+        e.button = core::MouseButton::Right;
+    else
+        e.button = core::MouseButton::Middle;
+    core::PushInput(e);
+}
+
+void PushSize(int w, int h) {
+    core::InputEvent e = Event(core::InputKind::Resize);
+    e.width = w;
+    e.height = h;
+    core::PushInput(e);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            core::PushInput(Event(core::InputKind::Close));
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            PushSize(w.data1, w.data2);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            PushSize(0, 0);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: {
+            int cw = 0, ch = 0;
+            SDL_GetWindowSize(window, &cw, &ch);
+            PushSize(cw, ch);
+            break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+            core::PushInput(Event(core::InputKind::Expose));
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            core::PushInput(Event(core::InputKind::PointerLeft));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            core::PushInput(Event(core::InputKind::FocusLost));
+            break;
+        default:
+            break;
+    }
+}
+
+void Handle(const SDL_Event& ev) {
+    if (window == nullptr) return;
+    switch (ev.type) {
+        case SDL_QUIT:  // a signal asked the program to end
+            core::PushInput(Event(core::InputKind::Close));
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.windowID == SDL_GetWindowID(window)) HandleWindowEvent(ev.window);
+            break;
+        case SDL_MOUSEMOTION:
+            PushMouse(core::InputKind::MouseMove, ev.motion.x, ev.motion.y, 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            PushMouse(ev.type == SDL_MOUSEBUTTONDOWN ? core::InputKind::ButtonDown
+                                                     : core::InputKind::ButtonUp,
+                      ev.button.x, ev.button.y, ev.button.button);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int notches = ev.wheel.y;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            core::InputEvent e = Event(core::InputKind::Wheel);
+            e.point = {ev.wheel.mouseX, ev.wheel.mouseY};
+            e.wheel = notches;
+            core::PushInput(e);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int k = MapKey(ev.key.keysym.sym);
+            if (k == 0) break;
+            core::InputEvent e;
+            e.kind = ev.type == SDL_KEYDOWN ? core::InputKind::KeyDown : core::InputKind::KeyUp;
+            SetMods(e, ev.key.keysym.mod);
+            e.key = k;
+            e.repeat = ev.key.repeat != 0;
+            core::PushInput(e);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
+                  std::string& error) {
+    // A close request becomes a Close message, never a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const std::string t(title);
+    window = SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              std::max(clientWidth, 1), std::max(clientHeight, 1),
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // Characters come from key input (TranslateMessage), not from an input method.
+    SDL_StopTextInput();
+    return true;
+}
+
+void CloseTopLevel() {
+    if (window == nullptr) return;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SetTitle(std::string_view title) {
+    if (window != nullptr) SDL_SetWindowTitle(window, std::string(title).c_str());
+}
+
+void PollInput() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) Handle(ev);
+}
+
 bool WaitForInput(int timeoutMs) {
-    if (timeoutMs > 0) SDL_Delay(Uint32(timeoutMs));
-    return timeoutMs >= 0;
+    SDL_Event ev;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+    if (got) Handle(ev);
+    return true;
 }
+
 std::uint64_t NowMs() { return SDL_GetTicks64(); }
-void Present(const Surface&, const Rect&) {}
-Point ClientOrigin() { return {}; }
 
-}  // namespace backend
+void Present(const Surface& frame, const Rect& dirty) {
+    if (window == nullptr) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr) return;
+    const Rect r = Intersect(dirty, Intersect({0, 0, frame.width, frame.height},
+                                              {0, 0, target->w, target->h}));
+    if (r.Empty()) return;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const std::uint32_t* src = frame.pixels.data() + std::size_t(r.top) * frame.width + r.left;
+    auto* dst = static_cast<std::uint8_t*>(target->pixels) + std::size_t(r.top) * target->pitch +
+                std::size_t(r.left) * target->format->BytesPerPixel;
+    const Uint32 format = target->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < r.Height(); ++y)
+            std::memcpy(dst + std::size_t(y) * target->pitch, src + std::size_t(y) * frame.width,
+                        std::size_t(r.Width()) * 4);
+    } else {
+        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, frame.width * 4,
+                          format, dst, target->pitch);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    const SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+}
 
-void PlayEventSound(std::string_view) {}
+Point ClientOrigin() {
+    Point p;
+    if (window != nullptr) SDL_GetWindowPosition(window, &p.x, &p.y);
+    return p;
+}
 
-}  // namespace plat
+}  // namespace plat::backend
