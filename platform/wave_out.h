@@ -1,5 +1,6 @@
 // Wave output: the default audio device, fed with caller-owned buffers that it
-// plays in write order and marks done.
+// plays in write order and marks done. One thread drives a device; the device
+// sets done flags from its own playback context, so the caller polls them.
 #pragma once
 
 #include <atomic>
@@ -13,12 +14,15 @@ struct WaveFormat {
     int bitsPerSample = 16;  // signed, interleaved
 };
 
+// A block of interleaved frames the caller owns. Only data and frames are the
+// caller's to set before preparing; done is the flag it polls.
 struct WaveBuffer {
     std::int16_t* data = nullptr;
     int frames = 0;
     std::atomic<bool> done{false};  // set by the device when its last frame is taken
-    bool prepared = false;
-    // The layer's bookkeeping.
+    bool prepared = false;          // caller's thread only
+    // The device's bookkeeping, touched under its lock while the buffer is queued.
+    bool queued = false;
     int framesTaken = 0;
     WaveBuffer* next = nullptr;
 };
@@ -26,18 +30,25 @@ struct WaveBuffer {
 struct WaveDeviceRec;
 using WaveDevice = WaveDeviceRec*;
 
+// NoDevice: nothing to play on. BadFormat: the device refused the format.
+// Error: the call does not fit the buffer's or device's state (not prepared,
+// still queued).
 enum class WaveResult { Ok, NoDevice, BadFormat, Error };
 
+// Opens the default device; on success *out holds it, otherwise it is null.
 WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format);
 WaveResult WavePrepare(WaveDevice d, WaveBuffer* b);
-// Queues b behind the buffers already written; clears its done flag.
+// Queues b behind the buffers already written and clears its done flag.
+// Playback starts with the first write after opening or a reset.
 WaveResult WaveWrite(WaveDevice d, WaveBuffer* b);
 // Stops playback and hands every queued buffer back with its done flag set.
 WaveResult WaveReset(WaveDevice d);
 WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b);
+// Refused with Error while buffers are still queued.
 WaveResult WaveClose(WaveDevice d);
 
-// Times the device found its queue empty and played silence.
+// Times the device found its queue short while playing and filled with silence.
+// Readable from any thread.
 std::uint64_t WaveUnderrunCount(WaveDevice d);
 
 }  // namespace plat

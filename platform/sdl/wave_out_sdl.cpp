@@ -1,0 +1,102 @@
+// Wave output over an SDL2 audio device. SDL pulls frames from its own thread
+// through the callback, which drains the written buffers in order.
+#include <SDL.h>
+
+#include "platform/wave_out.h"
+#include "platform/wave_out_queue.h"
+
+namespace plat {
+
+struct WaveDeviceRec {
+    SDL_AudioDeviceID id = 0;
+    WaveQueue queue;
+    bool playing = false;  // caller's thread only
+};
+
+namespace {
+
+constexpr int kDeviceChunkFrames = 512;
+
+void FillFromQueue(void* userdata, Uint8* stream, int len) {
+    auto* d = static_cast<WaveDeviceRec*>(userdata);
+    const int bytesPerFrame = d->queue.channels * static_cast<int>(sizeof(std::int16_t));
+    // SDL hands over a buffer allocated for 16-bit samples.
+    WaveQueueDrain(d->queue, reinterpret_cast<std::int16_t*>(stream), len / bytesPerFrame);
+}
+
+// Pausing waits for a callback in progress, so it is never called with the
+// queue's lock held (the callback takes that lock under SDL's own).
+void SetPlaying(WaveDeviceRec* d, bool playing) {
+    if (d->playing == playing) return;
+    SDL_PauseAudioDevice(d->id, playing ? 0 : 1);
+    d->playing = playing;
+}
+
+}  // namespace
+
+WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
+    *out = nullptr;
+    if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
+        format.sampleRate <= 0) {
+        return WaveResult::BadFormat;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return WaveResult::NoDevice;
+
+    auto* d = new WaveDeviceRec;
+    d->queue.channels = format.channels;
+    SDL_AudioSpec want{};
+    want.freq = format.sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(format.channels);
+    want.samples = kDeviceChunkFrames;
+    want.callback = FillFromQueue;
+    want.userdata = d;
+    SDL_AudioSpec have{};
+    d->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (d->id == 0) {
+        delete d;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return WaveResult::NoDevice;
+    }
+    *out = d;
+    return WaveResult::Ok;
+}
+
+WaveResult WavePrepare(WaveDevice d, WaveBuffer* b) {
+    if (d == nullptr) return WaveResult::Error;
+    return WaveQueuePrepare(b);
+}
+
+WaveResult WaveWrite(WaveDevice d, WaveBuffer* b) {
+    if (d == nullptr) return WaveResult::Error;
+    const WaveResult r = WaveQueuePush(d->queue, b);
+    if (r == WaveResult::Ok) SetPlaying(d, true);
+    return r;
+}
+
+WaveResult WaveReset(WaveDevice d) {
+    if (d == nullptr) return WaveResult::Error;
+    SetPlaying(d, false);
+    WaveQueueReturnAll(d->queue);
+    return WaveResult::Ok;
+}
+
+WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b) {
+    if (d == nullptr) return WaveResult::Error;
+    return WaveQueueUnprepare(d->queue, b);
+}
+
+WaveResult WaveClose(WaveDevice d) {
+    if (d == nullptr) return WaveResult::Error;
+    if (WaveQueueLength(d->queue) != 0) return WaveResult::Error;
+    SDL_CloseAudioDevice(d->id);  // returns once the callback can no longer run
+    delete d;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return WaveResult::Ok;
+}
+
+std::uint64_t WaveUnderrunCount(WaveDevice d) {
+    return d != nullptr ? d->queue.underruns.load() : 0;
+}
+
+}  // namespace plat
