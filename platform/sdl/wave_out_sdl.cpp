@@ -15,7 +15,7 @@ struct WaveDeviceRec {
 
 namespace {
 
-constexpr int kDeviceChunkFrames = 512;
+constexpr int kDeviceChunkFrames = 256;
 
 void FillFromQueue(void* userdata, Uint8* stream, int len) {
     auto* d = static_cast<WaveDeviceRec*>(userdata);

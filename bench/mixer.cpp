@@ -1,0 +1,47 @@
+// Cost of mixing one block against the time the block lasts.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "audio/mixer.h"
+#include "audio/snapshot.h"
+
+namespace {
+
+void BM_MixBlock(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    {
+        std::lock_guard guard(audioLock);
+        audioSnapshot = AudioSnapshot{};
+        audioSnapshot.earLeft = 0.01;
+        audioSnapshot.earRight = -0.01;
+        for (int j = 0; j < count; ++j) {
+            const double frequency = 80.0 + 1500.0 * j / count;
+            audioSnapshot.sources.push_back({10.0 + j % 150, 20.0 + j % 80, frequency, 0.6, 0, 0});
+            audioSnapshot.gains.push_back({0.5 / count, 0.4 / count});
+        }
+    }
+    oscillatorPhases.clear();
+    volume.store(0.92);
+    std::vector<std::int16_t> block(2 * kAudioBlockFrames);
+    for (auto _ : state) {
+        MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);
+        benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+    }
+    // Seconds of audio produced per second of mixing.
+    const double blockSeconds = static_cast<double>(kAudioBlockFrames) / kAudioSampleRate;
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * blockSeconds, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_MixBlock)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Temporary stand-ins until the gain and phase-reset pieces land.
+#include "audio/gains.h"
+std::atomic<bool> phaseResetPending{false};
+void RequestPhaseReset() { phaseResetPending.store(true); }
+void ComputeSourceGains(AudioSnapshot& snap) { snap.gains.assign(snap.sources.size(), {}); }
