@@ -40,10 +40,3 @@ BENCHMARK(BM_AudioStop_Dummy)->UseManualTime()->Iterations(30)->Unit(benchmark::
 BENCHMARK(BM_AudioStop_Disk)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Temporary stand-ins until the gain and phase-reset pieces land.
-#include "audio/gains.h"
-#include "audio/mixer.h"
-std::atomic<bool> phaseResetPending{false};
-void RequestPhaseReset() { phaseResetPending.store(true); }
-void ComputeSourceGains(AudioSnapshot& snap) { snap.gains.assign(snap.sources.size(), {}); }

@@ -39,9 +39,3 @@ void BM_MixBlock(benchmark::State& state) {
 BENCHMARK(BM_MixBlock)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Temporary stand-ins until the gain and phase-reset pieces land.
-#include "audio/gains.h"
-std::atomic<bool> phaseResetPending{false};
-void RequestPhaseReset() { phaseResetPending.store(true); }
-void ComputeSourceGains(AudioSnapshot& snap) { snap.gains.assign(snap.sources.size(), {}); }
