@@ -1,0 +1,57 @@
+// The state every control keeps in its window data, and the helpers the four
+// control procedures share. Internal to the layer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+
+namespace plat::control {
+
+struct State {
+    Font font = nullptr;
+    bool hover = false;     // the pointer is over the control
+    bool focused = false;
+    bool pressed = false;   // drawn pushed in
+    bool mouseDown = false; // the left button went down on the control and is held
+    bool spaceDown = false; // Space went down while focused and is held
+
+    bool checked = false;   // check box
+
+    std::vector<std::string> items;  // drop-down list
+    int selection = -1;
+    int hot = -1;           // highlighted entry of the open list
+    int firstVisible = 0;   // scroll offset of the open list
+    bool open = false;
+    int fullHeight = 0;     // the height given at creation, list included
+
+    int minimum = 0, maximum = 100, position = 0;  // trackbar
+    bool dragging = false;
+    int dragOffset = 0;     // pointer x minus thumb centre when the drag began
+};
+
+// nullptr when w is not one of our controls (or is being destroyed).
+State* StateOf(Window w);
+
+// Create and Destroy handling common to every control: the state is made and freed.
+std::intptr_t CreateState(Window w);
+std::intptr_t DestroyState(Window w);
+
+// Sends the parent a command with the control's id and the code.
+void NotifyParent(Window w, int code);
+
+// Sets the hover flag from a pointer position, repainting when it changes.
+void TrackHover(Window w, State& st, Point p);
+// Focus flags for SetFocus and KillFocus, with a repaint.
+void SetFocused(Window w, State& st, bool focused);
+
+// The class procedures.
+std::intptr_t ButtonProc(Window w, const Message& m);
+std::intptr_t CheckBoxProc(Window w, const Message& m);
+std::intptr_t ComboBoxProc(Window w, const Message& m);
+std::intptr_t TrackbarProc(Window w, const Message& m);
+
+}  // namespace plat::control

@@ -1,0 +1,75 @@
+// Registration of the control classes and what the four share: their state,
+// font, hover and focus flags and the notification of the parent.
+#include "platform/controls.h"
+
+#include "platform/control_state.h"
+
+namespace plat {
+
+namespace control {
+
+State* StateOf(Window w) { return w ? static_cast<State*>(GetWindowData(w)) : nullptr; }
+
+std::intptr_t CreateState(Window w) {
+    SetWindowData(w, new State);
+    return 0;
+}
+
+std::intptr_t DestroyState(Window w) {
+    delete StateOf(w);
+    SetWindowData(w, nullptr);
+    return 0;
+}
+
+void NotifyParent(Window w, int code) {
+    Message m;
+    m.kind = MsgKind::Command;
+    m.id = GetControlId(w);
+    m.code = code;
+    m.source = w;
+    if (Window parent = GetParent(w)) SendMessage(parent, m);
+}
+
+void TrackHover(Window w, State& st, Point p) {
+    bool inside = GetClientRect(w).Contains(p.x, p.y);
+    if (inside != st.hover) {
+        st.hover = inside;
+        InvalidateRect(w, nullptr);
+    }
+}
+
+void SetFocused(Window w, State& st, bool focused) {
+    st.focused = focused;
+    InvalidateRect(w, nullptr);
+}
+
+}  // namespace control
+
+void RegisterControlClasses() {
+    // RegisterClass refuses a taken name, which makes this idempotent.
+    RegisterClass(kButtonClass, control::ButtonProc);
+    RegisterClass(kCheckBoxClass, control::CheckBoxProc);
+    RegisterClass(kComboBoxClass, control::ComboBoxProc);
+    RegisterClass(kTrackbarClass, control::TrackbarProc);
+}
+
+void SetControlFont(Window w, Font f) {
+    if (control::State* st = control::StateOf(w)) {
+        st->font = f;
+        InvalidateRect(w, nullptr);
+    }
+}
+
+bool GetCheck(Window w) {
+    control::State* st = control::StateOf(w);
+    return st && st->checked;
+}
+
+void SetCheck(Window w, bool checked) {
+    if (control::State* st = control::StateOf(w); st && st->checked != checked) {
+        st->checked = checked;
+        InvalidateRect(w, nullptr);
+    }
+}
+
+}  // namespace plat
