@@ -48,11 +48,12 @@ void ComposeFrame(Surface& back, const std::vector<std::uint32_t>& image, const 
     DrawText(back, f.large, {14, 12}, Rgb(236, 244, 255), std::string_view("Ondrel"));
     DrawText(back, f.small, {14, 38}, Rgb(148, 168, 198),
              std::string_view("2D wave sandbox · real-time audio"));
-    const char* headings[] = {"Tool", "Material", "Source", "Freq / Amp / Thick", "Atmosphere",
-                              "Volume", "Scenes"};
+    const char* headings[] = {"Tool",       "Material", "Source", "Freq / Amp / Thick",
+                              "Atmosphere", "Volume",   "Scenes"};
     const int headingY[] = {72, 132, 192, 252, 352, 472, 532};
     for (int i = 0; i < 7; ++i)
-        DrawText(back, f.medium, {14, headingY[i]}, Rgb(190, 206, 228), std::string_view(headings[i]));
+        DrawText(back, f.medium, {14, headingY[i]}, Rgb(190, 206, 228),
+                 std::string_view(headings[i]));
 
     const Rect canvas{264, 16, 264 + 1000, 16 + 796};
     FillRect(back, Inflate(canvas, 2, 2), Rgb(66, 82, 110));
@@ -89,7 +90,8 @@ void ComposeFrame(Surface& back, const std::vector<std::uint32_t>& image, const 
 void BM_ComposeFrame(benchmark::State& state) {
     Fonts fonts;
     std::vector<std::uint32_t> image(192 * 116);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
     Surface back, window;
     window.Resize(kWidth, kHeight);
     ComposeFrame(back, image, fonts);  // warms the text cache

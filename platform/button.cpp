@@ -56,7 +56,8 @@ void PaintCheckBox(Window w, Surface& s, const State& st) {
         Point size = MeasureText(st.font, GetWindowText(w));
         int y = label.top + (label.Height() + size.y) / 2;
         if (y < r.bottom)
-            DrawLine(s, {label.left, y}, {label.left + size.x, y}, style::kFocus, LineStyle::Dotted);
+            DrawLine(s, {label.left, y}, {label.left + size.x, y}, style::kFocus,
+                     LineStyle::Dotted);
     }
 }
 
@@ -65,84 +66,81 @@ std::intptr_t ClickableProc(Window w, const Message& m, Kind kind) {
     if (m.kind == MsgKind::Create) return CreateState(w);
     if (!st) return DefWindowProc(w, m);
     switch (m.kind) {
-    case MsgKind::Destroy:
-        return DestroyState(w);
-    case MsgKind::Paint: {
-        Surface& s = BeginPaint(w);
-        if (kind == Kind::Button)
-            PaintButton(w, s, *st);
-        else
-            PaintCheckBox(w, s, *st);
-        EndPaint(w);
-        return 0;
-    }
-    case MsgKind::EraseBackground:
-        return 1;
-    case MsgKind::MouseMove:
-        TrackHover(w, *st, m.point);
-        if (st->mouseDown && st->pressed != st->hover) {
-            st->pressed = st->hover;
-            InvalidateRect(w, nullptr);
-        }
-        return 0;
-    case MsgKind::MouseLeave:
-        if (st->hover) {
-            st->hover = false;
-            InvalidateRect(w, nullptr);
-        }
-        return 0;
-    case MsgKind::LeftDown:
-        SetFocus(w);
-        SetCapture(w);
-        st->mouseDown = st->pressed = true;
-        st->hover = true;
-        InvalidateRect(w, nullptr);
-        return 0;
-    case MsgKind::LeftUp: {
-        if (!st->mouseDown) return 0;
-        st->mouseDown = false;
-        if (GetCapture() == w) ReleaseCapture();
-        bool inside = GetClientRect(w).Contains(m.point.x, m.point.y);
-        st->pressed = false;
-        InvalidateRect(w, nullptr);
-        if (inside) Click(w, *st, kind);
-        return 0;
-    }
-    case MsgKind::KeyDown:
-        if (m.key == key::Space && !m.repeat && !st->mouseDown) {
-            st->spaceDown = st->pressed = true;
-            InvalidateRect(w, nullptr);
+        case MsgKind::Destroy: return DestroyState(w);
+        case MsgKind::Paint: {
+            Surface& s = BeginPaint(w);
+            if (kind == Kind::Button)
+                PaintButton(w, s, *st);
+            else
+                PaintCheckBox(w, s, *st);
+            EndPaint(w);
             return 0;
         }
-        if (m.key == key::Enter && kind == Kind::Button) {
-            Click(w, *st, kind);
+        case MsgKind::EraseBackground: return 1;
+        case MsgKind::MouseMove:
+            TrackHover(w, *st, m.point);
+            if (st->mouseDown && st->pressed != st->hover) {
+                st->pressed = st->hover;
+                InvalidateRect(w, nullptr);
+            }
             return 0;
-        }
-        return DefWindowProc(w, m);
-    case MsgKind::KeyUp:
-        if (m.key == key::Space && st->spaceDown) {
-            st->spaceDown = st->pressed = false;
+        case MsgKind::MouseLeave:
+            if (st->hover) {
+                st->hover = false;
+                InvalidateRect(w, nullptr);
+            }
+            return 0;
+        case MsgKind::LeftDown:
+            SetFocus(w);
+            SetCapture(w);
+            st->mouseDown = st->pressed = true;
+            st->hover = true;
             InvalidateRect(w, nullptr);
-            Click(w, *st, kind);
+            return 0;
+        case MsgKind::LeftUp: {
+            if (!st->mouseDown) return 0;
+            st->mouseDown = false;
+            if (GetCapture() == w) ReleaseCapture();
+            bool inside = GetClientRect(w).Contains(m.point.x, m.point.y);
+            st->pressed = false;
+            InvalidateRect(w, nullptr);
+            if (inside) Click(w, *st, kind);
             return 0;
         }
-        return DefWindowProc(w, m);
-    case MsgKind::SetFocus:
-        SetFocused(w, *st, true);
-        return 0;
-    case MsgKind::KillFocus:
-        st->spaceDown = false;
-        if (!st->mouseDown) st->pressed = false;
-        SetFocused(w, *st, false);
-        return 0;
-    default:
-        return DefWindowProc(w, m);
+        case MsgKind::KeyDown:
+            if (m.key == key::Space && !m.repeat && !st->mouseDown) {
+                st->spaceDown = st->pressed = true;
+                InvalidateRect(w, nullptr);
+                return 0;
+            }
+            if (m.key == key::Enter && kind == Kind::Button) {
+                Click(w, *st, kind);
+                return 0;
+            }
+            return DefWindowProc(w, m);
+        case MsgKind::KeyUp:
+            if (m.key == key::Space && st->spaceDown) {
+                st->spaceDown = st->pressed = false;
+                InvalidateRect(w, nullptr);
+                Click(w, *st, kind);
+                return 0;
+            }
+            return DefWindowProc(w, m);
+        case MsgKind::SetFocus: SetFocused(w, *st, true); return 0;
+        case MsgKind::KillFocus:
+            st->spaceDown = false;
+            if (!st->mouseDown) st->pressed = false;
+            SetFocused(w, *st, false);
+            return 0;
+        default: return DefWindowProc(w, m);
     }
 }
 
 }  // namespace
 
 std::intptr_t ButtonProc(Window w, const Message& m) { return ClickableProc(w, m, Kind::Button); }
-std::intptr_t CheckBoxProc(Window w, const Message& m) { return ClickableProc(w, m, Kind::CheckBox); }
+std::intptr_t CheckBoxProc(Window w, const Message& m) {
+    return ClickableProc(w, m, Kind::CheckBox);
+}
 
 }  // namespace plat::control

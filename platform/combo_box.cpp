@@ -52,6 +52,8 @@ void Open(Window w, State& st) {
     st.hot = st.selection;
     st.firstVisible = 0;
     ScrollToHot(st);
+    // Over the controls below while open: hit first and painted last.
+    BringWindowToTop(w);
     Resize(w, kFieldHeight + ListHeight(st));
     SetCapture(w);
     InvalidateRect(w, nullptr);
@@ -70,11 +72,8 @@ void Select(Window w, State& st, int index) {
 void Close(Window w, State& st, bool commit) {
     if (!st.open) return;
     st.open = false;
-    Rect covered = RectInParent(w);
     if (GetCapture() == w) ReleaseCapture();
-    Resize(w, kFieldHeight);
-    if (Window parent = GetParent(w)) InvalidateRect(parent, &covered);
-    InvalidateRect(w, nullptr);
+    Resize(w, kFieldHeight);  // which repaints what the list covered
     if (commit && st.hot >= 0) Select(w, st, st.hot);
 }
 
@@ -101,7 +100,8 @@ int NextStartingWith(const State& st, int from, std::uint32_t ch) {
     for (int step = 1; step <= Count(st); ++step) {
         int i = ((from < 0 ? -1 : from) + step) % Count(st);
         const std::string& text = st.items[std::size_t(i)];
-        if (!text.empty() && std::toupper((unsigned char)text[0]) == std::toupper(int(ch))) return i;
+        if (!text.empty() && std::toupper((unsigned char)text[0]) == std::toupper(int(ch)))
+            return i;
     }
     return -1;
 }
@@ -113,7 +113,9 @@ void Paint(Window w, Surface& s, const State& st) {
     Colour face = st.open ? style::kFacePressed : st.hover ? style::kFaceHover : style::kFace;
     Colour border = st.focused ? style::kFocus : st.hover ? style::kBorderHover : style::kBorder;
     style::Box(s, field, face, border);
-    Colour text = !enabled ? style::kTextDisabled : st.hover || st.open ? style::kTextBright : style::kText;
+    Colour text = !enabled              ? style::kTextDisabled
+                  : st.hover || st.open ? style::kTextBright
+                                        : style::kText;
     if (st.selection >= 0 && st.selection < Count(st)) {
         Rect label{1, 1, field.right - kArrowWidth - 12, field.bottom - 1};
         style::TextInRow(s, st.font, label, 7, text, st.items[std::size_t(st.selection)]);
@@ -136,31 +138,31 @@ void Paint(Window w, Surface& s, const State& st) {
 
 std::intptr_t OpenKeys(Window w, State& st, const Message& m) {
     switch (m.key) {
-    case key::Up:
-    case key::Left:
-        if (m.alt && m.key == key::Up) {
-            Close(w, st, true);
-        } else {
-            MoveHot(w, st, st.hot < 0 ? 0 : st.hot - 1);
-        }
-        return 0;
-    case key::Down:
-    case key::Right:
-        if (m.alt && m.key == key::Down) {
-            Close(w, st, true);
-        } else {
-            MoveHot(w, st, st.hot + 1);
-        }
-        return 0;
-    case key::Home: MoveHot(w, st, 0); return 0;
-    case key::End: MoveHot(w, st, Count(st) - 1); return 0;
-    case key::PageUp: MoveHot(w, st, std::max(st.hot, 0) - VisibleItems(st)); return 0;
-    case key::PageDown: MoveHot(w, st, st.hot + VisibleItems(st)); return 0;
-    case key::Enter:
-    case key::F4: Close(w, st, true); return 0;
-    case key::Escape:
-    case key::Tab: Close(w, st, false); return 0;
-    default: return DefWindowProc(w, m);
+        case key::Up:
+        case key::Left:
+            if (m.alt && m.key == key::Up) {
+                Close(w, st, true);
+            } else {
+                MoveHot(w, st, st.hot < 0 ? 0 : st.hot - 1);
+            }
+            return 0;
+        case key::Down:
+        case key::Right:
+            if (m.alt && m.key == key::Down) {
+                Close(w, st, true);
+            } else {
+                MoveHot(w, st, st.hot + 1);
+            }
+            return 0;
+        case key::Home: MoveHot(w, st, 0); return 0;
+        case key::End: MoveHot(w, st, Count(st) - 1); return 0;
+        case key::PageUp: MoveHot(w, st, std::max(st.hot, 0) - VisibleItems(st)); return 0;
+        case key::PageDown: MoveHot(w, st, st.hot + VisibleItems(st)); return 0;
+        case key::Enter:
+        case key::F4: Close(w, st, true); return 0;
+        case key::Escape:
+        case key::Tab: Close(w, st, false); return 0;
+        default: return DefWindowProc(w, m);
     }
 }
 
@@ -170,13 +172,13 @@ std::intptr_t ClosedKeys(Window w, State& st, const Message& m) {
         return 0;
     }
     switch (m.key) {
-    case key::Up:
-    case key::Left: Select(w, st, st.selection < 0 ? 0 : st.selection - 1); return 0;
-    case key::Down:
-    case key::Right: Select(w, st, st.selection + 1); return 0;
-    case key::Home: Select(w, st, 0); return 0;
-    case key::End: Select(w, st, Count(st) - 1); return 0;
-    default: return DefWindowProc(w, m);
+        case key::Up:
+        case key::Left: Select(w, st, st.selection < 0 ? 0 : st.selection - 1); return 0;
+        case key::Down:
+        case key::Right: Select(w, st, st.selection + 1); return 0;
+        case key::Home: Select(w, st, 0); return 0;
+        case key::End: Select(w, st, Count(st) - 1); return 0;
+        default: return DefWindowProc(w, m);
     }
 }
 
@@ -193,81 +195,77 @@ std::intptr_t ComboBoxProc(Window w, const Message& m) {
     if (!st) return DefWindowProc(w, m);
     const int width = GetClientRect(w).Width();
     switch (m.kind) {
-    case MsgKind::Destroy:
-        if (GetCapture() == w) ReleaseCapture();
-        return DestroyState(w);
-    case MsgKind::Paint: {
-        Surface& s = BeginPaint(w);
-        Paint(w, s, *st);
-        EndPaint(w);
-        return 0;
-    }
-    case MsgKind::EraseBackground:
-        return 1;
-    case MsgKind::MouseMove: {
-        bool over = m.point.x >= 0 && m.point.x < width && m.point.y >= 0 && m.point.y < kFieldHeight;
-        if (over != st->hover) {
-            st->hover = over;
-            InvalidateRect(w, nullptr);
+        case MsgKind::Destroy:
+            if (GetCapture() == w) ReleaseCapture();
+            return DestroyState(w);
+        case MsgKind::Paint: {
+            Surface& s = BeginPaint(w);
+            Paint(w, s, *st);
+            EndPaint(w);
+            return 0;
         }
-        if (st->open)
-            if (int item = ItemAt(*st, m.point, width); item >= 0) MoveHot(w, *st, item);
-        return 0;
-    }
-    case MsgKind::MouseLeave:
-        if (st->hover) {
-            st->hover = false;
-            InvalidateRect(w, nullptr);
-        }
-        return 0;
-    case MsgKind::LeftDown:
-        if (!st->open) {
-            SetFocus(w);
-            Open(w, *st);
-        } else if (ItemAt(*st, m.point, width) >= 0) {
-            MoveHot(w, *st, ItemAt(*st, m.point, width));
-        } else {
-            // On the field or anywhere outside: closed as it was.
-            Close(w, *st, false);
-        }
-        return 0;
-    case MsgKind::LeftUp:
-        if (st->open)
-            if (int item = ItemAt(*st, m.point, width); item >= 0) {
-                st->hot = item;
-                Close(w, *st, true);
+        case MsgKind::EraseBackground: return 1;
+        case MsgKind::MouseMove: {
+            bool over =
+                m.point.x >= 0 && m.point.x < width && m.point.y >= 0 && m.point.y < kFieldHeight;
+            if (over != st->hover) {
+                st->hover = over;
+                InvalidateRect(w, nullptr);
             }
-        return 0;
-    case MsgKind::RightDown:
-        if (st->open) Close(w, *st, false);
-        return 0;
-    case MsgKind::MouseWheel:
-        // Wheel up goes to earlier entries.
-        if (st->open)
-            MoveHot(w, *st, std::max(st->hot, 0) - m.wheel);
-        else
-            Select(w, *st, std::max(st->selection, 0) - m.wheel);
-        return 0;
-    case MsgKind::KeyDown:
-        return st->open ? OpenKeys(w, *st, m) : ClosedKeys(w, *st, m);
-    case MsgKind::Char: {
-        int item = NextStartingWith(*st, st->open ? st->hot : st->selection, m.ch);
-        if (item < 0) return DefWindowProc(w, m);
-        if (st->open)
-            MoveHot(w, *st, item);
-        else
-            Select(w, *st, item);
-        return 0;
-    }
-    case MsgKind::SetFocus:
-        SetFocused(w, *st, true);
-        return 0;
-    case MsgKind::KillFocus:
-        Close(w, *st, false);
-        SetFocused(w, *st, false);
-        return 0;
-    default:
-        return DefWindowProc(w, m);
+            if (st->open)
+                if (int item = ItemAt(*st, m.point, width); item >= 0) MoveHot(w, *st, item);
+            return 0;
+        }
+        case MsgKind::MouseLeave:
+            if (st->hover) {
+                st->hover = false;
+                InvalidateRect(w, nullptr);
+            }
+            return 0;
+        case MsgKind::LeftDown:
+            if (!st->open) {
+                SetFocus(w);
+                Open(w, *st);
+            } else if (ItemAt(*st, m.point, width) >= 0) {
+                MoveHot(w, *st, ItemAt(*st, m.point, width));
+            } else {
+                // On the field or anywhere outside: closed as it was.
+                Close(w, *st, false);
+            }
+            return 0;
+        case MsgKind::LeftUp:
+            if (st->open)
+                if (int item = ItemAt(*st, m.point, width); item >= 0) {
+                    st->hot = item;
+                    Close(w, *st, true);
+                }
+            return 0;
+        case MsgKind::RightDown:
+            if (st->open) Close(w, *st, false);
+            return 0;
+        case MsgKind::MouseWheel:
+            // Wheel up goes to earlier entries.
+            if (st->open)
+                MoveHot(w, *st, std::max(st->hot, 0) - m.wheel);
+            else
+                Select(w, *st, std::max(st->selection, 0) - m.wheel);
+            return 0;
+        case MsgKind::KeyDown: return st->open ? OpenKeys(w, *st, m) : ClosedKeys(w, *st, m);
+        case MsgKind::Char: {
+            int item = NextStartingWith(*st, st->open ? st->hot : st->selection, m.ch);
+            if (item < 0) return DefWindowProc(w, m);
+            if (st->open)
+                MoveHot(w, *st, item);
+            else
+                Select(w, *st, item);
+            return 0;
+        }
+        case MsgKind::SetFocus: SetFocused(w, *st, true); return 0;
+        case MsgKind::KillFocus:
+            Close(w, *st, false);
+            SetFocused(w, *st, false);
+            return 0;
+        default: return DefWindowProc(w, m);
     }
 }
 

@@ -13,24 +13,24 @@ namespace plat::control {
 
 struct State {
     Font font = nullptr;
-    bool hover = false;     // the pointer is over the control
+    bool hover = false;  // the pointer is over the control
     bool focused = false;
-    bool pressed = false;   // drawn pushed in
-    bool mouseDown = false; // the left button went down on the control and is held
-    bool spaceDown = false; // Space went down while focused and is held
+    bool pressed = false;    // drawn pushed in
+    bool mouseDown = false;  // the left button went down on the control and is held
+    bool spaceDown = false;  // Space went down while focused and is held
 
-    bool checked = false;   // check box
+    bool checked = false;  // check box
 
     std::vector<std::string> items;  // drop-down list
     int selection = -1;
-    int hot = -1;           // highlighted entry of the open list
-    int firstVisible = 0;   // scroll offset of the open list
+    int hot = -1;          // highlighted entry of the open list
+    int firstVisible = 0;  // scroll offset of the open list
     bool open = false;
-    int fullHeight = 0;     // the height given at creation, list included
+    int fullHeight = 0;  // the height given at creation, list included
 
     int minimum = 0, maximum = 100, position = 0;  // trackbar
     bool dragging = false;
-    int dragOffset = 0;     // pointer x minus thumb centre when the drag began
+    int dragOffset = 0;  // pointer x minus thumb centre when the drag began
 };
 
 // nullptr when w is not one of our controls (or is being destroyed).

@@ -44,7 +44,8 @@ inline void Box(Surface& s, const Rect& r, Colour face, Colour border) {
 }
 
 // Text vertically centred in r, starting at r.left + indent, cut off at r's edges.
-inline void TextInRow(Surface& s, Font f, const Rect& r, int indent, Colour c, std::string_view text) {
+inline void TextInRow(Surface& s, Font f, const Rect& r, int indent, Colour c,
+                      std::string_view text) {
     if (!f) return;
     ClipTo clip(s, r);
     int y = r.top + (r.Height() - FontLineHeight(f)) / 2;

@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view kMenuClass = "PopupMenu";
 constexpr int kItemHeight = 24;
 constexpr int kSeparatorHeight = 9;
-constexpr int kPadding = 4;       // above the first and below the last entry
+constexpr int kPadding = 4;  // above the first and below the last entry
 constexpr int kTextIndent = 14;
 constexpr int kMinWidth = 120;
 
@@ -40,7 +40,8 @@ Font MenuFont() {
 
 struct Tracking {
     Menu menu = nullptr;
-    int hot = -1;  // entry index, never a separator
+    int hot = -1;             // entry index, never a separator
+    bool dismissing = false;  // a left press outside: the release ends the menu
     bool done = false;
     int chosen = 0;
 };
@@ -117,48 +118,52 @@ std::intptr_t MenuProc(Window w, const Message& m) {
     if (!t) return DefWindowProc(w, m);
     const int width = GetClientRect(w).Width();
     switch (m.kind) {
-    case MsgKind::Paint: {
-        Surface& s = BeginPaint(w);
-        PaintMenu(w, s, *t);
-        EndPaint(w);
-        return 0;
-    }
-    case MsgKind::EraseBackground:
-        return 1;
-    case MsgKind::MouseMove: {
-        // Over a separator the highlight stays; outside the menu it goes.
-        int i = EntryAt(*t->menu, m.point, width);
-        if (i >= 0 || !GetClientRect(w).Contains(m.point.x, m.point.y)) SetHot(w, *t, i);
-        return 0;
-    }
-    case MsgKind::LeftDown:
-    case MsgKind::RightDown:
-        // A press outside dismisses; inside, the release chooses.
-        if (!GetClientRect(w).Contains(m.point.x, m.point.y)) Finish(*t, 0);
-        return 0;
-    case MsgKind::LeftUp:
-        if (int i = EntryAt(*t->menu, m.point, width); i >= 0)
-            Finish(*t, t->menu->entries[std::size_t(i)].id);
-        return 0;
-    case MsgKind::KeyDown:
-        switch (m.key) {
-        case key::Up: SetHot(w, *t, NextEntry(*t->menu, t->hot, -1)); return 0;
-        case key::Down: SetHot(w, *t, NextEntry(*t->menu, t->hot, +1)); return 0;
-        case key::Home: SetHot(w, *t, NextEntry(*t->menu, -1, +1)); return 0;
-        case key::End: SetHot(w, *t, NextEntry(*t->menu, -1, -1)); return 0;
-        case key::Enter:
-            if (t->hot >= 0) Finish(*t, t->menu->entries[std::size_t(t->hot)].id);
+        case MsgKind::Paint: {
+            Surface& s = BeginPaint(w);
+            PaintMenu(w, s, *t);
+            EndPaint(w);
             return 0;
-        case key::Escape:
-        case key::Alt: Finish(*t, 0); return 0;
-        default: return 0;
         }
-    case MsgKind::KillFocus:
-        // Focus taken elsewhere (the window lost it): the menu goes.
-        Finish(*t, 0);
-        return 0;
-    default:
-        return DefWindowProc(w, m);
+        case MsgKind::EraseBackground: return 1;
+        case MsgKind::MouseMove: {
+            // Over a separator the highlight stays; outside the menu it goes.
+            int i = EntryAt(*t->menu, m.point, width);
+            if (i >= 0 || !GetClientRect(w).Contains(m.point.x, m.point.y)) SetHot(w, *t, i);
+            return 0;
+        }
+        case MsgKind::LeftDown:
+            // A press outside dismisses the menu; the menu stays until its release,
+            // so that neither half of the click reaches a window.
+            if (!GetClientRect(w).Contains(m.point.x, m.point.y)) t->dismissing = true;
+            return 0;
+        case MsgKind::RightDown:
+            if (!GetClientRect(w).Contains(m.point.x, m.point.y)) Finish(*t, 0);
+            return 0;
+        case MsgKind::LeftUp:
+            if (t->dismissing) {
+                Finish(*t, 0);
+            } else if (int i = EntryAt(*t->menu, m.point, width); i >= 0) {
+                Finish(*t, t->menu->entries[std::size_t(i)].id);
+            }
+            return 0;
+        case MsgKind::KeyDown:
+            switch (m.key) {
+                case key::Up: SetHot(w, *t, NextEntry(*t->menu, t->hot, -1)); return 0;
+                case key::Down: SetHot(w, *t, NextEntry(*t->menu, t->hot, +1)); return 0;
+                case key::Home: SetHot(w, *t, NextEntry(*t->menu, -1, +1)); return 0;
+                case key::End: SetHot(w, *t, NextEntry(*t->menu, -1, -1)); return 0;
+                case key::Enter:
+                    if (t->hot >= 0) Finish(*t, t->menu->entries[std::size_t(t->hot)].id);
+                    return 0;
+                case key::Escape:
+                case key::Alt: Finish(*t, 0); return 0;
+                default: return 0;
+            }
+        case MsgKind::KillFocus:
+            // Focus taken elsewhere (the window lost it): the menu goes.
+            Finish(*t, 0);
+            return 0;
+        default: return DefWindowProc(w, m);
     }
 }
 
@@ -178,8 +183,7 @@ void DestroyMenu(Menu m) { delete m; }
 
 int TrackPopupMenu(Menu m, Point screenPoint, Window owner) {
     if (!m || !IsWindow(owner)) return 0;
-    static const bool registered = RegisterClass(kMenuClass, MenuProc);
-    (void)registered;
+    RegisterClass(kMenuClass, MenuProc);  // refused, harmlessly, once registered
 
     // Top-left at the point, moved inward where it would leave the owner.
     Rect area = GetClientRect(owner);
@@ -198,13 +202,10 @@ int TrackPopupMenu(Menu m, Point screenPoint, Window owner) {
     SetCapture(popup);
     InvalidateRect(popup, nullptr);
 
-    bool quit = false;
+    // A false GetMessage (quit) ends this loop at once; the quit state stays set
+    // for the outer loop.
     Message msg;
-    while (!t.done) {
-        if (!GetMessage(msg)) {
-            quit = true;
-            break;
-        }
+    while (!t.done && GetMessage(msg)) {
         TranslateMessage(msg);
         DispatchMessage(msg);
         if (!IsWindow(popup)) break;  // the owner went away
@@ -214,13 +215,10 @@ int TrackPopupMenu(Menu m, Point screenPoint, Window owner) {
         if (GetCapture() == popup) ReleaseCapture();
         SetWindowData(popup, nullptr);
         DestroyWindow(popup);
-        InvalidateRect(owner, &placed);
         Window focus = GetFocus();
         if (previousFocus && IsWindow(previousFocus) && (!focus || focus == owner))
             SetFocus(previousFocus);
     }
-    // The quit request belongs to the outer loop too.
-    if (quit) PostQuitMessage(QuitExitCode());
     return t.chosen;
 }
 

@@ -196,8 +196,7 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
     if (target.Empty()) return;
     const int count = target.Width();
     for (int row = target.top; row < target.bottom; ++row) {
-        const std::uint32_t* in = src.pixels.data() +
-                                  std::size_t(row - placed.top) * src.width +
+        const std::uint32_t* in = src.pixels.data() + std::size_t(row - placed.top) * src.width +
                                   (target.left - placed.left);
         std::memcpy(dst.pixels.data() + std::size_t(row) * dst.width + target.left, in,
                     std::size_t(count) * sizeof(std::uint32_t));

@@ -85,7 +85,8 @@ bool MatchFace(std::string_view families, int weight, Match& out) {
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
         if (!name.empty()) {
             std::string family(name);
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(family.c_str()));
         }
         start = comma + 1;
     }
@@ -108,7 +109,8 @@ bool MatchFace(std::string_view families, int weight, Match& out) {
         if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
             out.face = reinterpret_cast<const char*>(family);
         if (FcPatternGetString(match, FC_STYLE, 0, &style) == FcResultMatch && style)
-            out.face += std::string(out.face.empty() ? "" : " ") + reinterpret_cast<const char*>(style);
+            out.face +=
+                std::string(out.face.empty() ? "" : " ") + reinterpret_cast<const char*>(style);
         ok = true;
     }
     FcPatternDestroy(match);
@@ -151,18 +153,21 @@ const Run* FindOrRender(Font f, std::string_view utf8) {
     std::string key(utf8);
     Run run;
     if (!key.empty()) {
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(f->font, key.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rendered =
+            TTF_RenderUTF8_Blended(f->font, key.c_str(), SDL_Color{255, 255, 255, 255});
         if (rendered) {
-            SDL_Surface* argb = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
-                                    ? rendered
-                                    : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_Surface* argb =
+                rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                    ? rendered
+                    : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
             if (argb) {
                 run.width = argb->w;
                 run.height = argb->h;
                 run.coverage.resize(std::size_t(run.width) * std::size_t(run.height));
                 for (int y = 0; y < run.height; ++y) {
                     auto* row = reinterpret_cast<const std::uint32_t*>(
-                        static_cast<const std::uint8_t*>(argb->pixels) + std::size_t(y) * argb->pitch);
+                        static_cast<const std::uint8_t*>(argb->pixels) +
+                        std::size_t(y) * argb->pitch);
                     for (int x = 0; x < run.width; ++x)
                         run.coverage[std::size_t(y) * run.width + x] = std::uint8_t(row[x] >> 24);
                 }

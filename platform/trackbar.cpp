@@ -77,74 +77,69 @@ std::intptr_t TrackbarProc(Window w, const Message& m) {
     if (!st) return DefWindowProc(w, m);
     const int width = GetClientRect(w).Width();
     switch (m.kind) {
-    case MsgKind::Destroy:
-        if (GetCapture() == w) ReleaseCapture();
-        return DestroyState(w);
-    case MsgKind::Paint: {
-        Surface& s = BeginPaint(w);
-        Paint(w, s, *st);
-        EndPaint(w);
-        return 0;
-    }
-    case MsgKind::EraseBackground:
-        return 1;
-    case MsgKind::MouseMove:
-        TrackHover(w, *st, m.point);
-        if (st->dragging) MoveTo(w, *st, PositionAt(*st, m.point.x - st->dragOffset, width));
-        return 0;
-    case MsgKind::MouseLeave:
-        if (st->hover) {
-            st->hover = false;
-            InvalidateRect(w, nullptr);
-        }
-        return 0;
-    case MsgKind::LeftDown: {
-        SetFocus(w);
-        int centre = ThumbCentre(*st, width);
-        if (m.point.x >= centre - kThumbHalfWidth && m.point.x <= centre + kThumbHalfWidth) {
-            st->dragging = true;
-            st->dragOffset = m.point.x - centre;
-            SetCapture(w);
-            InvalidateRect(w, nullptr);
-        } else {
-            MoveTo(w, *st, (long long)st->position + (m.point.x < centre ? -Page(*st) : Page(*st)));
-        }
-        return 0;
-    }
-    case MsgKind::LeftUp:
-        if (st->dragging) {
-            st->dragging = false;
+        case MsgKind::Destroy:
             if (GetCapture() == w) ReleaseCapture();
-            InvalidateRect(w, nullptr);
+            return DestroyState(w);
+        case MsgKind::Paint: {
+            Surface& s = BeginPaint(w);
+            Paint(w, s, *st);
+            EndPaint(w);
+            return 0;
         }
-        return 0;
-    case MsgKind::MouseWheel:
-        MoveTo(w, *st, (long long)st->position + m.wheel);
-        return 0;
-    case MsgKind::KeyDown:
-        switch (m.key) {
-        case key::Left:
-        case key::Up: MoveTo(w, *st, (long long)st->position - 1); return 0;
-        case key::Right:
-        case key::Down: MoveTo(w, *st, (long long)st->position + 1); return 0;
-        case key::PageUp: MoveTo(w, *st, (long long)st->position - Page(*st)); return 0;
-        case key::PageDown: MoveTo(w, *st, (long long)st->position + Page(*st)); return 0;
-        case key::Home: MoveTo(w, *st, st->minimum); return 0;
-        case key::End: MoveTo(w, *st, st->maximum); return 0;
+        case MsgKind::EraseBackground: return 1;
+        case MsgKind::MouseMove:
+            TrackHover(w, *st, m.point);
+            if (st->dragging) MoveTo(w, *st, PositionAt(*st, m.point.x - st->dragOffset, width));
+            return 0;
+        case MsgKind::MouseLeave:
+            if (st->hover) {
+                st->hover = false;
+                InvalidateRect(w, nullptr);
+            }
+            return 0;
+        case MsgKind::LeftDown: {
+            SetFocus(w);
+            int centre = ThumbCentre(*st, width);
+            if (m.point.x >= centre - kThumbHalfWidth && m.point.x <= centre + kThumbHalfWidth) {
+                st->dragging = true;
+                st->dragOffset = m.point.x - centre;
+                SetCapture(w);
+                InvalidateRect(w, nullptr);
+            } else {
+                MoveTo(w, *st,
+                       (long long)st->position + (m.point.x < centre ? -Page(*st) : Page(*st)));
+            }
+            return 0;
+        }
+        case MsgKind::LeftUp:
+            if (st->dragging) {
+                st->dragging = false;
+                if (GetCapture() == w) ReleaseCapture();
+                InvalidateRect(w, nullptr);
+            }
+            return 0;
+        case MsgKind::MouseWheel: MoveTo(w, *st, (long long)st->position + m.wheel); return 0;
+        case MsgKind::KeyDown:
+            switch (m.key) {
+                case key::Left:
+                case key::Up: MoveTo(w, *st, (long long)st->position - 1); return 0;
+                case key::Right:
+                case key::Down: MoveTo(w, *st, (long long)st->position + 1); return 0;
+                case key::PageUp: MoveTo(w, *st, (long long)st->position - Page(*st)); return 0;
+                case key::PageDown: MoveTo(w, *st, (long long)st->position + Page(*st)); return 0;
+                case key::Home: MoveTo(w, *st, st->minimum); return 0;
+                case key::End: MoveTo(w, *st, st->maximum); return 0;
+                default: return DefWindowProc(w, m);
+            }
+        case MsgKind::SetFocus: SetFocused(w, *st, true); return 0;
+        case MsgKind::KillFocus:
+            if (st->dragging) {
+                st->dragging = false;
+                if (GetCapture() == w) ReleaseCapture();
+            }
+            SetFocused(w, *st, false);
+            return 0;
         default: return DefWindowProc(w, m);
-        }
-    case MsgKind::SetFocus:
-        SetFocused(w, *st, true);
-        return 0;
-    case MsgKind::KillFocus:
-        if (st->dragging) {
-            st->dragging = false;
-            if (GetCapture() == w) ReleaseCapture();
-        }
-        SetFocused(w, *st, false);
-        return 0;
-    default:
-        return DefWindowProc(w, m);
     }
 }
 
@@ -164,8 +159,8 @@ void TrackbarSetRange(Window w, int minimum, int maximum) {
 void TrackbarSetPos(Window w, int position) {
     control::State* st = control::StateOf(w);
     if (!st) return;
-    st->position = st->maximum < st->minimum ? st->minimum
-                                             : std::clamp(position, st->minimum, st->maximum);
+    st->position =
+        st->maximum < st->minimum ? st->minimum : std::clamp(position, st->minimum, st->maximum);
     InvalidateRect(w, nullptr);
 }
 

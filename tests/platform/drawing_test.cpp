@@ -28,11 +28,11 @@ std::string Picture(const Surface& s) {
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             std::uint32_t p = s.At(x, y);
-            out += p == kBackground ? '.'
+            out += p == kBackground           ? '.'
                    : p == ColourToPixel(kInk) ? '#'
-                   : p == 0 ? 'o'
-                   : p == kUnder ? '-'
-                                 : '?';
+                   : p == 0                   ? 'o'
+                   : p == kUnder              ? '-'
+                                              : '?';
         }
         out += '\n';
     }
@@ -67,7 +67,10 @@ TEST(Drawing, ColourValuesAreBgrAndSurfacePixelsRgb) {
 
 TEST(Drawing, FillRectExcludesRightAndBottomAndRespectsClipAndOrigin) {
     RunCases({
-        {"plain", 6, 4, [](Surface& s) { FillRect(s, {1, 1, 4, 3}, kInk); },
+        {"plain", 6, 4,
+         [](Surface& s) {
+             FillRect(s, {1, 1, 4, 3}, kInk);
+         },
          Rows({"......", ".###..", ".###..", "......"})},
         {"empty and inverted", 4, 2,
          [](Surface& s) {
@@ -75,7 +78,10 @@ TEST(Drawing, FillRectExcludesRightAndBottomAndRespectsClipAndOrigin) {
              FillRect(s, {3, 2, 1, 0}, kInk);
          },
          Rows({"....", "...."})},
-        {"beyond the surface", 4, 3, [](Surface& s) { FillRect(s, {-5, -5, 2, 2}, kInk); },
+        {"beyond the surface", 4, 3,
+         [](Surface& s) {
+             FillRect(s, {-5, -5, 2, 2}, kInk);
+         },
          Rows({"##..", "##..", "...."})},
         {"clip", 6, 3,
          [](Surface& s) {
@@ -100,17 +106,35 @@ TEST(Drawing, FillRectExcludesRightAndBottomAndRespectsClipAndOrigin) {
 
 TEST(Drawing, LinesExcludeTheirEndPoint) {
     RunCases({
-        {"horizontal", 6, 2, [](Surface& s) { DrawLine(s, {0, 1}, {5, 1}, kInk); },
+        {"horizontal", 6, 2,
+         [](Surface& s) {
+             DrawLine(s, {0, 1}, {5, 1}, kInk);
+         },
          Rows({"......", "#####."})},
-        {"horizontal backwards", 6, 1, [](Surface& s) { DrawLine(s, {5, 0}, {0, 0}, kInk); },
+        {"horizontal backwards", 6, 1,
+         [](Surface& s) {
+             DrawLine(s, {5, 0}, {0, 0}, kInk);
+         },
          Rows({".#####"})},
-        {"vertical", 2, 4, [](Surface& s) { DrawLine(s, {1, 0}, {1, 3}, kInk); },
+        {"vertical", 2, 4,
+         [](Surface& s) {
+             DrawLine(s, {1, 0}, {1, 3}, kInk);
+         },
          Rows({".#", ".#", ".#", ".."})},
-        {"diagonal", 4, 4, [](Surface& s) { DrawLine(s, {0, 0}, {3, 3}, kInk); },
+        {"diagonal", 4, 4,
+         [](Surface& s) {
+             DrawLine(s, {0, 0}, {3, 3}, kInk);
+         },
          Rows({"#...", ".#..", "..#.", "...."})},
-        {"shallow", 6, 2, [](Surface& s) { DrawLine(s, {0, 0}, {6, 2}, kInk); },
+        {"shallow", 6, 2,
+         [](Surface& s) {
+             DrawLine(s, {0, 0}, {6, 2}, kInk);
+         },
          Rows({"##....", "..###."})},
-        {"zero length", 3, 1, [](Surface& s) { DrawLine(s, {1, 0}, {1, 0}, kInk); },
+        {"zero length", 3, 1,
+         [](Surface& s) {
+             DrawLine(s, {1, 0}, {1, 0}, kInk);
+         },
          Rows({"..."})},
         {"clipped", 6, 1,
          [](Surface& s) {
@@ -130,10 +154,14 @@ TEST(Drawing, LinesExcludeTheirEndPoint) {
 TEST(Drawing, DottedLinesAlternateStartingOn) {
     RunCases({
         {"horizontal", 8, 1,
-         [](Surface& s) { DrawLine(s, {0, 0}, {7, 0}, kInk, LineStyle::Dotted); },
+         [](Surface& s) {
+             DrawLine(s, {0, 0}, {7, 0}, kInk, LineStyle::Dotted);
+         },
          Rows({"#.#.#.#."})},
         {"vertical", 1, 5,
-         [](Surface& s) { DrawLine(s, {0, 0}, {0, 5}, kInk, LineStyle::Dotted); },
+         [](Surface& s) {
+             DrawLine(s, {0, 0}, {0, 5}, kInk, LineStyle::Dotted);
+         },
          Rows({"#", ".", "#", ".", "#"})},
         // The pattern counts from the start point even where the clip hides it.
         {"clipped start", 6, 1,
@@ -156,16 +184,29 @@ TEST(Drawing, RectOutlineExcludesRightAndBottomAndFillsNothing) {
          Rows({"------", "-####-", "-#--#-", "-####-", "------"})},
         // Clockwise from the top-left corner, continuing around the corners.
         {"dotted", 4, 3,
-         [](Surface& s) { DrawRectOutline(s, {0, 0, 4, 3}, kInk, LineStyle::Dotted); },
+         [](Surface& s) {
+             DrawRectOutline(s, {0, 0, 4, 3}, kInk, LineStyle::Dotted);
+         },
          Rows({"#.#.", "...#", "#.#."})},
         {"dotted 5 x 4", 5, 4,
-         [](Surface& s) { DrawRectOutline(s, {0, 0, 5, 4}, kInk, LineStyle::Dotted); },
+         [](Surface& s) {
+             DrawRectOutline(s, {0, 0, 5, 4}, kInk, LineStyle::Dotted);
+         },
          Rows({"#.#.#", ".....", "#...#", ".#.#."})},
-        {"single pixel", 3, 3, [](Surface& s) { DrawRectOutline(s, {1, 1, 2, 2}, kInk); },
+        {"single pixel", 3, 3,
+         [](Surface& s) {
+             DrawRectOutline(s, {1, 1, 2, 2}, kInk);
+         },
          Rows({"...", ".#.", "..."})},
-        {"one row", 5, 1, [](Surface& s) { DrawRectOutline(s, {1, 0, 4, 1}, kInk); },
+        {"one row", 5, 1,
+         [](Surface& s) {
+             DrawRectOutline(s, {1, 0, 4, 1}, kInk);
+         },
          Rows({".###."})},
-        {"empty", 3, 3, [](Surface& s) { DrawRectOutline(s, {1, 1, 1, 3}, kInk); },
+        {"empty", 3, 3,
+         [](Surface& s) {
+             DrawRectOutline(s, {1, 1, 1, 3}, kInk);
+         },
          Rows({"...", "...", "..."})},
         {"clipped and shifted", 6, 4,
          [](Surface& s) {
@@ -179,14 +220,26 @@ TEST(Drawing, RectOutlineExcludesRightAndBottomAndFillsNothing) {
 
 TEST(Drawing, EllipseIsFilledInsideItsBoxWithABlackOutline) {
     RunCases({
-        {"6 x 6", 8, 8, [](Surface& s) { FillEllipse(s, {1, 1, 7, 7}, kInk); },
-         Rows({"........", "..oooo..", ".o####o.", ".o####o.", ".o####o.", ".o####o.",
-               "..oooo..", "........"})},
-        {"3 x 3", 3, 3, [](Surface& s) { FillEllipse(s, {0, 0, 3, 3}, kInk); },
+        {"6 x 6", 8, 8,
+         [](Surface& s) {
+             FillEllipse(s, {1, 1, 7, 7}, kInk);
+         },
+         Rows({"........", "..oooo..", ".o####o.", ".o####o.", ".o####o.", ".o####o.", "..oooo..",
+               "........"})},
+        {"3 x 3", 3, 3,
+         [](Surface& s) {
+             FillEllipse(s, {0, 0, 3, 3}, kInk);
+         },
          Rows({"ooo", "o#o", "ooo"})},
-        {"1 x 1", 3, 3, [](Surface& s) { FillEllipse(s, {1, 1, 2, 2}, kInk); },
+        {"1 x 1", 3, 3,
+         [](Surface& s) {
+             FillEllipse(s, {1, 1, 2, 2}, kInk);
+         },
          Rows({"...", ".o.", "..."})},
-        {"empty box", 3, 3, [](Surface& s) { FillEllipse(s, {2, 2, 1, 1}, kInk); },
+        {"empty box", 3, 3,
+         [](Surface& s) {
+             FillEllipse(s, {2, 2, 1, 1}, kInk);
+         },
          Rows({"...", "...", "..."})},
         {"clipped", 8, 4,
          [](Surface& s) {
@@ -194,7 +247,10 @@ TEST(Drawing, EllipseIsFilledInsideItsBoxWithABlackOutline) {
              FillEllipse(s, {1, 1, 7, 7}, kInk);
          },
          Rows({"........", "..oo....", ".o##....", ".o##...."})},
-        {"off the surface", 3, 3, [](Surface& s) { FillEllipse(s, {-4, -4, 2, 2}, kInk); },
+        {"off the surface", 3, 3,
+         [](Surface& s) {
+             FillEllipse(s, {-4, -4, 2, 2}, kInk);
+         },
          Rows({"#o.", "o..", "..."})},
     });
 }
@@ -230,7 +286,7 @@ TEST(Drawing, MarkerSizedEllipseIsSymmetricAndClosed) {
 }
 
 TEST(Drawing, StretchReplicatesNearestSourcePixels) {
-    const std::uint32_t image[] = {0x00FF0000, 0x0000FF00, 0x000000FF,   //
+    const std::uint32_t image[] = {0x00FF0000, 0x0000FF00, 0x000000FF,  //
                                    0x00FFFFFF, 0x00000000, 0x00808080};
     auto run = [&](int w, int h, const Rect& dst, Point origin = {}, Rect clip = {}) {
         Surface s = Blank(w, h);

@@ -1,10 +1,10 @@
 // The three fonts of the interface: chosen face, line height equal to the cell
 // height, and text drawn inside its box with a transparent background.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-#include "platform/text.h"
 
 namespace plat {
 namespace {
@@ -122,8 +122,10 @@ TEST(Text, SeparatorCharactersRenderAndWideTextMatchesUtf8) {
         EXPECT_GT(InkOf(s).count, 1) << one;
     }
     Surface a = Blank(300, 20), b = Blank(300, 20);
-    DrawText(a, f, {0, 0}, Rgb(176, 194, 220), std::string_view("2D wave sandbox · real-time audio"));
-    DrawText(b, f, {0, 0}, Rgb(176, 194, 220), std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
+    DrawText(a, f, {0, 0}, Rgb(176, 194, 220),
+             std::string_view("2D wave sandbox · real-time audio"));
+    DrawText(b, f, {0, 0}, Rgb(176, 194, 220),
+             std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
     EXPECT_EQ(a.pixels, b.pixels);
     EXPECT_EQ(ToUtf8(L"\u00B7\u2014"), "·—");
     DeleteFont(f);

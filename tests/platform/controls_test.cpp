@@ -1,0 +1,496 @@
+// The four controls driven by mouse and keyboard on the headless backend, with
+// the messages their parent receives and their state afterwards.
+#include "platform/controls.h"
+
+#include <gtest/gtest.h>
+
+#include "layer_fixture.h"
+#include "platform/keys.h"
+
+namespace {
+
+using namespace plat;
+namespace hl = plat::headless;
+using layer_test::seen;
+
+struct Note {
+    MsgKind kind;
+    int id;
+    int code;
+    Window source;
+    friend bool operator==(const Note&, const Note&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Note& n) {
+    return os << "{kind " << int(n.kind) << ", id " << n.id << ", code " << n.code << "}";
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::Reset();
+        seen.clear();
+        layer_test::onMessage = nullptr;
+        ASSERT_TRUE(RegisterClass("Parent", layer_test::RecordingProc));
+        RegisterControlClasses();
+        main = CreateMainWindow("Parent", "Main", 400, 400);
+        ASSERT_NE(main, nullptr);
+        button = CreateChildWindow(kButtonClass, "Clear", main, 109, {110, 20, 198, 48});
+        check = CreateChildWindow(kCheckBoxClass, "Mute", main, 111, {14, 20, 102, 46});
+        combo = CreateChildWindow(kComboBoxClass, "", main, 101, {14, 92, 234, 272});
+        for (const char* item :
+             {"Wall rectangle", "Wall freehand", "Eraser", "Sound source", "Listener"})
+            ComboAddItem(combo, item);
+        ComboSetSelection(combo, 0);
+        // Below the combo's field, under where its list opens.
+        slider = CreateChildWindow(kTrackbarClass, "", main, 103, {14, 152, 234, 176});
+        TrackbarSetRange(slider, 0, 100);
+        TrackbarSetPos(slider, 50);
+        font = CreateFont("Segoe UI, Open Sans, Noto Sans, DejaVu Sans", 16, 500);
+        for (Window w : {button, check, combo, slider}) SetControlFont(w, font);
+        hl::RunPending();
+        seen.clear();
+    }
+    void TearDown() override {
+        hl::Reset();
+        DeleteFont(font);
+    }
+
+    // Commands and scrolls that reached the parent, in order.
+    std::vector<Note> Notes() const {
+        std::vector<Note> out;
+        for (const auto& s : seen)
+            if (s.window == main && (s.kind == MsgKind::Command || s.kind == MsgKind::HScroll))
+                out.push_back({s.kind, s.message.id, s.message.code, s.message.source});
+        return out;
+    }
+    int CountFor(MsgKind kind, Window w) const { return layer_test::Count(kind, w); }
+    void Run() { hl::RunPending(); }
+
+    Window main = nullptr, button = nullptr, check = nullptr, combo = nullptr, slider = nullptr;
+    Font font = nullptr;
+};
+
+Note Clicked(int id, Window w) { return {MsgKind::Command, id, kNotifyClicked, w}; }
+Note SelChange(Window w) { return {MsgKind::Command, 101, kNotifySelChange, w}; }
+Note Scroll(Window w) { return {MsgKind::HScroll, 103, 0, w}; }
+
+TEST_F(ControlsTest, ButtonClicksOnPressAndReleaseInsideAndOnSpaceOrEnter) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"click", [] { hl::Click(150, 30); }, 1},
+        {"release outside",
+         [] {
+             hl::MouseDown(hl::Button::Left, 150, 30);
+             hl::MouseMove(300, 300);
+             hl::MouseUp(hl::Button::Left, 300, 300);
+         },
+         0},
+        {"out and back in",
+         [] {
+             hl::MouseDown(hl::Button::Left, 150, 30);
+             hl::MouseMove(300, 300);
+             hl::MouseMove(150, 30);
+             hl::MouseUp(hl::Button::Left, 150, 30);
+         },
+         1},
+        {"press elsewhere, release on it",
+         [] {
+             hl::MouseDown(hl::Button::Left, 300, 300);
+             hl::MouseUp(hl::Button::Left, 150, 30);
+         },
+         0},
+        {"space when focused",
+         [this] {
+             SetFocus(button);
+             hl::KeyTap(key::Space);
+         },
+         1},
+        {"enter when focused",
+         [this] {
+             SetFocus(button);
+             hl::KeyTap(key::Enter);
+         },
+         1},
+        {"space held clicks once",
+         [this] {
+             SetFocus(button);
+             hl::KeyDown(key::Space);
+             hl::KeyDown(key::Space, true);
+             hl::KeyUp(key::Space);
+         },
+         1},
+        {"space without focus",
+         [this] {
+             SetFocus(main);
+             hl::KeyTap(key::Space);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SetFocus(main);
+        Run();
+        seen.clear();
+        c.act();
+        Run();
+        EXPECT_EQ(Notes(), std::vector<Note>(std::size_t(c.clicks), Clicked(109, button)))
+            << c.name;
+    }
+    hl::Click(150, 30);
+    Run();
+    EXPECT_EQ(GetFocus(), button);
+}
+
+TEST_F(ControlsTest, CheckBoxTogglesOnClickAndSpace) {
+    EXPECT_FALSE(GetCheck(check));
+    hl::Click(40, 30);
+    Run();
+    EXPECT_TRUE(GetCheck(check));
+    EXPECT_EQ(GetFocus(), check);
+    hl::KeyTap(key::Space);
+    Run();
+    EXPECT_FALSE(GetCheck(check));
+    hl::KeyTap(key::Enter);  // not a check box key
+    Run();
+    EXPECT_FALSE(GetCheck(check));
+    EXPECT_EQ(Notes(), (std::vector<Note>{Clicked(111, check), Clicked(111, check)}));
+
+    seen.clear();
+    SetCheck(check, true);
+    Run();
+    EXPECT_TRUE(GetCheck(check));
+    EXPECT_TRUE(Notes().empty());
+}
+
+TEST_F(ControlsTest, ClosedComboIsOnlyItsFieldAndOpensByClickF4OrAltDown) {
+    // The height given includes the list; closed, the field alone is hit.
+    EXPECT_EQ(GetWindowRect(combo).bottom - GetWindowRect(combo).top, 24);
+    EXPECT_EQ(ChildWindowFromPoint(main, {100, 160}), slider);
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases = {
+        {"click", [] { hl::Click(100, 100); }},
+        {"F4",
+         [this] {
+             SetFocus(combo);
+             hl::KeyTap(key::F4);
+         }},
+        {"Alt+Down",
+         [this] {
+             SetFocus(combo);
+             hl::KeyDown(key::Alt);
+             hl::KeyTap(key::Down);
+             hl::KeyUp(key::Alt);
+         }},
+    };
+    for (const Case& c : cases) {
+        SetFocus(main);
+        Run();
+        seen.clear();
+        c.open();
+        Run();
+        EXPECT_TRUE(ComboIsOpen(combo)) << c.name;
+        EXPECT_EQ(GetFocus(), combo) << c.name;
+        // Open, it reaches over the slider, within the height it was given.
+        Rect r = GetWindowRect(combo);
+        EXPECT_EQ(r.bottom - r.top, 24 + 5 * 20 + 2) << c.name;
+        EXPECT_EQ(ChildWindowFromPoint(main, {100, 160}), combo) << c.name;
+        hl::KeyTap(key::Escape);
+        Run();
+        EXPECT_FALSE(ComboIsOpen(combo)) << c.name;
+        EXPECT_EQ(ComboGetSelection(combo), 0) << c.name;
+        EXPECT_TRUE(Notes().empty()) << c.name;
+    }
+}
+
+TEST_F(ControlsTest, OpenComboIsNavigatedAndClosedByEnterItemClickOrOutsideClick) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int selection;
+        bool notified;
+    };
+    // Item i of the open list is at y = 92 + 24 + 1 + 20 i .. + 20 (main's coordinates).
+    const std::vector<Case> cases = {
+        {"down down enter",
+         [] {
+             hl::KeyTap(key::Down);
+             hl::KeyTap(key::Down);
+             hl::KeyTap(key::Enter);
+         },
+         2, true},
+        {"end enter",
+         [] {
+             hl::KeyTap(key::End);
+             hl::KeyTap(key::Enter);
+         },
+         4, true},
+        {"end home enter",
+         [] {
+             hl::KeyTap(key::End);
+             hl::KeyTap(key::Home);
+             hl::KeyTap(key::Enter);
+         },
+         0, false},
+        {"wheel down twice, enter",
+         [] {
+             hl::Wheel(100, 150, -1);
+             hl::Wheel(100, 150, -1);
+             hl::KeyTap(key::Enter);
+         },
+         2, true},
+        {"down escape",
+         [] {
+             hl::KeyTap(key::Down);
+             hl::KeyTap(key::Escape);
+         },
+         0, false},
+        {"click item 3 (over the slider)",
+         [] {
+             hl::MouseMove(100, 180);
+             hl::Click(100, 187);
+         },
+         3, true},
+        {"hover item 3, click outside",
+         [] {
+             hl::MouseMove(100, 187);
+             hl::Click(350, 350);
+         },
+         0, false},
+        {"click on the field",
+         [] {
+             hl::KeyTap(key::Down);
+             hl::Click(100, 100);
+         },
+         0, false},
+        {"focus taken away",
+         [this] {
+             hl::KeyTap(key::Down);
+             SetFocus(main);
+         },
+         0, false},
+    };
+    for (const Case& c : cases) {
+        ComboSetSelection(combo, 0);
+        SetFocus(main);
+        Run();
+        hl::Click(100, 100);
+        Run();
+        ASSERT_TRUE(ComboIsOpen(combo)) << c.name;
+        seen.clear();
+        c.act();
+        Run();
+        EXPECT_FALSE(ComboIsOpen(combo)) << c.name;
+        EXPECT_EQ(ComboGetSelection(combo), c.selection) << c.name;
+        EXPECT_EQ(Notes(), c.notified ? std::vector<Note>{SelChange(combo)} : std::vector<Note>{})
+            << c.name;
+        // Clicks made while the list was open reached no other window.
+        EXPECT_EQ(CountFor(MsgKind::LeftDown, main) + CountFor(MsgKind::LeftDown, slider), 0)
+            << c.name;
+        EXPECT_EQ(TrackbarGetPos(slider), 50) << c.name;
+    }
+}
+
+TEST_F(ControlsTest, ClosedComboArrowsChangeTheSelectionAndNotifyEachChange) {
+    SetFocus(combo);
+    for (int k : {key::Down, key::Down, key::Up, key::End, key::Down, key::Home, key::Up})
+        hl::KeyTap(k);
+    hl::Wheel(100, 100, -1);
+    Run();
+    EXPECT_FALSE(ComboIsOpen(combo));
+    EXPECT_EQ(ComboGetSelection(combo), 1);
+    // Down, Down, Up, End, Home and the wheel changed it; Down at the end and Up
+    // at the start did not.
+    EXPECT_EQ(Notes(), std::vector<Note>(6, SelChange(combo)));
+
+    // No selection: -1, and the first arrow goes to an entry.
+    ComboSetSelection(combo, -1);
+    EXPECT_EQ(ComboGetSelection(combo), -1);
+    ComboSetSelection(combo, 7);
+    EXPECT_EQ(ComboGetSelection(combo), -1);
+    hl::KeyTap(key::Down);
+    Run();
+    EXPECT_EQ(ComboGetSelection(combo), 0);
+    EXPECT_EQ(ComboGetCount(combo), 5);
+}
+
+// The program's key filter: W goes back to the main window, everything else
+// to the list through its class procedure.
+WindowProc previousComboProc = nullptr;
+Window filterTarget = nullptr;
+std::intptr_t KeyFilter(Window w, const Message& m) {
+    bool isW = (m.kind == MsgKind::KeyDown && m.key == 'W') ||
+               (m.kind == MsgKind::Char && (m.ch == 'w' || m.ch == 'W'));
+    if (isW) {
+        SetFocus(filterTarget);
+        return 0;
+    }
+    return CallWindowProc(previousComboProc, w, m);
+}
+
+TEST_F(ControlsTest, ComboProcedureCanBeReplacedAndCalledThrough) {
+    filterTarget = main;
+    previousComboProc = SetWindowProc(combo, KeyFilter);
+    ASSERT_NE(previousComboProc, nullptr);
+    SetFocus(combo);
+    hl::KeyTap(key::Down);
+    hl::Char('e');  // type-ahead: the entry starting with E
+    Run();
+    EXPECT_EQ(ComboGetSelection(combo), 2);
+    EXPECT_EQ(Notes(), std::vector<Note>(2, SelChange(combo)));
+    hl::KeyTap('W');
+    Run();
+    EXPECT_EQ(ComboGetSelection(combo), 2);
+    EXPECT_EQ(GetFocus(), main);
+    hl::Click(100, 100);
+    Run();
+    EXPECT_TRUE(ComboIsOpen(combo));
+}
+
+TEST_F(ControlsTest, OpenListIsPaintedOverTheControlsBelow) {
+    hl::Click(100, 100);
+    Run();
+    const Surface& frame = hl::PresentedFrame();
+    // The slider's channel runs at y = 164; the list covers it.
+    std::uint32_t listBackground = ColourToPixel(Rgb(20, 28, 46));
+    EXPECT_EQ(frame.At(200, 164), listBackground);
+    hl::KeyTap(key::Escape);
+    Run();
+    EXPECT_NE(hl::PresentedFrame().At(200, 164), listBackground);
+}
+
+TEST_F(ControlsTest, TrackbarMovesByDragPageKeysAndWheelAndReportsEachChange) {
+    // 220 wide: the thumb centre runs from x 7 to 213 of the control, so
+    // position p sits at 14 + 7 + 2.06 p in main's coordinates; 50 at 124.
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int position;
+        int scrolls;
+    };
+    const std::vector<Case> cases = {
+        {"click left of thumb", [] { hl::Click(40, 164); }, 30, 1},
+        {"click right of thumb", [] { hl::Click(200, 164); }, 70, 1},
+        {"drag thumb to 75",
+         [] {
+             hl::MouseDown(hl::Button::Left, 124, 164);
+             hl::MouseMove(150, 164);
+             hl::MouseMove(175, 170);
+             hl::MouseUp(hl::Button::Left, 175, 170);
+         },
+         75, 2},
+        {"drag past the end",
+         [] {
+             hl::MouseDown(hl::Button::Left, 125, 164);
+             hl::MouseMove(390, 300);
+             hl::MouseUp(hl::Button::Left, 390, 300);
+         },
+         100, 1},
+        {"left right right",
+         [this] {
+             SetFocus(slider);
+             hl::KeyTap(key::Left);
+             hl::KeyTap(key::Right);
+             hl::KeyTap(key::Right);
+         },
+         51, 3},
+        {"up down",
+         [this] {
+             SetFocus(slider);
+             hl::KeyTap(key::Up);
+             hl::KeyTap(key::Down);
+         },
+         50, 2},
+        {"page up",
+         [this] {
+             SetFocus(slider);
+             hl::KeyTap(key::PageUp);
+         },
+         30, 1},
+        {"page down",
+         [this] {
+             SetFocus(slider);
+             hl::KeyTap(key::PageDown);
+         },
+         70, 1},
+        {"home, home again",
+         [this] {
+             SetFocus(slider);
+             hl::KeyTap(key::Home);
+             hl::KeyTap(key::Home);
+         },
+         0, 1},
+        {"end",
+         [this] {
+             SetFocus(slider);
+             hl::KeyTap(key::End);
+         },
+         100, 1},
+        {"wheel up twice",
+         [] {
+             hl::Wheel(124, 164, 1);
+             hl::Wheel(124, 164, 1);
+         },
+         52, 2},
+        {"wheel down", [] { hl::Wheel(124, 164, -1); }, 49, 1},
+    };
+    for (const Case& c : cases) {
+        TrackbarSetPos(slider, 50);
+        SetFocus(main);
+        Run();
+        seen.clear();
+        c.act();
+        Run();
+        EXPECT_EQ(TrackbarGetPos(slider), c.position) << c.name;
+        EXPECT_EQ(Notes(), std::vector<Note>(std::size_t(c.scrolls), Scroll(slider))) << c.name;
+    }
+    hl::Click(40, 164);
+    Run();
+    EXPECT_EQ(GetFocus(), slider);
+}
+
+TEST_F(ControlsTest, TrackbarRangeIsSignedAndClamps) {
+    TrackbarSetRange(slider, -50, 50);
+    EXPECT_EQ(TrackbarGetPos(slider), 50);
+    TrackbarSetPos(slider, -80);
+    EXPECT_EQ(TrackbarGetPos(slider), -50);
+    EXPECT_EQ(TrackbarGetRangeMin(slider), -50);
+    EXPECT_EQ(TrackbarGetRangeMax(slider), 50);
+    SetFocus(slider);
+    hl::KeyTap(key::Left);  // already at the minimum: no change, no message
+    hl::KeyTap(key::PageDown);
+    Run();
+    EXPECT_EQ(TrackbarGetPos(slider), -30);
+    EXPECT_EQ(Notes(), std::vector<Note>{Scroll(slider)});
+}
+
+TEST_F(ControlsTest, FocusedAndHoveredControlsPaintDifferently) {
+    auto pixelAt = [](int x, int y) { return hl::PresentedFrame().At(x, y); };
+    const std::uint32_t normalBorder = pixelAt(110, 30);
+    const std::uint32_t normalFace = pixelAt(113, 24);
+    hl::MouseMove(150, 30);
+    Run();
+    EXPECT_NE(pixelAt(113, 24), normalFace);  // hover
+    hl::MouseDown(hl::Button::Left, 150, 30);
+    Run();
+    const std::uint32_t pressedFace = pixelAt(113, 24);
+    EXPECT_NE(pressedFace, normalFace);
+    hl::MouseUp(hl::Button::Left, 150, 30);
+    hl::MouseMove(300, 300);
+    Run();
+    EXPECT_EQ(GetFocus(), button);
+    EXPECT_NE(pixelAt(110, 30), normalBorder);  // focus
+    SetFocus(main);
+    Run();
+    EXPECT_EQ(pixelAt(110, 30), normalBorder);
+    EXPECT_EQ(pixelAt(113, 24), normalFace);
+}
+
+}  // namespace
