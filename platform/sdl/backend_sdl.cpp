@@ -164,6 +164,17 @@ bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // SDL falls back to a driver without a screen when there is no display; the
+    // program only runs on one when asked to (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool screenless = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                  std::strcmp(driver, "dummy") == 0);
+    if (screenless && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        error = "cannot open a window: no display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     const std::string t(title);
     window = SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               std::max(clientWidth, 1), std::max(clientHeight, 1),

@@ -120,3 +120,18 @@ TEST(SdlWindow, OpensWithItsTitleAndShowsThePresentedFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without any display the program must learn that no window can be opened,
+// not run on a screenless driver it did not ask for.
+TEST(SdlNoDisplay, CreateMainWindowFailsWithAReason) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(RegisterClass("Plain", DefWindowProc));
+    EXPECT_EQ(CreateMainWindow("Plain", "x", 100, 100), nullptr);
+    EXPECT_NE(LastWindowError(), "");
+}
+
+}  // namespace
