@@ -155,6 +155,13 @@ void ApplySponge(const StepConstants& k, double* row, int y) {
 // Which cells of each row are walls, one bit per cell.
 using RowBits = std::array<std::uint64_t, 3>;
 
+// The wall flags of eight consecutive cells as the low eight bits, built as a
+// tree rather than a chain so the loads overlap.
+std::uint64_t PackWallFlags(const Cell* c) {
+    const auto f = [c](int j) { return static_cast<std::uint64_t>(c[j].isWall) << j; };
+    return ((f(0) | f(1)) | (f(2) | f(3))) | ((f(4) | f(5)) | (f(6) | f(7)));
+}
+
 int NextSetBit(const RowBits& bits, int x) {
     int word = x >> 6;
     std::uint64_t m = bits[word] & (~std::uint64_t{0} << (x & 63));
@@ -228,8 +235,7 @@ EarValues StepSimulation(double dt) {
         const Cell* row = grid + CellIndex(0, y);
         for (int word = 0; word < 3; ++word) {
             std::uint64_t bits = 0;
-            for (int b = 0; b < 64; ++b)
-                bits |= static_cast<std::uint64_t>(row[word * 64 + b].isWall) << b;
+            for (int b = 0; b < 64; b += 8) bits |= PackWallFlags(row + word * 64 + b) << b;
             wallBits[y][word] = bits;
         }
     }
