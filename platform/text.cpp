@@ -62,7 +62,11 @@ void ConvertInto(std::string& out, std::wstring_view text) {
 }
 
 bool InitLibraries() {
-    static const bool ok = FcInit() == FcTrue && (TTF_WasInit() || TTF_Init() == 0);
+    static const bool ok = [] {
+        if (FcInit() != FcTrue) return false;
+        std::atexit(FcFini);  // fontconfig's caches go with the process, not as leaks
+        return TTF_WasInit() || TTF_Init() == 0;
+    }();
     return ok;
 }
 

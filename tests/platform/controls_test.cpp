@@ -52,6 +52,7 @@ protected:
         seen.clear();
     }
     void TearDown() override {
+        DestroyWindow(main);  // the controls free their state on Destroy
         hl::Reset();
         DeleteFont(font);
     }

@@ -48,6 +48,7 @@ protected:
     void TearDown() override {
         DestroyMenu(menu);
         layer_test::onMessage = nullptr;
+        DestroyWindow(owner);
         hl::Reset();
     }
 
