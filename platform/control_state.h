@@ -48,6 +48,9 @@ void TrackHover(Window w, State& st, Point p);
 // Focus flags for SetFocus and KillFocus, with a repaint.
 void SetFocused(Window w, State& st, bool focused);
 
+// The font most recently set on any control (menus use it too); nullptr before.
+Font LastControlFont();
+
 // The class procedures.
 std::intptr_t ButtonProc(Window w, const Message& m);
 std::intptr_t CheckBoxProc(Window w, const Message& m);

@@ -8,6 +8,12 @@ namespace plat {
 
 namespace control {
 
+namespace {
+Font lastFont = nullptr;
+}
+
+Font LastControlFont() { return IsFont(lastFont) ? lastFont : nullptr; }
+
 State* StateOf(Window w) { return w ? static_cast<State*>(GetWindowData(w)) : nullptr; }
 
 std::intptr_t CreateState(Window w) {
@@ -56,6 +62,7 @@ void RegisterControlClasses() {
 void SetControlFont(Window w, Font f) {
     if (control::State* st = control::StateOf(w)) {
         st->font = f;
+        if (f) control::lastFont = f;
         InvalidateRect(w, nullptr);
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/control_state.h"
 #include "platform/control_style.h"
 #include "platform/keys.h"
 
@@ -32,10 +33,12 @@ constexpr int kPadding = 4;  // above the first and below the last entry
 constexpr int kTextIndent = 14;
 constexpr int kMinWidth = 120;
 
-// The layer's own font for menus, which the program does not set.
+// Menus take the font the program last gave a control, so that they match the
+// panel; before any, the desktop's default sans-serif face.
 Font MenuFont() {
-    static Font font = CreateFont("sans-serif", 16, 400);
-    return font;
+    if (Font f = control::LastControlFont()) return f;
+    static Font fallback = CreateFont("sans-serif", 16, 400);
+    return fallback;
 }
 
 struct Tracking {

@@ -19,7 +19,8 @@ void DestroyMenu(Menu m);
 
 // Opens the menu with its top-left corner at the screen point (moved inward if it
 // would leave the owner's area) and returns the chosen id, or 0 when dismissed.
-// The click that dismisses it is consumed.
+// The click that dismisses it is consumed. Entries are drawn in the font last
+// set on a control (SetControlFont).
 int TrackPopupMenu(Menu m, Point screenPoint, Window owner);
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace plat {
@@ -151,6 +152,11 @@ struct FontRec {
 
 namespace {
 
+std::unordered_set<Font>& LiveFonts() {
+    static std::unordered_set<Font> live;
+    return live;
+}
+
 const Run* FindOrRender(Font f, std::string_view utf8) {
     if (auto it = f->runs.find(utf8); it != f->runs.end()) return &it->second;
     if (f->runs.size() >= kRunCacheLimit) f->runs.clear();
@@ -203,14 +209,17 @@ Font CreateFont(std::string_view families, int cellHeight, int weight) {
     f->font = font;
     f->face = std::move(match.face);
     f->lineHeight = SizeToCellHeight(font, cellHeight);
+    LiveFonts().insert(f);
     return f;
 }
 
 void DeleteFont(Font f) {
-    if (!f) return;
+    if (!LiveFonts().erase(f)) return;
     TTF_CloseFont(f->font);
     delete f;
 }
+
+bool IsFont(Font f) { return f && LiveFonts().count(f) != 0; }
 
 std::string FontFaceName(Font f) { return f ? f->face : std::string(); }
 

@@ -19,6 +19,7 @@ using Font = FontRec*;  // nullptr: no font
 // "Segoe UI, Open Sans, Noto Sans, DejaVu Sans". nullptr when no face can be opened.
 Font CreateFont(std::string_view families, int cellHeight, int weight);
 void DeleteFont(Font f);
+bool IsFont(Font f);  // created and not yet deleted
 
 // The chosen face's family and style, and its line height in pixels.
 std::string FontFaceName(Font f);
