@@ -38,7 +38,8 @@ void FillEllipse(Surface& s, const Rect& box, Colour fill);
 // down to 1 x 1).
 void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
                   int imageHeight);
-// Block copy of src (from its origin) into dst at (x, y), clipped by dst.clip.
+// Block copy of the whole of src, from its pixel (0, 0) (its origin is ignored),
+// into dst at (x, y) in dst's coordinates, clipped by dst.clip.
 void CopySurface(Surface& dst, int x, int y, const Surface& src);
 
 }  // namespace plat
