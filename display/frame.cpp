@@ -33,6 +33,17 @@ void DrawAudioNotice(plat::Surface& s) {
 
 }  // namespace
 
+void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
+    plat::FillRect(back, client, colours::kWindowBackground);
+    std::lock_guard<std::mutex> hold(sceneLock);
+    DrawSidePanel(back, client);
+    DrawCanvas(back);
+    if (interaction.tooltipVisible) DrawTooltip(back);
+    DrawAudioNotice(back);
+    // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
+    DrawStatusBar(back, client);
+}
+
 void PaintFrame(plat::Window window) {
     plat::Surface& target = plat::BeginPaint(window);
     const plat::Rect client = plat::GetClientRect(window);
@@ -41,17 +52,9 @@ void PaintFrame(plat::Window window) {
     // has reached its size.
     static plat::Surface back;
     back.Resize(client.right, client.bottom);
-    plat::FillRect(back, client, colours::kWindowBackground);
+    ComposeFrame(back, client);
 
-    {
-        std::lock_guard<std::mutex> hold(sceneLock);
-        DrawSidePanel(back, client);
-        DrawCanvas(back);
-        if (interaction.tooltipVisible) DrawTooltip(back);
-        DrawAudioNotice(back);
-        DrawStatusBar(back, client);
-    }
-
+    // The paint surface is clipped to the invalid area: only that reaches the screen.
     plat::CopySurface(target, 0, 0, back);
     plat::EndPaint(window);
 }

@@ -1,0 +1,63 @@
+// One whole frame of the Demo scene at the program's start size, composed and
+// copied to the window, as every timer tick asks for.
+#include <benchmark/benchmark.h>
+
+#include <mutex>
+
+#include "display/control_panel.h"
+#include "display/frame.h"
+#include "display/layout.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "simulation/scene.h"
+#include "simulation/scenes.h"
+#include "simulation/solver.h"
+#include "simulation/tick.h"
+
+namespace {
+
+std::intptr_t BenchProc(plat::Window w, const plat::Message& m) {
+    if (m.kind == plat::MsgKind::Paint) {
+        PaintFrame(w);
+        return 0;
+    }
+    if (m.kind == plat::MsgKind::Size) LayoutWindow(m.width, m.height);
+    return plat::DefWindowProc(w, m);
+}
+
+// The Demo scene after three seconds of ticks, in a 1280 x 860 main window.
+// Made once for all repetitions.
+plat::Window MakeDemoWindow() {
+    ResetGrid();
+    ResetFields();
+    BuildWaveTable();
+    LoadDemoScene();
+    for (int i = 0; i < 90; ++i) {
+        std::lock_guard<std::mutex> hold(sceneLock);
+        SimulationTick({17.8, 0.7, 3.6, 0.92, {}});
+    }
+    controlPanel.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
+    controlPanel.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
+    controlPanel.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+    plat::RegisterClass("BenchMain", BenchProc);
+    mainWindow = plat::CreateMainWindow("BenchMain", "bench", 1280, 860);
+    return mainWindow;
+}
+
+void BM_PaintFrameDemo(benchmark::State& state) {
+    static const plat::Window window = MakeDemoWindow();
+    if (!window) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    for (auto _ : state) {
+        plat::InvalidateRect(window, nullptr);
+        PaintFrame(window);
+    }
+}
+BENCHMARK(BM_PaintFrameDemo)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

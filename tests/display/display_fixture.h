@@ -1,0 +1,99 @@
+// Shared set-up of the display tests: a clean scene, a known canvas and a
+// surface to draw on, and helpers to look for colours in it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "audio/snapshot.h"
+#include "display/colours.h"
+#include "display/control_panel.h"
+#include "display/layout.h"
+#include "platform/controls.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "simulation/scene.h"
+
+// The heat-map colour the tests fill the image with, so the image is told
+// apart from everything drawn over it.
+inline constexpr std::uint32_t kImagePixel = 0x00203040;
+
+// The surface's pixel for a drawing colour.
+inline std::uint32_t Px(plat::Colour c) { return plat::ColourToPixel(c); }
+
+inline int CountPixels(const plat::Surface& s, const plat::Rect& area, plat::Colour c) {
+    const plat::Rect r = plat::Intersect(area, {0, 0, s.width, s.height});
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += s.At(x, y) == Px(c);
+    return n;
+}
+
+// Smallest rectangle holding every pixel of colour c, or none.
+inline std::optional<plat::Rect> BoundsOf(const plat::Surface& s, plat::Colour c) {
+    std::optional<plat::Rect> b;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            if (s.At(x, y) != Px(c)) continue;
+            if (!b) b = plat::Rect{x, y, x + 1, y + 1};
+            b->left = std::min(b->left, x);
+            b->top = std::min(b->top, y);
+            b->right = std::max(b->right, x + 1);
+            b->bottom = std::max(b->bottom, y + 1);
+        }
+    return b;
+}
+
+// A plain main window on the headless backend, for tests that need real
+// controls or window rectangles; proc answers its messages.
+inline plat::Window CreateTestMainWindow(int w, int h, plat::WindowProc proc = plat::DefWindowProc,
+                                         const char* className = "DisplayTestMain") {
+    plat::RegisterClass(className, proc);  // false when an earlier test registered it
+    plat::RegisterControlClasses();
+    return plat::CreateMainWindow(className, "display test", w, h);
+}
+
+// The three fonts of the panel, made once per test program and set into
+// controlPanel; DisplayTest takes them out again after each test.
+inline void UseFonts() {
+    static const ControlPanel fonts = [] {
+        ControlPanel p;
+        p.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
+        p.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
+        p.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+        return p;
+    }();
+    controlPanel.largeFont = fonts.largeFont;
+    controlPanel.mediumFont = fonts.mediumFont;
+    controlPanel.smallFont = fonts.smallFont;
+    ASSERT_TRUE(fonts.largeFont && fonts.mediumFont && fonts.smallFont);
+}
+
+class DisplayTest : public ::testing::Test {
+protected:
+    // A canvas 984 x 684 pixels wide, as a 1264 x 760 client area would give.
+    static constexpr plat::Rect kCanvas{264, 16, 1248, 700};
+
+    void SetUp() override {
+        ResetGrid();
+        ResetFields();
+        scene.pixels.assign(kCellCount, kImagePixel);
+        scene.sources.clear();
+        scene.listener = {};
+        scene.temperature = 17.8;
+        scene.humidity = 0.7;
+        interaction = {};
+        canvasRect = kCanvas;
+        peakLevel = 0;
+        audioReady = true;
+        muted = false;
+        surface.Resize(1280, 860);
+        plat::FillRect(surface, {0, 0, 1280, 860}, kSentinel);
+    }
+    void TearDown() override { controlPanel = {}; }
+
+    static constexpr plat::Colour kSentinel = plat::Rgb(1, 2, 3);
+    plat::Surface surface;
+};

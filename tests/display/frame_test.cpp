@@ -1,0 +1,145 @@
+#include "display/frame.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "display_fixture.h"
+#include "simulation/scenes.h"
+#include "simulation/solver.h"
+#include "simulation/tick.h"
+
+namespace {
+
+class FrameTest : public DisplayTest {
+protected:
+    static constexpr plat::Rect kClient{0, 0, 1280, 860};
+    void SetUp() override {
+        DisplayTest::SetUp();
+        LayoutWindow(1280, 860);  // canvas {264, 16, 1264, 812}, status bar from 824
+    }
+};
+
+TEST_F(FrameTest, WindowBackgroundShowsBetweenPanelCanvasAndStatusBar) {
+    ComposeFrame(surface, kClient);
+    EXPECT_EQ(surface.At(255, 300), Px(colours::kWindowBackground));
+    EXPECT_EQ(surface.At(600, 818), Px(colours::kWindowBackground));
+    EXPECT_EQ(surface.At(1270, 300), Px(colours::kWindowBackground));
+    EXPECT_EQ(surface.At(240, 300), Px(colours::kPanelBackground));
+    EXPECT_EQ(surface.At(247, 300), Px(colours::kDivider));
+    EXPECT_EQ(surface.At(263, 300), Px(colours::kCanvasFrame));
+    EXPECT_EQ(surface.At(600, 300), kImagePixel);
+    EXPECT_EQ(surface.At(600, 850), Px(colours::kStatusBackground));
+}
+
+TEST_F(FrameTest, TooltipAtLastMousePointHiddenUnderStatusBar) {
+    UseFonts();
+    interaction.tooltipVisible = true;
+    struct Case {
+        plat::Point mouse;
+        plat::Rect visibleBox;
+    };
+    const Case cases[] = {
+        {{600, 400}, {614, 414, 910, 444}},
+        {{600, 800}, {614, 814, 910, 824}},     // the rest lies under the status bar
+        {{1100, 400}, {1114, 414, 1280, 444}},  // cut off at the client's edge
+    };
+    for (const Case& c : cases) {
+        interaction.lastMousePoint = c.mouse;
+        ComposeFrame(surface, kClient);
+        const auto box = BoundsOf(surface, colours::kTooltipBox);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(*box, c.visibleBox);
+        const plat::Rect textArea{c.mouse.x + 22, c.mouse.y + 20, c.mouse.x + 310,
+                                  c.mouse.y + 34};
+        const auto text = BoundsOf(surface, colours::kTooltipText);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(plat::Intersect(*text, textArea), *text) << "text outside its place";
+        EXPECT_LE(text->left, c.mouse.x + 24);
+    }
+
+    interaction.tooltipVisible = false;
+    ComposeFrame(surface, kClient);
+    EXPECT_FALSE(BoundsOf(surface, colours::kTooltipBox));
+}
+
+TEST_F(FrameTest, AudioNoticeFollowsReadyAndMuted) {
+    UseFonts();
+    // "Initializing audio..." at (left + 12, top + 12), "MUTED" at (right - 120, top + 12).
+    const plat::Rect startingArea{276, 28, 476, 44};
+    const plat::Rect mutedArea{1144, 28, 1264, 42};
+    struct Case {
+        bool ready, isMuted, starting, mutedShown;
+    };
+    const Case cases[] = {
+        {false, false, true, false},
+        {false, true, true, false},
+        {true, true, false, true},
+        {true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        audioReady = c.ready;
+        muted = c.isMuted;
+        ComposeFrame(surface, kClient);
+        const auto starting = BoundsOf(surface, colours::kAudioStarting);
+        const auto mutedText = BoundsOf(surface, colours::kMutedNotice);
+        EXPECT_EQ(starting.has_value(), c.starting) << c.ready << c.isMuted;
+        EXPECT_EQ(mutedText.has_value(), c.mutedShown) << c.ready << c.isMuted;
+        if (starting) EXPECT_EQ(plat::Intersect(*starting, startingArea), *starting);
+        if (mutedText) EXPECT_EQ(plat::Intersect(*mutedText, mutedArea), *mutedText);
+    }
+}
+
+TEST_F(FrameTest, TinyClientAreasComposeWithoutFailing) {
+    UseFonts();
+    interaction.tooltipVisible = true;
+    audioReady = false;
+    for (auto [w, h] : {std::pair{200, 120}, {1, 1}, {0, 0}, {0, 300}}) {
+        LayoutWindow(w, h);
+        plat::Surface small;
+        small.Resize(w, h);
+        ComposeFrame(small, {0, 0, w, h});
+        if (w > 0 && h > 0) EXPECT_EQ(small.At(w - 1, h - 1), Px(colours::kStatusBackground));
+    }
+}
+
+// Writes the frame as a binary PPM, for looking at.
+void WritePpm(const plat::Surface& s, const char* path) {
+    FILE* f = std::fopen(path, "wb");
+    ASSERT_TRUE(f);
+    std::fprintf(f, "P6\n%d %d\n255\n", s.width, s.height);
+    for (std::uint32_t p : s.pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                      static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
+TEST_F(FrameTest, DemoSceneAfterThreeSecondsShowsItsMarkersAndStatus) {
+    UseFonts();
+    ResetGrid();
+    ResetFields();
+    BuildWaveTable();
+    LoadDemoScene();
+    for (int i = 0; i < 90; ++i) {
+        std::lock_guard<std::mutex> hold(sceneLock);
+        SimulationTick({17.8, 0.7, 3.6, 0.92, {}});
+    }
+    peakLevel = 0.37;
+    ComposeFrame(surface, kClient);
+    if (const char* path = std::getenv("ONDREL_FRAME_DUMP")) WritePpm(surface, path);
+
+    ASSERT_EQ(scene.sources.size(), 2u);
+    ASSERT_TRUE(scene.listener.present);
+    EXPECT_GT(CountPixels(surface, canvasRect, colours::kSourceMarker), 2 * 100);
+    EXPECT_GT(CountPixels(surface, canvasRect, colours::kListenerMarker), 150);
+    // The field has moved: the image is no longer one colour.
+    int lit = 0;
+    for (std::uint32_t p : scene.pixels) lit += p != 0 && p != kImagePixel;
+    EXPECT_GT(lit, 1000);
+    EXPECT_EQ(CountPixels(surface, {1144, 836, 1144 + 37 * 120 / 100, 846}, colours::kMeterNormal),
+              44 * 10);
+}
+
+}  // namespace

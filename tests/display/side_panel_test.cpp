@@ -1,0 +1,157 @@
+#include "display/side_panel.h"
+
+#include <string>
+
+#include "display_fixture.h"
+#include "platform/text.h"
+
+namespace {
+
+class SidePanelTest : public DisplayTest {
+protected:
+    static constexpr plat::Rect kClient{0, 0, 1280, 860};
+    static constexpr int kBarTop = 860 - 36;
+    static constexpr int kMeterLeft = 1280 - 136;
+
+    std::wstring StatusLine() {
+        wchar_t line[kStatusLineCapacity];
+        const int n = FormatStatusLine(line, PeakPercent());
+        return std::wstring(line, std::size_t(n));
+    }
+};
+
+TEST_F(SidePanelTest, PanelDividerAndStatusBarColours) {
+    DrawSidePanel(surface, kClient);
+    EXPECT_EQ(surface.At(240, 300), Px(colours::kPanelBackground));
+    EXPECT_EQ(surface.At(247, 300), Px(colours::kDivider));
+    EXPECT_EQ(surface.At(247, 859), Px(colours::kDivider));
+    EXPECT_EQ(surface.At(248, 300), Px(kSentinel));
+    EXPECT_EQ(surface.At(240, kBarTop), Px(kSentinel));
+
+    DrawStatusBar(surface, kClient);
+    EXPECT_EQ(surface.At(0, kBarTop), Px(colours::kStatusTopLine));
+    EXPECT_EQ(surface.At(1279, kBarTop), Px(colours::kStatusTopLine));
+    EXPECT_EQ(surface.At(1279, kBarTop + 1), Px(colours::kStatusBackground));
+    // The bar covers the divider's lowest pixels.
+    EXPECT_EQ(surface.At(247, 859), Px(colours::kStatusBackground));
+    EXPECT_EQ(surface.At(1279, 859), Px(colours::kStatusBackground));
+}
+
+TEST_F(SidePanelTest, StatusLineFormat) {
+    scene.sources.push_back({10, 10, 440, 0.5, 0, 0});
+    scene.sources.push_back({20, 10, 440, 0.5, 0, 0});
+    scene.listener = {96, 58, true};
+    peakLevel = 0.42;
+    EXPECT_EQ(StatusLine(),
+              L"Sources: 2  |  Listener: on  |  c = 345.1 m/s  |  T = 18 C  |  Peak 42%  |  "
+              L"WASD = move  |  Right-click = edit");
+
+    struct Case {
+        double t, h, peak;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {50, 1, 0.005,
+         L"Sources: 0  |  Listener: off  |  c = 365.9 m/s  |  T = 50 C  |  Peak 0%  |  "
+         L"WASD = move  |  Right-click = edit"},
+        {-20, 1, 1.5,
+         L"Sources: 0  |  Listener: off  |  c = 318.5 m/s  |  T = -20 C  |  Peak 100%  |  "
+         L"WASD = move  |  Right-click = edit"},
+        {10, 0.5, -0.3,
+         L"Sources: 0  |  Listener: off  |  c = 337.4 m/s  |  T = 10 C  |  Peak 0%  |  "
+         L"WASD = move  |  Right-click = edit"},
+    };
+    scene.sources.clear();
+    scene.listener.present = false;
+    for (const Case& c : cases) {
+        scene.temperature = c.t;
+        scene.humidity = c.h;
+        peakLevel = c.peak;
+        EXPECT_EQ(StatusLine(), c.expected);
+    }
+}
+
+TEST_F(SidePanelTest, PeakMeterLengthAndColour) {
+    struct Case {
+        double peak;
+        int bar;  // pixels of fill
+        plat::Colour colour;
+    };
+    const Case cases[] = {
+        {0, 0, colours::kMeterNormal},
+        {0.85, 102, colours::kMeterNormal},
+        {0.86, 103, colours::kMeterHot},
+        {1.0, 120, colours::kMeterHot},
+    };
+    const int y = kBarTop + 12;
+    for (const Case& c : cases) {
+        peakLevel = c.peak;
+        DrawStatusBar(surface, kClient);
+        const plat::Rect track{kMeterLeft, y, kMeterLeft + 120, y + 10};
+        EXPECT_EQ(CountPixels(surface, track, c.colour), c.bar * 10) << c.peak;
+        EXPECT_EQ(CountPixels(surface, track, colours::kMeterTrack), (120 - c.bar) * 10)
+            << c.peak;
+        if (c.bar > 0) EXPECT_EQ(surface.At(kMeterLeft + c.bar - 1, y), Px(c.colour));
+        // Nothing of the meter outside its track.
+        EXPECT_EQ(surface.At(kMeterLeft, y - 1), Px(colours::kStatusBackground));
+        EXPECT_EQ(surface.At(kMeterLeft - 1, y), Px(colours::kStatusBackground));
+    }
+}
+
+TEST_F(SidePanelTest, HoverHighlightBandsOnlyPanelControls) {
+    plat::Window main = CreateTestMainWindow(1280, 860);
+    ASSERT_TRUE(main);
+    mainWindow = main;
+    plat::Window clear =
+        plat::CreateChildWindow(plat::kButtonClass, "Clear", main, IDC_CLEAR, {110, 518, 198, 546});
+    plat::Window slider =
+        plat::CreateChildWindow(plat::kTrackbarClass, "", main, IDC_VOLUME, {14, 492, 234, 516});
+    plat::Window stranger =
+        plat::CreateChildWindow(plat::kButtonClass, "x", main, 999, {14, 700, 100, 720});
+    controlPanel.volumeSlider = slider;
+
+    struct Case {
+        plat::Window hovered;
+        plat::Rect band;  // empty: no highlight
+    };
+    const Case cases[] = {
+        {clear, {107, 515, 201, 549}},
+        {slider, {11, 489, 237, 519}},
+        {stranger, {}},
+        {main, {}},
+        {nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        plat::FillRect(surface, kClient, kSentinel);
+        interaction.hoveredControl = c.hovered;
+        DrawSidePanel(surface, kClient);
+        const auto b = BoundsOf(surface, colours::kHoverHighlight);
+        if (c.band.Empty()) {
+            EXPECT_FALSE(b);
+        } else {
+            ASSERT_TRUE(b);
+            EXPECT_EQ(*b, c.band);
+        }
+    }
+
+    mainWindow = nullptr;
+    plat::DestroyWindow(main);
+}
+
+TEST_F(SidePanelTest, TitleAndHeadingsInTheirColours) {
+    UseFonts();
+
+    DrawSidePanel(surface, kClient);
+    EXPECT_GT(CountPixels(surface, {14, 12, 120, 34}, colours::kTitle), 0);
+    EXPECT_GT(CountPixels(surface, {14, 38, 240, 52}, colours::kSubtitle), 0);
+    for (int y : {72, 132, 192, 252, 352, 472, 532})
+        EXPECT_GT(CountPixels(surface, {14, y, 240, y + 16}, colours::kHeading), 0) << y;
+    // Text starts at its top-left point: nothing left of x = 14.
+    EXPECT_EQ(CountPixels(surface, {0, 0, 14, 560}, colours::kHeading), 0);
+
+    DrawStatusBar(surface, kClient);
+    EXPECT_GT(CountPixels(surface, {14, kBarTop + 10, 900, kBarTop + 24}, colours::kStatusText),
+              0);
+}
+
+}  // namespace
