@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "audio/snapshot.h"
@@ -31,12 +33,37 @@ inline int CountPixels(const plat::Surface& s, const plat::Rect& area, plat::Col
     return n;
 }
 
-// Smallest rectangle holding every pixel of colour c, or none.
-inline std::optional<plat::Rect> BoundsOf(const plat::Surface& s, plat::Colour c) {
+// Whether p is colour c blended over bg with at least half coverage, as text
+// is drawn; one step of rounding per channel is allowed.
+inline bool IsTextOver(std::uint32_t p, plat::Colour c, std::uint32_t bg) {
+    const std::uint32_t fg = Px(c);
+    int channel[3], a = -1, widest = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 16 - 8 * k;
+        const int f = int(fg >> shift & 0xFF), b = int(bg >> shift & 0xFF), v = int(p >> shift & 0xFF);
+        channel[k] = v;
+        if (std::abs(f - b) > widest) {
+            widest = std::abs(f - b);
+            a = (v - b) * 255 / (f - b);
+        }
+    }
+    if (widest == 0 || a < 128 || a > 255) return false;
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 16 - 8 * k;
+        const int f = int(fg >> shift & 0xFF), b = int(bg >> shift & 0xFF);
+        if (std::abs(channel[k] - (f * a + b * (255 - a) + 127) / 255) > 2) return false;
+    }
+    return true;
+}
+
+// Smallest rectangle of the pixels in area for which is(pixel) holds, or none.
+template <class Pred>
+std::optional<plat::Rect> BoundsWhere(const plat::Surface& s, const plat::Rect& area, Pred is) {
+    const plat::Rect r = plat::Intersect(area, {0, 0, s.width, s.height});
     std::optional<plat::Rect> b;
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            if (s.At(x, y) != Px(c)) continue;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            if (!is(s.At(x, y))) continue;
             if (!b) b = plat::Rect{x, y, x + 1, y + 1};
             b->left = std::min(b->left, x);
             b->top = std::min(b->top, y);
@@ -44,6 +71,19 @@ inline std::optional<plat::Rect> BoundsOf(const plat::Surface& s, plat::Colour c
             b->bottom = std::max(b->bottom, y + 1);
         }
     return b;
+}
+
+inline constexpr plat::Rect kAll{0, 0, 1 << 20, 1 << 20};
+
+inline std::optional<plat::Rect> BoundsOf(const plat::Surface& s, plat::Colour c,
+                                          const plat::Rect& area = kAll) {
+    return BoundsWhere(s, area, [p = Px(c)](std::uint32_t v) { return v == p; });
+}
+
+// Where text of colour c drawn over bg lies within area.
+inline std::optional<plat::Rect> TextBounds(const plat::Surface& s, plat::Colour c,
+                                            std::uint32_t bg, const plat::Rect& area = kAll) {
+    return BoundsWhere(s, area, [&](std::uint32_t v) { return IsTextOver(v, c, bg); });
 }
 
 // A plain main window on the headless backend, for tests that need real

@@ -49,12 +49,16 @@ TEST_F(FrameTest, TooltipAtLastMousePointHiddenUnderStatusBar) {
         const auto box = BoundsOf(surface, colours::kTooltipBox);
         ASSERT_TRUE(box);
         EXPECT_EQ(*box, c.visibleBox);
-        const plat::Rect textArea{c.mouse.x + 22, c.mouse.y + 20, c.mouse.x + 310,
-                                  c.mouse.y + 34};
-        const auto text = BoundsOf(surface, colours::kTooltipText);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(plat::Intersect(*text, textArea), *text) << "text outside its place";
-        EXPECT_LE(text->left, c.mouse.x + 24);
+        // The text's line lies inside the box, so it is hidden with the box's lower part.
+        const auto text =
+            TextBounds(surface, colours::kTooltipText, Px(colours::kTooltipBox), c.visibleBox);
+        if (c.visibleBox.Height() < 30) continue;
+        ASSERT_TRUE(text) << c.mouse.x << "," << c.mouse.y;
+        EXPECT_GE(text->left, c.mouse.x + 22);
+        EXPECT_LE(text->left, c.mouse.x + 25);
+        EXPECT_GE(text->top, c.mouse.y + 20);
+        EXPECT_LE(text->bottom, c.mouse.y + 34);
+        EXPECT_GT(text->Width(), 150);
     }
 
     interaction.tooltipVisible = false;
@@ -80,12 +84,16 @@ TEST_F(FrameTest, AudioNoticeFollowsReadyAndMuted) {
         audioReady = c.ready;
         muted = c.isMuted;
         ComposeFrame(surface, kClient);
-        const auto starting = BoundsOf(surface, colours::kAudioStarting);
-        const auto mutedText = BoundsOf(surface, colours::kMutedNotice);
+        const auto starting = TextBounds(surface, colours::kAudioStarting, kImagePixel);
+        const auto mutedText = TextBounds(surface, colours::kMutedNotice, kImagePixel);
         EXPECT_EQ(starting.has_value(), c.starting) << c.ready << c.isMuted;
         EXPECT_EQ(mutedText.has_value(), c.mutedShown) << c.ready << c.isMuted;
-        if (starting) EXPECT_EQ(plat::Intersect(*starting, startingArea), *starting);
-        if (mutedText) EXPECT_EQ(plat::Intersect(*mutedText, mutedArea), *mutedText);
+        if (starting) {
+            EXPECT_EQ(plat::Intersect(*starting, startingArea), *starting);
+        }
+        if (mutedText) {
+            EXPECT_EQ(plat::Intersect(*mutedText, mutedArea), *mutedText);
+        }
     }
 }
 
@@ -98,7 +106,9 @@ TEST_F(FrameTest, TinyClientAreasComposeWithoutFailing) {
         plat::Surface small;
         small.Resize(w, h);
         ComposeFrame(small, {0, 0, w, h});
-        if (w > 0 && h > 0) EXPECT_EQ(small.At(w - 1, h - 1), Px(colours::kStatusBackground));
+        if (w > 0 && h > 0) {
+            EXPECT_EQ(small.At(w - 1, h - 1), Px(colours::kStatusBackground));
+        }
     }
 }
 

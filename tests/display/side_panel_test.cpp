@@ -91,7 +91,9 @@ TEST_F(SidePanelTest, PeakMeterLengthAndColour) {
         EXPECT_EQ(CountPixels(surface, track, c.colour), c.bar * 10) << c.peak;
         EXPECT_EQ(CountPixels(surface, track, colours::kMeterTrack), (120 - c.bar) * 10)
             << c.peak;
-        if (c.bar > 0) EXPECT_EQ(surface.At(kMeterLeft + c.bar - 1, y), Px(c.colour));
+        if (c.bar > 0) {
+            EXPECT_EQ(surface.At(kMeterLeft + c.bar - 1, y), Px(c.colour));
+        }
         // Nothing of the meter outside its track.
         EXPECT_EQ(surface.At(kMeterLeft, y - 1), Px(colours::kStatusBackground));
         EXPECT_EQ(surface.At(kMeterLeft - 1, y), Px(colours::kStatusBackground));
@@ -138,20 +140,38 @@ TEST_F(SidePanelTest, HoverHighlightBandsOnlyPanelControls) {
     plat::DestroyWindow(main);
 }
 
-TEST_F(SidePanelTest, TitleAndHeadingsInTheirColours) {
+TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     UseFonts();
-
     DrawSidePanel(surface, kClient);
-    EXPECT_GT(CountPixels(surface, {14, 12, 120, 34}, colours::kTitle), 0);
-    EXPECT_GT(CountPixels(surface, {14, 38, 240, 52}, colours::kSubtitle), 0);
-    for (int y : {72, 132, 192, 252, 352, 472, 532})
-        EXPECT_GT(CountPixels(surface, {14, y, 240, y + 16}, colours::kHeading), 0) << y;
-    // Text starts at its top-left point: nothing left of x = 14.
-    EXPECT_EQ(CountPixels(surface, {0, 0, 14, 560}, colours::kHeading), 0);
+    struct Case {
+        plat::Colour colour;
+        int top, height;
+    };
+    const Case texts[] = {
+        {colours::kTitle, 12, 22},    {colours::kSubtitle, 38, 14}, {colours::kHeading, 72, 16},
+        {colours::kHeading, 132, 16}, {colours::kHeading, 192, 16}, {colours::kHeading, 252, 16},
+        {colours::kHeading, 352, 16}, {colours::kHeading, 472, 16}, {colours::kHeading, 532, 16},
+    };
+    for (const Case& t : texts) {
+        const auto b = TextBounds(surface, t.colour, Px(colours::kPanelBackground),
+                                  {0, t.top - 4, kPanelWidth, t.top + t.height + 4});
+        ASSERT_TRUE(b) << t.top;
+        EXPECT_GE(b->left, 14) << t.top;
+        EXPECT_LE(b->left, 17) << t.top;
+        EXPECT_GE(b->top, t.top) << t.top;
+        EXPECT_LE(b->bottom, t.top + t.height) << t.top;
+        EXPECT_GT(b->Width(), 20) << t.top;
+    }
 
     DrawStatusBar(surface, kClient);
-    EXPECT_GT(CountPixels(surface, {14, kBarTop + 10, 900, kBarTop + 24}, colours::kStatusText),
-              0);
+    const auto line = TextBounds(surface, colours::kStatusText, Px(colours::kStatusBackground),
+                                 {0, kBarTop, 1280, 860});
+    ASSERT_TRUE(line);
+    EXPECT_GE(line->left, 14);
+    EXPECT_LE(line->left, 17);
+    EXPECT_GE(line->top, kBarTop + 10);
+    EXPECT_LE(line->bottom, kBarTop + 24);
+    EXPECT_GT(line->right, 500);  // the whole line, not a part of it
 }
 
 }  // namespace
