@@ -2,17 +2,12 @@
 // copied to the window, as every timer tick asks for.
 #include <benchmark/benchmark.h>
 
-#include <mutex>
-
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/layout.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "simulation/scene.h"
-#include "simulation/scenes.h"
-#include "simulation/solver.h"
-#include "simulation/tick.h"
+#include "tests/display/demo_frame.h"
 
 namespace {
 
@@ -28,14 +23,7 @@ std::intptr_t BenchProc(plat::Window w, const plat::Message& m) {
 // The Demo scene after three seconds of ticks, in a 1280 x 860 main window.
 // Made once for all repetitions.
 plat::Window MakeDemoWindow() {
-    ResetGrid();
-    ResetFields();
-    BuildWaveTable();
-    LoadDemoScene();
-    for (int i = 0; i < 90; ++i) {
-        std::lock_guard<std::mutex> hold(sceneLock);
-        SimulationTick({17.8, 0.7, 3.6, 0.92, {}});
-    }
+    LoadDemoAfterThreeSeconds();
     controlPanel.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
     controlPanel.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
     controlPanel.smallFont = plat::CreateFont(kFontFamilies, 14, 400);

@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "demo_frame.h"
 #include "display_fixture.h"
-#include "simulation/scenes.h"
-#include "simulation/solver.h"
-#include "simulation/tick.h"
 
 namespace {
 
@@ -128,14 +126,7 @@ void WritePpm(const plat::Surface& s, const char* path) {
 
 TEST_F(FrameTest, DemoSceneAfterThreeSecondsShowsItsMarkersAndStatus) {
     UseFonts();
-    ResetGrid();
-    ResetFields();
-    BuildWaveTable();
-    LoadDemoScene();
-    for (int i = 0; i < 90; ++i) {
-        std::lock_guard<std::mutex> hold(sceneLock);
-        SimulationTick({17.8, 0.7, 3.6, 0.92, {}});
-    }
+    LoadDemoAfterThreeSeconds();
     peakLevel = 0.37;
     ComposeFrame(surface, kClient);
     if (const char* path = std::getenv("ONDREL_FRAME_DUMP")) WritePpm(surface, path);
