@@ -5,6 +5,7 @@
 
 #include "demo_frame.h"
 #include "display_fixture.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -108,6 +109,54 @@ TEST_F(FrameTest, TinyClientAreasComposeWithoutFailing) {
             EXPECT_EQ(small.At(w - 1, h - 1), Px(colours::kStatusBackground));
         }
     }
+}
+
+std::intptr_t PaintingProc(plat::Window w, const plat::Message& m) {
+    switch (m.kind) {
+        case plat::MsgKind::Paint: PaintFrame(w); return 0;
+        case plat::MsgKind::EraseBackground: return 1;
+        case plat::MsgKind::Size: LayoutWindow(m.width, m.height); return 0;
+        default: return plat::DefWindowProc(w, m);
+    }
+}
+
+TEST_F(FrameTest, PaintShowsTheComposedFrameOnlyWhereInvalidated) {
+    UseFonts();
+    plat::headless::Reset();
+    mainWindow = CreateTestMainWindow(1280, 860, PaintingProc, "FramePaintTestMain");
+    ASSERT_TRUE(mainWindow);
+    plat::InvalidateRect(mainWindow, nullptr);
+    plat::UpdateWindow(mainWindow);
+    ComposeFrame(surface, kClient);
+    {
+        const plat::Surface& shown = plat::headless::PresentedFrame();
+        ASSERT_EQ(shown.width, 1280);
+        ASSERT_EQ(shown.height, 860);
+        EXPECT_TRUE(shown.pixels == surface.pixels);
+    }
+
+    // A new source and another status line, but only the status bar is repainted.
+    scene.sources.push_back({96, 58, 440, 0.5, 0, 0});
+    const plat::Rect bar = statusRect;
+    plat::InvalidateRect(mainWindow, &bar);
+    plat::UpdateWindow(mainWindow);
+    ComposeFrame(surface, kClient);
+    const plat::Surface& shown = plat::headless::PresentedFrame();
+    EXPECT_EQ(CountPixels(shown, canvasRect, colours::kSourceMarker), 0);
+    int barDiffers = 0;
+    for (int y = bar.top; y < bar.bottom; ++y)
+        for (int x = bar.left; x < bar.right; ++x) barDiffers += shown.At(x, y) != surface.At(x, y);
+    EXPECT_EQ(barDiffers, 0);
+
+    // Too small for the canvas, then minimised: the paints still run.
+    for (auto [w, h] : {std::pair{120, 60}, {0, 0}}) {
+        plat::headless::Resize(w, h);
+        plat::headless::RunPending();
+        plat::InvalidateRect(mainWindow, nullptr);
+        plat::UpdateWindow(mainWindow);
+    }
+    plat::headless::Reset();
+    mainWindow = nullptr;
 }
 
 // Writes the frame as a binary PPM, for looking at.
