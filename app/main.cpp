@@ -1,7 +1,31 @@
-// Placeholder entry until the main window is built.
+// Program entry: prepare the scene, open the main window, start the audio
+// thread and run the message loop until the window is closed.
 #include <cstdio>
 
+#include "app/main_window.h"
+#include "platform/window.h"
+#include "simulation/scene.h"
+#include "simulation/solver.h"
+
 int main() {
-    std::fputs("ondrel: the program window is not built yet\n", stderr);
-    return 1;
+    ResetGrid();
+    ResetFields();
+    BuildWaveTable();
+
+    plat::Window window = CreateOndrelMainWindow();
+    if (window == nullptr) {
+        std::fprintf(stderr, "ondrel: cannot open the main window: %s\n", "no display");
+        return 1;
+    }
+    plat::ShowWindow(window, true);
+    plat::UpdateWindow(window);
+
+    StartAudioThread();
+
+    plat::Message m;
+    while (plat::GetMessage(m)) {
+        plat::TranslateMessage(m);
+        plat::DispatchMessage(m);
+    }
+    return 0;
 }

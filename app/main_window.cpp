@@ -1,1 +1,178 @@
-// Placeholder until this module is built.
+#include "app/main_window.h"
+
+#include <mutex>
+#include <thread>
+
+#include "app/canvas_mouse.h"
+#include "app/control_panel.h"
+#include "audio/snapshot.h"
+#include "audio/stream.h"
+#include "display/control_panel.h"
+#include "display/frame.h"
+#include "display/layout.h"
+#include "platform/controls.h"
+#include "platform/keys.h"
+#include "platform/text.h"
+#include "simulation/scenes.h"
+#include "simulation/solver.h"
+
+std::int32_t statusTickCount = 0;
+
+namespace {
+
+std::thread audioThread;
+
+void StopAudioThread() {
+    audioRunning.store(false);
+    if (audioThread.joinable()) audioThread.join();
+}
+
+void DeleteFontIfAny(plat::Font& font) {
+    if (font != nullptr) plat::DeleteFont(font);
+    font = nullptr;
+}
+
+void OnCreate(plat::Window window) {
+    mainWindow = window;
+    CreateControlPanel(mainWindow);
+    BuildWaveTable();
+    LoadDemoScene();
+    plat::SetTimer(window, kTimerId, kTimerIntervalMs);
+    plat::SetFocus(window);
+}
+
+void OnDestroy(plat::Window window) {
+    // The audio thread goes first, so no block is mixed after the window is gone.
+    StopAudioThread();
+    DeleteFontIfAny(controlPanel.mediumFont);
+    DeleteFontIfAny(controlPanel.smallFont);
+    DeleteFontIfAny(controlPanel.largeFont);
+    plat::KillTimer(window, kTimerId);
+    plat::PostQuitMessage(0);
+}
+
+void OnTick(plat::Window window) {
+    {
+        std::lock_guard lock(sceneLock);
+        TickInputs inputs{};
+        inputs.temperature = SliderValue(controlPanel.temperatureSlider, -20, 50);
+        inputs.humidity = SliderValue(controlPanel.humiditySlider, 0, 1);
+        inputs.speedBoost = SliderValue(controlPanel.boostSlider, 0, 30);
+        inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
+        inputs.listenerStep = HeldKeyStep();
+        SimulationTick(inputs);
+        plat::InvalidateRect(window, &canvasRect);
+        if (++statusTickCount >= kStatusRefreshTicks) {
+            statusTickCount = 0;
+            plat::InvalidateRect(window, &statusRect);
+        }
+    }
+}
+
+std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
+    if (m.code != 0) {
+        if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
+        return 0;
+    }
+    if (m.id == IDC_MUTE) {
+        // An automatic check box: its state is already the one after the click.
+        muted.store(plat::GetCheck(controlPanel.muteCheckBox));
+        plat::InvalidateRect(window, &statusRect);
+        return 0;
+    }
+    std::lock_guard lock(sceneLock);
+    switch (m.id) {
+        case IDC_CLEAR: ClearScene(); break;
+        case IDC_SCENE_OPEN: LoadOpenScene(); break;
+        case IDC_SCENE_ROOM: LoadRoomScene(); break;
+        case IDC_SCENE_CORRIDOR: LoadCorridorScene(); break;
+        case IDC_SCENE_DEMO: LoadDemoScene(); break;
+        default: return plat::DefWindowProc(window, m);
+    }
+    plat::InvalidateRect(window, nullptr);
+    return 0;
+}
+
+bool IsListenerKey(int key) { return key == 'A' || key == 'D' || key == 'S' || key == 'W'; }
+
+}  // namespace
+
+ListenerStep HeldKeyStep() {
+    const int w = plat::IsKeyHeld('W') ? 1 : 0;
+    const int s = plat::IsKeyHeld('S') ? 1 : 0;
+    const int a = plat::IsKeyHeld('A') ? 1 : 0;
+    const int d = plat::IsKeyHeld('D') ? 1 : 0;
+    return {d - a, s - w};
+}
+
+std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
+    using plat::MsgKind;
+    switch (m.kind) {
+        case MsgKind::Create:
+            OnCreate(window);
+            return 0;
+        case MsgKind::Destroy:
+            OnDestroy(window);
+            return 0;
+        case MsgKind::Size: {
+            const plat::Rect client = plat::GetClientRect(window);
+            LayoutWindow(client.Width(), client.Height());
+            plat::InvalidateRect(window, nullptr);
+            return 0;
+        }
+        case MsgKind::Paint:
+            PaintFrame(window);
+            return 0;
+        case MsgKind::EraseBackground:
+            return 1;  // the frame covers the whole client area
+        case MsgKind::KeyDown:
+            if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
+            {
+                std::lock_guard lock(sceneLock);
+                const ListenerStep step = HeldKeyStep();
+                MoveListener(step.dx, step.dy);
+                plat::InvalidateRect(window, &canvasRect);
+            }
+            return 0;
+        case MsgKind::Command:
+            return OnCommand(window, m);
+        case MsgKind::Timer:
+            if (m.id == kTimerId) OnTick(window);
+            return 0;
+        case MsgKind::HScroll:
+            // The slider values themselves are read at the next tick.
+            plat::InvalidateRect(window, &canvasRect);
+            return 0;
+        case MsgKind::MouseMove: {
+            std::lock_guard lock(sceneLock);
+            OnMouseMove(m.point);
+            return 0;
+        }
+        case MsgKind::LeftDown: {
+            std::lock_guard lock(sceneLock);
+            OnLeftButtonDown(m.point);
+            return 0;
+        }
+        case MsgKind::LeftUp: {
+            std::lock_guard lock(sceneLock);
+            OnLeftButtonUp(m.point);
+            return 0;
+        }
+        case MsgKind::RightDown:
+            OnRightButtonDown(window, m.point);
+            return 0;
+        default:
+            return plat::DefWindowProc(window, m);
+    }
+}
+
+plat::Window CreateOndrelMainWindow() {
+    plat::RegisterClass(kMainWindowClass, MainWndProc);
+    return plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle, kInitialClientWidth,
+                                  kInitialClientHeight);
+}
+
+void StartAudioThread() {
+    audioRunning.store(true);
+    audioThread = std::thread(AudioThreadMain);
+}

@@ -1,0 +1,179 @@
+#include "app/canvas_mouse.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/control_panel.h"
+#include "display/control_panel.h"
+#include "display/layout.h"
+#include "platform/menu.h"
+#include "simulation/scene.h"
+
+namespace {
+
+bool PaintsWhileDragging(Tool tool) { return tool == Tool::WallFreehand || tool == Tool::Eraser; }
+
+void InvalidateCanvas() { plat::InvalidateRect(mainWindow, &canvasRect); }
+
+// A press or movement inside the canvas paints the cell under the pointer with
+// the freehand and eraser tools; the cells crossed in between are left alone.
+void PaintDragCell() {
+    Tool tool = SelectedTool();
+    if (PaintsWhileDragging(tool)) {
+        PaintCell(interaction.dragCurrent.x, interaction.dragCurrent.y, tool, CurrentWallBrush());
+    }
+}
+
+}  // namespace
+
+bool PointInCanvas(plat::Point p) { return canvasRect.Contains(p.x, p.y); }
+
+CellCoord PixelToCell(plat::Point p) {
+    int w = canvasRect.right - canvasRect.left;
+    if (w < 2) w = 1;
+    int h = canvasRect.bottom - canvasRect.top;
+    if (h < 2) h = 1;
+    // Truncation toward zero, as the conversion does.
+    auto cx = static_cast<std::int32_t>(static_cast<double>(p.x - canvasRect.left) / w * kGridWidth);
+    auto cy = static_cast<std::int32_t>(static_cast<double>(p.y - canvasRect.top) / h * kGridHeight);
+    return {std::clamp(cx, 0, kGridWidth - 1), std::clamp(cy, 0, kGridHeight - 1)};
+}
+
+void UpdateHover(plat::Point p) {
+    if (!PointInCanvas(p)) {
+        interaction.hoverCell = {-1, -1};
+        interaction.hoverCount = 0;
+        interaction.tooltipVisible = false;
+        return;
+    }
+    CellCoord cell = PixelToCell(p);
+    if (cell.x == interaction.hoverCell.x && cell.y == interaction.hoverCell.y) {
+        ++interaction.hoverCount;
+    } else {
+        interaction.hoverCell = cell;
+        interaction.hoverCount = 0;
+    }
+    interaction.lastMousePoint = p;
+    interaction.tooltipVisible =
+        scene.grid[CellIndex(cell.x, cell.y)].isWall && interaction.hoverCount > kTooltipHoverEvents;
+}
+
+void FinishDrag(plat::Point p) {
+    if (!interaction.buttonDown) return;
+    bool startedInCanvas = interaction.dragInCanvas;
+    interaction.buttonDown = false;
+    if (!startedInCanvas) return;
+    interaction.dragInCanvas = false;
+    if (!PointInCanvas(p)) return;
+    interaction.dragCurrent = PixelToCell(p);
+    // The tool is read again here: the release applies whichever tool is selected now.
+    switch (SelectedTool()) {
+        case Tool::WallRectangle:
+            FillWallRectangle(interaction.dragStart, interaction.dragCurrent, CurrentWallBrush());
+            break;
+        case Tool::SoundSource:
+            AddSource(interaction.dragCurrent, CurrentSourceSettings());
+            break;
+        case Tool::Listener:
+            PlaceListener(interaction.dragCurrent);
+            break;
+        case Tool::WallFreehand:
+        case Tool::Eraser:
+            break;
+    }
+}
+
+void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cell,
+                     std::unique_lock<std::mutex>& lock) {
+    // Ticks while the menu is open never change walls or the source list, so
+    // these hit tests still hold when the command is applied.
+    const bool wall = scene.grid[CellIndex(cell.x, cell.y)].isWall;
+    const std::optional<std::size_t> sourceIndex = FindSourceNear(cell);
+    const bool listenerHit = ListenerNear(cell);
+
+    plat::Menu menu = plat::CreatePopupMenu();
+    if (menu == nullptr) return;
+    if (wall) {
+        plat::AppendMenuItem(menu, IDM_DELETE_WALL, "Delete wall");
+        plat::AppendMenuSeparator(menu);
+        plat::AppendMenuItem(menu, IDM_MATERIAL_CONCRETE, "Material: Concrete");
+        plat::AppendMenuItem(menu, IDM_MATERIAL_GLASS, "Material: Glass");
+        plat::AppendMenuItem(menu, IDM_MATERIAL_WOOD, "Material: Wood");
+        plat::AppendMenuSeparator(menu);
+        plat::AppendMenuItem(menu, IDM_THICKNESS_THIN, "Thickness: thin");
+        plat::AppendMenuItem(menu, IDM_THICKNESS_MEDIUM, "Thickness: medium");
+        plat::AppendMenuItem(menu, IDM_THICKNESS_THICK, "Thickness: thick");
+    }
+    if (sourceIndex) {
+        if (wall) plat::AppendMenuSeparator(menu);
+        plat::AppendMenuItem(menu, IDM_APPLY_SOURCE, "Source: apply slider values");
+        plat::AppendMenuItem(menu, IDM_DELETE_SOURCE, "Delete source");
+    }
+    if (listenerHit) {
+        if (wall || sourceIndex) plat::AppendMenuSeparator(menu);
+        plat::AppendMenuItem(menu, IDM_DELETE_LISTENER, "Delete listener");
+    }
+
+    lock.unlock();
+    const int command = plat::TrackPopupMenu(menu, screenPoint, window);
+    plat::DestroyMenu(menu);
+    lock.lock();
+
+    if (command == 0) return;
+    switch (command) {
+        case IDM_DELETE_WALL: DeleteWall(cell); break;
+        case IDM_MATERIAL_CONCRETE: SetWallMaterial(cell, Concrete); break;
+        case IDM_MATERIAL_GLASS: SetWallMaterial(cell, Glass); break;
+        case IDM_MATERIAL_WOOD: SetWallMaterial(cell, Wood); break;
+        case IDM_THICKNESS_THIN: SetWallThickness(cell, kThicknessThin); break;
+        case IDM_THICKNESS_MEDIUM: SetWallThickness(cell, kThicknessMedium); break;
+        case IDM_THICKNESS_THICK: SetWallThickness(cell, kThicknessThick); break;
+        case IDM_DELETE_SOURCE:
+            if (sourceIndex) DeleteSource(*sourceIndex);
+            break;
+        case IDM_APPLY_SOURCE:
+            if (sourceIndex) ApplySourceSettings(*sourceIndex, CurrentSourceSettings());
+            break;
+        case IDM_DELETE_LISTENER:
+            if (listenerHit) DeleteListener();
+            break;
+        default: break;
+    }
+    plat::InvalidateRect(window, nullptr);
+}
+
+void OnLeftButtonDown(plat::Point p) {
+    if (PointInCanvas(p)) {
+        interaction.buttonDown = true;
+        interaction.dragInCanvas = true;
+        interaction.dragStart = interaction.dragCurrent = PixelToCell(p);
+        PaintDragCell();
+    }
+    UpdateHover(p);
+    InvalidateCanvas();
+}
+
+void OnMouseMove(plat::Point p) {
+    // The button state of the movement is not consulted: a drag lasts until a
+    // release reaches the main window.
+    if (interaction.buttonDown && interaction.dragInCanvas && PointInCanvas(p)) {
+        interaction.dragCurrent = PixelToCell(p);
+        PaintDragCell();
+    }
+    UpdateHover(p);
+    UpdateHoveredControl(p);
+    InvalidateCanvas();
+}
+
+void OnLeftButtonUp(plat::Point p) {
+    FinishDrag(p);
+    UpdateHover(p);
+    InvalidateCanvas();
+}
+
+void OnRightButtonDown(plat::Window window, plat::Point p) {
+    if (!PointInCanvas(p)) return;
+    std::unique_lock lock(sceneLock);
+    CellCoord cell = PixelToCell(p);
+    ShowContextMenu(window, plat::ClientToScreen(window, p), cell, lock);
+}

@@ -1,0 +1,48 @@
+// Mouse input over the simulation canvas: the left button drives the selected
+// tool (rectangle, freehand, eraser, source, listener) through a small drag state
+// machine, pointer movement feeds the wall tooltip's hover counter, and the right
+// button opens the clicked cell's context menu.
+#pragma once
+
+#include <mutex>
+
+#include "platform/geometry.h"
+#include "platform/window.h"
+#include "simulation/editing.h"
+
+// Context-menu command ids.
+enum : int {
+    IDM_DELETE_WALL = 2001,
+    IDM_MATERIAL_CONCRETE = 2002,
+    IDM_MATERIAL_GLASS = 2003,
+    IDM_MATERIAL_WOOD = 2004,
+    IDM_THICKNESS_THIN = 2005,
+    IDM_THICKNESS_MEDIUM = 2006,
+    IDM_THICKNESS_THICK = 2007,
+    IDM_DELETE_SOURCE = 2008,
+    IDM_APPLY_SOURCE = 2009,
+    IDM_DELETE_LISTENER = 2010,
+};
+
+// The hint over a wall cell is due once more than this many further events
+// arrived in the same cell.
+constexpr int kTooltipHoverEvents = 15;
+
+bool PointInCanvas(plat::Point p);
+// The grid cell under a client point, clamped into the grid.
+CellCoord PixelToCell(plat::Point p);
+void UpdateHover(plat::Point p);
+// Ends a drag at a left-button release and applies the selected tool.
+void FinishDrag(plat::Point p);
+// Entered with sceneLock held through `lock`; releases it while the menu is
+// tracked (the menu's loop goes on delivering ticks and paints, which take the
+// lock themselves) and holds it again to apply the chosen command.
+void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cell,
+                     std::unique_lock<std::mutex>& lock);
+
+// The three left-button and movement handlers run with sceneLock held by the
+// caller; the right-button handler takes the lock itself, inside the canvas only.
+void OnLeftButtonDown(plat::Point p);
+void OnMouseMove(plat::Point p);
+void OnLeftButtonUp(plat::Point p);
+void OnRightButtonDown(plat::Window window, plat::Point p);

@@ -1,0 +1,25 @@
+// Building the side panel's controls and fonts, the key filter of the two
+// drop-down lists, and the hover tracking that highlights the control under the
+// pointer. The ControlPanel record and its accessors live with the display.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "platform/window.h"
+
+// Creates the three fonts and the fifteen controls as children of mainWindow,
+// installs the key filter on both drop-down lists and fills controlPanel.
+void CreateControlPanel(plat::Window main);
+
+// A trackbar of the panel's standard height with its range, position and font.
+plat::Window CreateSlider(plat::Window parent, int id, int x, int y, int width, int minimum,
+                          int maximum, int position);
+
+// Window procedure of both drop-down lists: W, A, S and D go back to the main
+// window (so they steer the listener and never change a selection); everything
+// else reaches the list as usual.
+std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m);
+
+// Pointer movement at a client point of the main window; caller holds sceneLock.
+void UpdateHoveredControl(plat::Point point);

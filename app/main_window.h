@@ -1,0 +1,34 @@
+// The main window: its class, its procedure (timer tick, commands, keys, mouse
+// routing, painting, shutdown) and the audio thread it starts and joins.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/window.h"
+#include "simulation/tick.h"
+
+inline constexpr std::string_view kMainWindowClass = "ONDREL_MAIN_WINDOW";
+inline constexpr std::string_view kMainWindowTitle = "Ondrel \u2014 Quessa Sandbox";
+constexpr int kInitialClientWidth = 1280;
+constexpr int kInitialClientHeight = 860;
+
+constexpr int kTimerId = 1;
+constexpr int kTimerIntervalMs = 33;
+constexpr int kStatusRefreshTicks = 6;
+
+// Timer ticks since the status bar was last invalidated.
+extern std::int32_t statusTickCount;
+
+std::intptr_t MainWndProc(plat::Window window, const plat::Message& m);
+
+// The listener step asked for by the held W, A, S and D keys, read from the key
+// state at the moment of the call, whichever window has the focus.
+ListenerStep HeldKeyStep();
+
+// Registers the class and creates the window; nullptr when it cannot be opened.
+plat::Window CreateOndrelMainWindow();
+
+// Sets audioRunning and starts the audio thread; the window procedure clears
+// the flag and joins the thread when the window is destroyed.
+void StartAudioThread();
