@@ -83,6 +83,31 @@ void FinishDrag(plat::Point p) {
     }
 }
 
+std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listenerHit) {
+    std::vector<MenuEntry> entries;
+    if (wall) {
+        entries.insert(entries.end(), {{IDM_DELETE_WALL, "Delete wall"},
+                                       {0, {}},
+                                       {IDM_MATERIAL_CONCRETE, "Material: Concrete"},
+                                       {IDM_MATERIAL_GLASS, "Material: Glass"},
+                                       {IDM_MATERIAL_WOOD, "Material: Wood"},
+                                       {0, {}},
+                                       {IDM_THICKNESS_THIN, "Thickness: thin"},
+                                       {IDM_THICKNESS_MEDIUM, "Thickness: medium"},
+                                       {IDM_THICKNESS_THICK, "Thickness: thick"}});
+    }
+    if (sourceHit) {
+        if (wall) entries.push_back({0, {}});
+        entries.push_back({IDM_APPLY_SOURCE, "Source: apply slider values"});
+        entries.push_back({IDM_DELETE_SOURCE, "Delete source"});
+    }
+    if (listenerHit) {
+        if (wall || sourceHit) entries.push_back({0, {}});
+        entries.push_back({IDM_DELETE_LISTENER, "Delete listener"});
+    }
+    return entries;
+}
+
 void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cell,
                      std::unique_lock<std::mutex>& lock) {
     // Ticks while the menu is open never change walls or the source list, so
@@ -93,25 +118,12 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
 
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;
-    if (wall) {
-        plat::AppendMenuItem(menu, IDM_DELETE_WALL, "Delete wall");
-        plat::AppendMenuSeparator(menu);
-        plat::AppendMenuItem(menu, IDM_MATERIAL_CONCRETE, "Material: Concrete");
-        plat::AppendMenuItem(menu, IDM_MATERIAL_GLASS, "Material: Glass");
-        plat::AppendMenuItem(menu, IDM_MATERIAL_WOOD, "Material: Wood");
-        plat::AppendMenuSeparator(menu);
-        plat::AppendMenuItem(menu, IDM_THICKNESS_THIN, "Thickness: thin");
-        plat::AppendMenuItem(menu, IDM_THICKNESS_MEDIUM, "Thickness: medium");
-        plat::AppendMenuItem(menu, IDM_THICKNESS_THICK, "Thickness: thick");
-    }
-    if (sourceIndex) {
-        if (wall) plat::AppendMenuSeparator(menu);
-        plat::AppendMenuItem(menu, IDM_APPLY_SOURCE, "Source: apply slider values");
-        plat::AppendMenuItem(menu, IDM_DELETE_SOURCE, "Delete source");
-    }
-    if (listenerHit) {
-        if (wall || sourceIndex) plat::AppendMenuSeparator(menu);
-        plat::AppendMenuItem(menu, IDM_DELETE_LISTENER, "Delete listener");
+    for (const MenuEntry& entry : ContextMenuEntries(wall, sourceIndex.has_value(), listenerHit)) {
+        if (entry.id == 0) {
+            plat::AppendMenuSeparator(menu);
+        } else {
+            plat::AppendMenuItem(menu, entry.id, entry.text);
+        }
     }
 
     lock.unlock();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/window.h"
@@ -27,6 +29,15 @@ enum : int {
 // The hint over a wall cell is due once more than this many further events
 // arrived in the same cell.
 constexpr int kTooltipHoverEvents = 15;
+
+// One line of a cell's context menu; id 0 is a separator.
+struct MenuEntry {
+    int id;
+    std::string_view text;
+};
+// The lines offered for a cell that is a wall, has a source within reach and
+// has the listener within reach, in menu order.
+std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listenerHit);
 
 bool PointInCanvas(plat::Point p);
 // The grid cell under a client point, clamped into the grid.

@@ -14,7 +14,8 @@ int main() {
 
     plat::Window window = CreateOndrelMainWindow();
     if (window == nullptr) {
-        std::fprintf(stderr, "ondrel: cannot open the main window: %s\n", "no display");
+        std::fprintf(stderr, "ondrel: cannot open the main window: %s\n",
+                     plat::LastWindowError().c_str());
         return 1;
     }
     plat::ShowWindow(window, true);

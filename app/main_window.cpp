@@ -22,11 +22,6 @@ namespace {
 
 std::thread audioThread;
 
-void StopAudioThread() {
-    audioRunning.store(false);
-    if (audioThread.joinable()) audioThread.join();
-}
-
 void DeleteFontIfAny(plat::Font& font) {
     if (font != nullptr) plat::DeleteFont(font);
     font = nullptr;
@@ -43,7 +38,7 @@ void OnCreate(plat::Window window) {
 
 void OnDestroy(plat::Window window) {
     // The audio thread goes first, so no block is mixed after the window is gone.
-    StopAudioThread();
+    StopAudio(audioThread);
     DeleteFontIfAny(controlPanel.mediumFont);
     DeleteFontIfAny(controlPanel.smallFont);
     DeleteFontIfAny(controlPanel.largeFont);
@@ -172,7 +167,4 @@ plat::Window CreateOndrelMainWindow() {
                                   kInitialClientHeight);
 }
 
-void StartAudioThread() {
-    audioRunning.store(true);
-    audioThread = std::thread(AudioThreadMain);
-}
+void StartAudioThread() { StartAudio(audioThread); }

@@ -1,0 +1,42 @@
+# Helpers shared by the scripts that run the real program under Xvfb.
+
+readonly kTitle="Ondrel — Quessa Sandbox"
+
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+# Re-runs the calling script inside a fresh virtual X server, once.
+run_inside_xvfb() {
+    if [[ -z "${ONDREL_INSIDE_XVFB:-}" ]]; then
+        export ONDREL_INSIDE_XVFB=1
+        exec xvfb-run -a -s "-screen 0 1400x1000x24" bash "$0" "$@"
+    fi
+}
+
+# Prints the id of the program's window once it is mapped; fails after 15 s.
+wait_for_window() {
+    local i id
+    for i in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1 || true)
+        if [[ -n "$id" ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the window \"$kTitle\" did not appear" >&2
+    return 1
+}
+
+# "R,G,B" of one screen pixel of a screenshot.
+pixel_at() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
+        sed -n 's/.*srgb(\([0-9]*,[0-9]*,[0-9]*\)).*/\1/p'
+}
