@@ -1,0 +1,169 @@
+#include "app/canvas_mouse.h"
+#include "program_fixture.h"
+
+namespace {
+
+class CanvasMouse : public Program {
+protected:
+    void SetUp() override {
+        Program::SetUp();
+        ClearScene();
+    }
+};
+
+TEST_F(CanvasMouse, PixelToCellCoversTheGridAndClampsOutside) {
+    const plat::Rect c = canvasRect;
+    struct Case {
+        plat::Point p;
+        int cx, cy;
+    };
+    for (const Case& k : {Case{{c.left, c.top}, 0, 0},
+                          Case{{c.right - 1, c.bottom - 1}, 191, 115},
+                          Case{{c.left - 50, c.top + 1}, 0, 0},
+                          Case{{c.right + 50, c.bottom + 50}, 191, 115}}) {
+        const CellCoord cell = PixelToCell(k.p);
+        EXPECT_EQ(cell.x, k.cx) << k.p.x << "," << k.p.y;
+        EXPECT_EQ(cell.y, k.cy) << k.p.x << "," << k.p.y;
+    }
+    EXPECT_TRUE(PointInCanvas({c.left, c.top}));
+    EXPECT_FALSE(PointInCanvas({c.right, c.top}));
+    EXPECT_FALSE(PointInCanvas({c.left, c.bottom}));
+
+    // A canvas squeezed below two pixels divides by one: every point is an edge column.
+    canvasRect = {264, 16, 265, 500};
+    EXPECT_EQ(PixelToCell({264, 100}).x, 0);
+    EXPECT_EQ(PixelToCell({265, 100}).x, 191);
+}
+
+TEST_F(CanvasMouse, WallRectangleDragFillsTheBlockBetweenTheCorners) {
+    Press(CellPoint(10, 20));
+    Move(CellPoint(7, 23));
+    Move(CellPoint(5, 25));
+    headless::RunPending();
+    // Nothing is built before the release; the preview state follows the pointer.
+    EXPECT_EQ(WallCount(), 0);
+    EXPECT_TRUE(interaction.buttonDown && interaction.dragInCanvas);
+    EXPECT_EQ(interaction.dragCurrent.x, 5);
+    EXPECT_EQ(interaction.dragCurrent.y, 25);
+
+    Release(CellPoint(5, 25));
+    headless::RunPending();
+    EXPECT_EQ(WallCount(), 36);
+    for (int y = 20; y <= 25; ++y)
+        for (int x = 5; x <= 10; ++x) EXPECT_TRUE(IsWall(x, y)) << x << "," << y;
+    const WallBrush brush = CurrentWallBrush();
+    EXPECT_EQ(scene.grid[CellIndex(5, 20)].material, brush.material);
+    EXPECT_EQ(scene.grid[CellIndex(5, 20)].thickness, brush.thickness);
+    EXPECT_FALSE(interaction.buttonDown);
+
+    // A click paints exactly its cell.
+    headless::Click(CellPoint(100, 100).x, CellPoint(100, 100).y);
+    headless::RunPending();
+    EXPECT_EQ(WallCount(), 37);
+    EXPECT_TRUE(IsWall(100, 100));
+}
+
+TEST_F(CanvasMouse, SoundSourceGoesToTheReleaseCellAndBringsAListener) {
+    SelectTool(Tool::SoundSource);
+    Press(CellPoint(30, 30));
+    Release(CellPoint(40, 50));
+    headless::RunPending();
+    ASSERT_EQ(scene.sources.size(), 1u);
+    EXPECT_EQ(scene.sources[0].x, 40);
+    EXPECT_EQ(scene.sources[0].y, 50);
+    const SourceSettings settings = CurrentSourceSettings();
+    EXPECT_EQ(scene.sources[0].frequency, settings.frequency);
+    EXPECT_EQ(scene.sources[0].amplitude, settings.amplitude);
+    EXPECT_TRUE(scene.listener.present);
+    EXPECT_EQ(scene.listener.x, kGridCentreX);
+    EXPECT_EQ(scene.listener.y, kGridCentreY);
+
+    // Released outside the canvas: the drag ends without a source.
+    Press(CellPoint(60, 60));
+    Release({canvasRect.right + 3, 300});
+    headless::RunPending();
+    EXPECT_EQ(scene.sources.size(), 1u);
+    EXPECT_FALSE(interaction.buttonDown);
+
+    // The listener tool moves the listener to its release cell.
+    SelectTool(Tool::Listener);
+    Press(CellPoint(10, 10));
+    Release(CellPoint(12, 11));
+    headless::RunPending();
+    EXPECT_EQ(scene.listener.x, 12);
+    EXPECT_EQ(scene.listener.y, 11);
+}
+
+TEST_F(CanvasMouse, FreehandPaintsOnlyTheCellsUnderTheMovementsAndEraserClears) {
+    SelectTool(Tool::WallFreehand);
+    Press(CellPoint(10, 50));
+    Move(CellPoint(40, 50));
+    Move(CellPoint(70, 50));
+    Release(CellPoint(70, 50));
+    headless::RunPending();
+    EXPECT_EQ(WallCount(), 3);
+    EXPECT_TRUE(IsWall(10, 50) && IsWall(40, 50) && IsWall(70, 50));
+
+    SelectTool(Tool::Eraser);
+    Press(CellPoint(40, 50));
+    Release(CellPoint(40, 50));
+    headless::RunPending();
+    EXPECT_EQ(WallCount(), 2);
+    EXPECT_FALSE(IsWall(40, 50));
+}
+
+TEST_F(CanvasMouse, PressOutsideThenDragInsidePaintsNothing) {
+    for (Tool tool : {Tool::WallFreehand, Tool::WallRectangle}) {
+        SelectTool(tool);
+        Press({600, canvasRect.top - 5});
+        Move(CellPoint(20, 20));
+        Move(CellPoint(30, 20));
+        headless::RunPending();
+        EXPECT_FALSE(interaction.buttonDown);
+        Release(CellPoint(30, 20));
+        headless::RunPending();
+        EXPECT_EQ(WallCount(), 0);
+    }
+}
+
+TEST_F(CanvasMouse, AnUnhandledReleaseLeavesTheFreehandDragGoing) {
+    SelectTool(Tool::WallFreehand);
+    Press(CellPoint(20, 20));
+    Move({canvasRect.right + 10, 400});  // off the canvas; the release never arrives
+    Move(CellPoint(25, 20));             // back over the canvas with the button up
+    headless::RunPending();
+    EXPECT_TRUE(IsWall(25, 20));
+    Release(CellPoint(25, 20));
+    Move(CellPoint(30, 20));
+    headless::RunPending();
+    EXPECT_FALSE(IsWall(30, 20));
+}
+
+TEST_F(CanvasMouse, TooltipAppearsAtTheSeventeenthEventInAWallCell) {
+    PaintCell(20, 20, Tool::WallRectangle, {Concrete, 1.0});
+    const plat::Point p = CellPoint(20, 20);
+    for (int event = 1; event <= 16; ++event) {
+        Move({p.x, p.y + (event % 2)});
+        headless::RunPending();
+        ASSERT_FALSE(interaction.tooltipVisible) << "event " << event;
+    }
+    Move(p);
+    headless::RunPending();
+    EXPECT_TRUE(interaction.tooltipVisible);
+    EXPECT_EQ(interaction.lastMousePoint, p);
+
+    Move(CellPoint(21, 20));
+    headless::RunPending();
+    EXPECT_FALSE(interaction.tooltipVisible);
+
+    // Never over air, however long the pointer rests.
+    for (int event = 0; event < 30; ++event) Move(CellPoint(21, 20));
+    headless::RunPending();
+    EXPECT_FALSE(interaction.tooltipVisible);
+    Move({canvasRect.right + 5, 300});
+    headless::RunPending();
+    EXPECT_EQ(interaction.hoverCell.x, -1);
+    EXPECT_EQ(interaction.hoverCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/canvas_mouse.h"
+#include "platform/keys.h"
+#include "program_fixture.h"
+
+namespace {
+
+// A wall at (50, 50) with a source one cell away and the listener diagonally
+// next to it (distance sqrt 2): every group of the menu is offered.
+class ContextMenu : public Program {
+protected:
+    void SetUp() override {
+        Program::SetUp();
+        ClearScene();
+        PaintCell(50, 50, Tool::WallRectangle, {Wood, 0.3});
+        AddSource({51, 50}, {300, 0.5});
+        PlaceListener({51, 51});
+    }
+
+    // Right-clicks the cell and, once the menu is open, picks its entry number
+    // `entry` (1-based, separators not counted) with the arrow keys, or
+    // dismisses it with Escape when entry is 0.
+    void ChooseFromMenu(CellCoord cell, int entry, std::uint64_t openForMs = 100) {
+        headless::At(headless::Now() + openForMs, [entry] {
+            for (int i = 0; i < entry; ++i) headless::KeyTap(plat::key::Down);
+            headless::KeyTap(entry == 0 ? plat::key::Escape : plat::key::Enter);
+        });
+        const plat::Point p = CellPoint(cell.x, cell.y);
+        headless::MouseDown(headless::Button::Right, p.x, p.y);
+        headless::RunPending();
+    }
+
+    static const Cell& At(int x, int y) { return scene.grid[CellIndex(x, y)]; }
+};
+
+TEST_F(ContextMenu, OffersTheGroupsInOrderWithSeparators) {
+    std::string lines;
+    for (const MenuEntry& e : ContextMenuEntries(true, true, true))
+        lines += (e.id == 0 ? std::string("-") : std::string(e.text)) + "|";
+    EXPECT_EQ(lines,
+              "Delete wall|-|Material: Concrete|Material: Glass|Material: Wood|-|"
+              "Thickness: thin|Thickness: medium|Thickness: thick|-|"
+              "Source: apply slider values|Delete source|-|Delete listener|");
+    EXPECT_EQ(ContextMenuEntries(false, false, true).size(), 1u);
+    EXPECT_EQ(ContextMenuEntries(false, true, true).size(), 4u);
+    EXPECT_TRUE(ContextMenuEntries(false, false, false).empty());
+}
+
+TEST_F(ContextMenu, EachEntryDoesWhatItSays) {
+    SourceSettings sliders = CurrentSourceSettings();
+    struct Case {
+        int entry;
+        const char* what;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {1, "Delete wall", [] { return !At(50, 50).isWall && At(50, 50).thickness == 0.3; }},
+        {2, "Material: Concrete", [] { return At(50, 50).isWall && At(50, 50).material == Concrete; }},
+        {3, "Material: Glass", [] { return At(50, 50).material == Glass && At(50, 50).thickness == 0.3; }},
+        {4, "Material: Wood", [] { return At(50, 50).material == Wood; }},
+        {5, "Thickness: thin", [] { return At(50, 50).thickness == kThicknessThin; }},
+        {6, "Thickness: medium", [] { return At(50, 50).thickness == kThicknessMedium; }},
+        {7, "Thickness: thick", [] { return At(50, 50).thickness == kThicknessThick && At(50, 50).material == Wood; }},
+        {8, "Source: apply slider values",
+         [sliders] {
+             return scene.sources.size() == 1 && scene.sources[0].frequency == sliders.frequency &&
+                    scene.sources[0].amplitude == sliders.amplitude;
+         }},
+        {9, "Delete source", [] { return scene.sources.empty() && IsWall(50, 50); }},
+        {10, "Delete listener", [] { return !scene.listener.present && scene.sources.size() == 1; }},
+    };
+    for (const Case& k : cases) {
+        // A fresh window, cell, source and listener for every entry.
+        TearDown();
+        SetUp();
+        ChooseFromMenu({50, 50}, k.entry);
+        EXPECT_TRUE(k.done()) << k.what;
+    }
+}
+
+TEST_F(ContextMenu, TheFirstSourceInListOrderIsTheOneEdited) {
+    ClearScene();
+    AddSource({61, 61}, {200, 0.5});  // distance sqrt 2, listed first
+    AddSource({60, 60}, {250, 0.5});  // on the cell itself
+    ChooseFromMenu({60, 60}, 2);      // air cell: apply, delete, (separator), listener?
+    ASSERT_EQ(scene.sources.size(), 1u);
+    EXPECT_EQ(scene.sources[0].frequency, 250);
+}
+
+TEST_F(ContextMenu, SourceTwoCellsAwayIsNotOffered) {
+    ClearScene();
+    AddSource({72, 70}, {200, 0.5});  // also places the listener far away
+    ChooseFromMenu({70, 70}, 2);      // an empty menu: nothing to choose
+    EXPECT_EQ(scene.sources.size(), 1u);
+}
+
+TEST_F(ContextMenu, DismissingChangesNothingWhileTheSimulationGoesOn) {
+    const Cell before = At(50, 50);
+    const double samplePos = scene.sources[0].samplePos;
+    const int presents = headless::PresentCount();
+    const std::uint64_t start = headless::Now();
+
+    ChooseFromMenu({50, 50}, 0, 1000);  // open for a second, then Escape
+
+    EXPECT_GE(headless::Now() - start, 1000u);
+    EXPECT_EQ(At(50, 50).isWall, before.isWall);
+    EXPECT_EQ(At(50, 50).material, before.material);
+    EXPECT_EQ(At(50, 50).thickness, before.thickness);
+    ASSERT_EQ(scene.sources.size(), 1u);
+    EXPECT_TRUE(scene.listener.present);
+    // About thirty ticks advanced the source's playback, and the window kept painting.
+    EXPECT_GT(scene.sources[0].samplePos, samplePos);
+    EXPECT_GE(headless::PresentCount() - presents, 20);
+    EXPECT_NEAR(scene.temperature, 17.8, 1e-9);
+}
+
+TEST_F(ContextMenu, RightClickOutsideTheCanvasDoesNothing) {
+    // Were a menu opened, its loop would run the clock on to this Escape.
+    const std::uint64_t start = headless::Now();
+    headless::At(start + 100, [] { headless::KeyTap(plat::key::Escape); });
+    headless::MouseDown(headless::Button::Right, 600, canvasRect.bottom + 2);
+    headless::RunPending();
+    EXPECT_EQ(headless::Now(), start);
+    EXPECT_TRUE(IsWall(50, 50));
+    EXPECT_EQ(scene.sources.size(), 1u);
+    EXPECT_TRUE(scene.listener.present);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/control_panel.h"
+#include "platform/keys.h"
+#include "program_fixture.h"
+
+namespace {
+
+using MainWindow = Program;
+
+plat::Message Command(int id, int code) {
+    plat::Message m;
+    m.kind = plat::MsgKind::Command;
+    m.id = id;
+    m.code = code;
+    m.source = plat::GetDlgItem(mainWindow, id);
+    return m;
+}
+
+TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
+    EXPECT_EQ(headless::WindowTitle(), "Ondrel \u2014 Quessa Sandbox");
+    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
+    EXPECT_EQ(mainWindow, window);
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
+    EXPECT_EQ(statusRect, (plat::Rect{0, 824, 1280, 860}));
+    EXPECT_EQ(scene.sources.size(), 2u);  // Demo: the Room with a second source
+    EXPECT_EQ(plat::GetFocus(), window);
+    EXPECT_GE(headless::PresentCount(), 1);
+
+    headless::Resize(800, 600);
+    headless::RunPending();
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 784, 552}));
+    EXPECT_EQ(statusRect, (plat::Rect{0, 564, 800, 600}));
+}
+
+TEST_F(MainWindow, TicksRunTheSimulationFromTheSliders) {
+    const double samplePos = scene.sources[0].samplePos;
+    headless::RunUntil(headless::Now() + 10 * kTimerIntervalMs);
+    EXPECT_GT(scene.sources[0].samplePos, samplePos);
+    EXPECT_NEAR(scene.temperature, 17.8, 1e-9);
+    EXPECT_NEAR(scene.humidity, 0.7, 1e-9);
+    EXPECT_NEAR(scene.speedBoost, 3.6, 1e-9);
+    EXPECT_NEAR(volume.load(), 0.92, 1e-9);
+
+    plat::TrackbarSetPos(controlPanel.temperatureSlider, 100);
+    headless::RunUntil(headless::Now() + kTimerIntervalMs);
+    EXPECT_NEAR(scene.temperature, 50, 1e-9);
+}
+
+TEST_F(MainWindow, AnUnknownTimerIdIsSwallowed) {
+    const double samplePos = scene.sources[0].samplePos;
+    plat::Message m;
+    m.kind = plat::MsgKind::Timer;
+    m.id = kTimerId + 6;
+    EXPECT_EQ(plat::SendMessage(window, m), 0);
+    EXPECT_EQ(scene.sources[0].samplePos, samplePos);
+    EXPECT_EQ(scene.temperature, 18.0);  // still the scene's start value: no tick ran
+}
+
+TEST_F(MainWindow, HeldWMovesTheListenerAtOnceAndOnEveryTick) {
+    ClearScene();
+    PlaceListener({50, 50});
+    headless::KeyDown('W');
+    headless::RunPending();
+    EXPECT_EQ(scene.listener.y, 49);  // the key handler's step
+    headless::RunUntil(headless::Now() + 3 * kTimerIntervalMs);
+    EXPECT_EQ(scene.listener.y, 46);  // and one per tick
+    headless::KeyUp('W');
+    headless::RunUntil(headless::Now() + 3 * kTimerIntervalMs);
+    EXPECT_EQ(scene.listener.y, 46);
+
+    // Whichever control has the focus, the held key still steers.
+    plat::SetFocus(controlPanel.volumeSlider);
+    headless::KeyDown('D');
+    headless::RunUntil(headless::Now() + 2 * kTimerIntervalMs);
+    EXPECT_GE(scene.listener.x, 52);
+    EXPECT_EQ(scene.listener.y, 46);
+    headless::KeyUp('D');
+}
+
+TEST_F(MainWindow, ListenerKeysTypedIntoADropDownGoBackToTheMainWindow) {
+    for (plat::Window combo : {controlPanel.toolCombo, controlPanel.materialCombo}) {
+        const int selection = plat::ComboGetSelection(combo);
+        plat::SetFocus(combo);
+        headless::KeyTap('W');
+        headless::RunPending();
+        EXPECT_EQ(plat::GetFocus(), window);
+        EXPECT_EQ(plat::ComboGetSelection(combo), selection);
+
+        plat::SetFocus(combo);
+        headless::Char('s');  // a lower-case character counts too
+        headless::RunPending();
+        EXPECT_EQ(plat::GetFocus(), window);
+        EXPECT_EQ(plat::ComboGetSelection(combo), selection);
+
+        // Other keys reach the list.
+        plat::SetFocus(combo);
+        headless::KeyTap('K');
+        headless::RunPending();
+        EXPECT_EQ(plat::GetFocus(), combo);
+    }
+}
+
+TEST_F(MainWindow, MuteSetsTheFlagWithoutTheSceneLock) {
+    headless::Click(ControlCentre(IDC_MUTE).x, ControlCentre(IDC_MUTE).y);
+    headless::RunPending();
+    EXPECT_TRUE(muted.load());
+
+    // With another thread holding the scene lock, the command still completes.
+    std::atomic<bool> locked{false}, done{false}, timedOut{false};
+    std::thread holder([&] {
+        std::lock_guard lock(sceneLock);
+        locked = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        timedOut = !done;
+    });
+    while (!locked) std::this_thread::yield();
+    plat::SetCheck(controlPanel.muteCheckBox, false);
+    EXPECT_EQ(plat::SendMessage(window, Command(IDC_MUTE, 0)), 0);
+    done = true;
+    holder.join();
+    EXPECT_FALSE(timedOut.load());
+    EXPECT_FALSE(muted.load());
+}
+
+TEST_F(MainWindow, SceneButtonsLoadTheirScenes) {
+    struct Case {
+        int id;
+        std::size_t sources;
+        double firstFrequency;
+        bool listener;
+        double listenerX;
+    };
+    for (const Case& k : {Case{IDC_SCENE_OPEN, 1, 440, true, 96}, Case{IDC_SCENE_ROOM, 1, 330, true, 144},
+                          Case{IDC_SCENE_CORRIDOR, 1, 220, true, 153},
+                          Case{IDC_SCENE_DEMO, 2, 330, true, 144}, Case{IDC_CLEAR, 0, 0, false, 0}}) {
+        const plat::Point p = ControlCentre(k.id);
+        headless::Click(p.x, p.y);
+        headless::RunPending();
+        ASSERT_EQ(scene.sources.size(), k.sources) << k.id;
+        if (k.sources > 0) EXPECT_EQ(scene.sources[0].frequency, k.firstFrequency) << k.id;
+        EXPECT_EQ(scene.listener.present, k.listener) << k.id;
+        if (k.listener) EXPECT_EQ(scene.listener.x, k.listenerX) << k.id;
+    }
+    // Notifications other than a click change nothing.
+    EXPECT_EQ(plat::SendMessage(window, Command(IDC_SCENE_OPEN, 5)), 0);
+    EXPECT_TRUE(scene.sources.empty());
+}
+
+TEST_F(MainWindow, ClosingStopsTheAudioThreadAndEndsTheLoop) {
+    // The audio thread runs on real time; give it a moment to open the device.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!audioReady.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(plat::virtual_audio::IsOpen());
+    headless::Close();
+    headless::RunPending();
+    EXPECT_FALSE(plat::IsWindow(window));
+    EXPECT_FALSE(audioRunning.load());
+    EXPECT_FALSE(plat::virtual_audio::IsOpen());  // joined: the thread closed the device
+    EXPECT_EQ(controlPanel.mediumFont, nullptr);
+    plat::Message m;
+    EXPECT_FALSE(plat::GetMessage(m));
+    EXPECT_EQ(plat::QuitExitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The program's main window on the headless backend, started as the entry does
+// (scene reset, window created with its controls and the Demo scene, shown and
+// painted, audio thread on the virtual device), and closed again afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "audio/snapshot.h"
+#include "display/control_panel.h"
+#include "display/layout.h"
+#include "platform/controls.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/virtual_audio.h"
+#include "platform/window.h"
+#include "simulation/editing.h"
+#include "simulation/scene.h"
+#include "simulation/scenes.h"
+#include "simulation/solver.h"
+
+namespace headless = plat::headless;
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        plat::virtual_audio::Reset();
+        interaction = InteractionState{};
+        statusTickCount = 0;
+        muted.store(false);
+        ResetGrid();
+        ResetFields();
+        BuildWaveTable();
+        window = CreateOndrelMainWindow();
+        ASSERT_NE(window, nullptr);
+        plat::ShowWindow(window, true);
+        plat::UpdateWindow(window);
+        StartAudioThread();
+    }
+
+    void TearDown() override {
+        // Destroying the window joins the audio thread.
+        if (plat::IsWindow(window)) plat::DestroyWindow(window);
+    }
+
+    // The centre pixel of a grid cell on the 1280 x 860 window's canvas.
+    static plat::Point CellPoint(int cx, int cy) {
+        const double w = canvasRect.right - canvasRect.left;
+        const double h = canvasRect.bottom - canvasRect.top;
+        return {canvasRect.left + static_cast<int>((cx + 0.5) * w / kGridWidth),
+                canvasRect.top + static_cast<int>((cy + 0.5) * h / kGridHeight)};
+    }
+
+    static plat::Point ControlCentre(int id) {
+        const plat::Rect r = plat::GetWindowRect(plat::GetDlgItem(mainWindow, id));
+        const plat::Point origin = plat::ClientToScreen(mainWindow, {0, 0});
+        return {(r.left + r.right) / 2 - origin.x, (r.top + r.bottom) / 2 - origin.y};
+    }
+
+    static void Press(plat::Point p) { headless::MouseDown(headless::Button::Left, p.x, p.y); }
+    static void Move(plat::Point p) { headless::MouseMove(p.x, p.y); }
+    static void Release(plat::Point p) { headless::MouseUp(headless::Button::Left, p.x, p.y); }
+
+    static void SelectTool(Tool tool) {
+        plat::ComboSetSelection(controlPanel.toolCombo, static_cast<int>(tool));
+    }
+
+    static int WallCount() {
+        int count = 0;
+        for (const Cell& c : scene.grid) count += c.isWall ? 1 : 0;
+        return count;
+    }
+
+    static bool IsWall(int x, int y) { return scene.grid[CellIndex(x, y)].isWall; }
+
+    plat::Window window = nullptr;
+};
