@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# CPU use of the real program running its start-up Demo scene under Xvfb:
+# user plus system time over wall time, for both threads together, over a
+# measured window of SECONDS (default 10) after the window has appeared.
+# Usage: measure_cpu.sh path/to/ondrel [SECONDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+require_tools xvfb-run xdotool
+run_inside_xvfb "$@"
+
+prog=$1
+seconds=${2:-10}
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+"$prog" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+wid=$(wait_for_window)
+sleep 1  # past start-up: fonts, first frames, audio device
+
+# Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(date +%s%N)
+c0=$(cpu_ticks)
+sleep "$seconds"
+c1=$(cpu_ticks)
+t1=$(date +%s%N)
+awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" \
+    'BEGIN { cpu = c / hz; wall = ns / 1e9;
+             printf "cpu %.2f s over %.2f s wall: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall }'
+# Per thread, to tell the UI thread from the audio thread.
+for task in /proc/$pid/task/*; do
+    awk -v hz="$hz" '{ printf "  thread %s: %.2f s cpu in total\n", $1, ($14 + $15) / hz }' "$task/stat"
+done
+xdotool windowclose "$wid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
