@@ -93,8 +93,12 @@ TEST_F(ContextMenu, TheFirstSourceInListOrderIsTheOneEdited) {
 TEST_F(ContextMenu, SourceTwoCellsAwayIsNotOffered) {
     ClearScene();
     AddSource({72, 70}, {200, 0.5});  // also places the listener far away
-    ChooseFromMenu({70, 70}, 2);      // an empty menu: nothing to choose
+    ChooseFromMenu({70, 70}, 0);      // an empty menu, still tracked until dismissed
     EXPECT_EQ(scene.sources.size(), 1u);
+    AddSource({71, 71}, {200, 0.5});  // one diagonal step away: offered
+    ChooseFromMenu({70, 70}, 2);
+    ASSERT_EQ(scene.sources.size(), 1u);
+    EXPECT_EQ(scene.sources[0].x, 72);
 }
 
 TEST_F(ContextMenu, DismissingChangesNothingWhileTheSimulationGoesOn) {

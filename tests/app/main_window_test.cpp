@@ -51,12 +51,13 @@ TEST_F(MainWindow, TicksRunTheSimulationFromTheSliders) {
 
 TEST_F(MainWindow, AnUnknownTimerIdIsSwallowed) {
     const double samplePos = scene.sources[0].samplePos;
+    plat::TrackbarSetPos(controlPanel.temperatureSlider, 0);  // a tick would read -20
     plat::Message m;
     m.kind = plat::MsgKind::Timer;
     m.id = kTimerId + 6;
     EXPECT_EQ(plat::SendMessage(window, m), 0);
     EXPECT_EQ(scene.sources[0].samplePos, samplePos);
-    EXPECT_EQ(scene.temperature, 18.0);  // still the scene's start value: no tick ran
+    EXPECT_NE(scene.temperature, -20.0);
 }
 
 TEST_F(MainWindow, HeldWMovesTheListenerAtOnceAndOnEveryTick) {
@@ -142,9 +143,13 @@ TEST_F(MainWindow, SceneButtonsLoadTheirScenes) {
         headless::Click(p.x, p.y);
         headless::RunPending();
         ASSERT_EQ(scene.sources.size(), k.sources) << k.id;
-        if (k.sources > 0) EXPECT_EQ(scene.sources[0].frequency, k.firstFrequency) << k.id;
+        if (k.sources > 0) {
+            EXPECT_EQ(scene.sources[0].frequency, k.firstFrequency) << k.id;
+        }
         EXPECT_EQ(scene.listener.present, k.listener) << k.id;
-        if (k.listener) EXPECT_EQ(scene.listener.x, k.listenerX) << k.id;
+        if (k.listener) {
+            EXPECT_EQ(scene.listener.x, k.listenerX) << k.id;
+        }
     }
     // Notifications other than a click change nothing.
     EXPECT_EQ(plat::SendMessage(window, Command(IDC_SCENE_OPEN, 5)), 0);

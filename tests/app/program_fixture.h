@@ -28,6 +28,7 @@ protected:
         interaction = InteractionState{};
         statusTickCount = 0;
         muted.store(false);
+        audioReady.store(false);
         ResetGrid();
         ResetFields();
         BuildWaveTable();

@@ -22,13 +22,16 @@ run_inside_xvfb() {
 
 # Prints the id of the program's window once it is mapped; fails after 15 s.
 wait_for_window() {
+    # xdotool's name pattern is a regular expression that need not cope with the
+    # em dash in every locale, so candidates are compared by their full name.
     local i id
     for i in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1 || true)
-        if [[ -n "$id" ]]; then
-            echo "$id"
-            return 0
-        fi
+        for id in $(xdotool search --onlyvisible --name "^Ondrel" 2>/dev/null || true); do
+            if [[ "$(xdotool getwindowname "$id")" == "$kTitle" ]]; then
+                echo "$id"
+                return 0
+            fi
+        done
         sleep 0.1
     done
     echo "the window \"$kTitle\" did not appear" >&2

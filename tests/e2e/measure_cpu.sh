@@ -2,7 +2,7 @@
 # CPU use of the real program running its start-up Demo scene under Xvfb:
 # user plus system time over wall time, for both threads together, over a
 # measured window of SECONDS (default 10) after the window has appeared.
-# Usage: measure_cpu.sh path/to/ondrel [SECONDS]
+# Usage: measure_cpu.sh path/to/ondrel path/to/close_window [SECONDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -10,7 +10,8 @@ require_tools xvfb-run xdotool
 run_inside_xvfb "$@"
 
 prog=$1
-seconds=${2:-10}
+close_window=$2
+seconds=${3:-10}
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 "$prog" &
 pid=$!
@@ -33,5 +34,5 @@ awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" \
 for task in /proc/$pid/task/*; do
     awk -v hz="$hz" '{ printf "  thread %s: %.2f s cpu in total\n", $1, ($14 + $15) / hz }' "$task/stat"
 done
-xdotool windowclose "$wid" 2>/dev/null || true
+"$close_window" "$wid"
 wait "$pid" 2>/dev/null || true
