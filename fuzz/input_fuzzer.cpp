@@ -1,0 +1,321 @@
+// Drives the real main window on the headless backend with input decoded from
+// the fuzzer's bytes (pointer, buttons, context menus, keys, controls, scene
+// buttons, resizes, timer ticks, a close), and after every step checks what must
+// hold between two messages. Audio is mixed on this thread, one block per step,
+// so the oscillator phases are checked without a second thread in the picture.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "app/canvas_mouse.h"
+#include "app/main_window.h"
+#include "audio/mixer.h"
+#include "audio/snapshot.h"
+#include "display/control_panel.h"
+#include "display/layout.h"
+#include "platform/controls.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/virtual_audio.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+#include "simulation/scene.h"
+#include "simulation/solver.h"
+
+namespace {
+
+namespace headless = plat::headless;
+
+constexpr int kMaxSteps = 160;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Bytes as a stream of small choices; an exhausted stream reads as zeros.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return pos_ >= size_; }
+    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    int Below(int n) { return Byte() % n; }
+    int Word() { return Byte() | (Byte() << 8); }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+[[noreturn]] void Violation(const char* what, int step) {
+    std::fprintf(stderr, "invariant broken after step %d: %s\n", step, what);
+    std::abort();
+}
+
+double waveTablePeak = 0;  // largest |value| of the waveform table
+
+// The largest magnitude a step may leave in an interior cell: the clamp bounds
+// every value at 3, the sponge only shrinks it, and then each source adds its
+// injection after the clamp, in full to its own cell and 0.35 of it to each of
+// the four neighbours. The sources are those of the last step, which the audio
+// snapshot carries (edits since then do not touch the field).
+void FieldBounds(const std::vector<SoundSource>& sources, std::vector<double>& bound) {
+    bound.assign(kCellCount, kFieldLimit);
+    for (const SoundSource& s : sources) {
+        const int cx = std::clamp(static_cast<int>(s.x), 1, kGridWidth - 2);
+        const int cy = std::clamp(static_cast<int>(s.y), 1, kGridHeight - 2);
+        const int k = CellIndex(cx, cy);
+        const double a = waveTablePeak * std::fabs(s.amplitude) * 1.35;
+        bound[k] += a;
+        for (int n : {k + 1, k - 1, k + kGridWidth, k - kGridWidth}) bound[n] += 0.35 * a;
+    }
+}
+
+bool InGrid(double x, double y) {
+    return x >= 0 && x <= kGridWidth - 1 && y >= 0 && y <= kGridHeight - 1;
+}
+
+void CheckInvariants(int step) {
+    // No handler may return with either lock held.
+    if (!sceneLock.try_lock()) Violation("sceneLock held between messages", step);
+    sceneLock.unlock();
+    if (!audioLock.try_lock()) Violation("audioLock held between messages", step);
+    std::vector<SoundSource> stepSources;
+    {
+        std::lock_guard lock(audioLock, std::adopt_lock);
+        if (audioSnapshot.gains.size() != audioSnapshot.sources.size())
+            Violation("snapshot gains and sources differ in length", step);
+        stepSources = audioSnapshot.sources;
+    }
+
+    for (const std::vector<double>* field : {&scene.prevField, &scene.curField, &scene.nextField}) {
+        if (field->size() != static_cast<std::size_t>(kCellCount)) Violation("field resized", step);
+        for (double v : *field)
+            if (!std::isfinite(v)) Violation("field value not finite", step);
+    }
+    static std::vector<double> bound;
+    FieldBounds(stepSources, bound);
+    for (int y = 1; y < kGridHeight - 1; ++y) {
+        for (int x = 1; x < kGridWidth - 1; ++x) {
+            const int i = CellIndex(x, y);
+            if (std::fabs(scene.curField[i]) > bound[i] + 1e-9)
+                Violation("interior field value out of bounds", step);
+        }
+    }
+
+    if (scene.listener.present && !InGrid(scene.listener.x, scene.listener.y))
+        Violation("listener outside the grid", step);
+    for (const SoundSource& s : scene.sources)
+        if (!InGrid(s.x, s.y)) Violation("source outside the grid", step);
+
+    for (double phi : oscillatorPhases)
+        if (!(phi >= 0 && phi <= kTwoPi)) Violation("oscillator phase outside [0, 2pi]", step);
+
+    if (interaction.buttonDown != interaction.dragInCanvas)
+        Violation("drag flags out of step", step);
+}
+
+// A point in the main window's client coordinates: over the canvas, the panel's
+// controls, the status bar, or anywhere (outside the window included).
+plat::Point PickPoint(Bytes& in) {
+    const plat::Rect client = plat::GetClientRect(mainWindow);
+    const int area = in.Below(4);
+    const int u = in.Word(), v = in.Word();
+    auto within = [](int lo, int hi, int value) {
+        return hi > lo ? lo + value % (hi - lo) : lo;
+    };
+    switch (area) {
+        case 0:  // canvas
+            return {within(canvasRect.left, canvasRect.right, u),
+                    within(canvasRect.top, canvasRect.bottom, v)};
+        case 1:  // side panel, where the controls are
+            return {within(0, kPanelWidth, u), within(0, 640, v)};
+        case 2:  // status bar
+            return {within(0, client.right, u), within(statusRect.top, statusRect.bottom, v)};
+        default:  // anywhere, a little beyond the window too
+            return {static_cast<std::int16_t>(u) % 1500, static_cast<std::int16_t>(v) % 1100};
+    }
+}
+
+constexpr int kKeys[] = {'W', 'A', 'S', 'D', 'W', 'A', 'S', 'D',
+                         plat::key::Up, plat::key::Down, plat::key::Left, plat::key::Right,
+                         plat::key::Enter, plat::key::Escape, plat::key::Space, plat::key::Tab,
+                         plat::key::Home, plat::key::End, plat::key::PageUp, plat::key::PageDown,
+                         plat::key::F4, plat::key::Alt, plat::key::Shift, plat::key::Control,
+                         'K', '1', plat::key::Backspace, plat::key::Delete};
+constexpr int kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
+
+plat::Window Slider(int which) {
+    plat::Window sliders[] = {controlPanel.frequencySlider, controlPanel.amplitudeSlider,
+                              controlPanel.thicknessSlider, controlPanel.temperatureSlider,
+                              controlPanel.humiditySlider,  controlPanel.boostSlider,
+                              controlPanel.volumeSlider};
+    return sliders[which % 7];
+}
+
+constexpr int kSceneButtons[] = {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR,
+                                 IDC_SCENE_DEMO, IDC_MUTE};
+
+void ClickControl(int id) {
+    plat::Window w = plat::GetDlgItem(mainWindow, id);
+    if (w == nullptr) return;
+    const plat::Rect r = plat::GetWindowRect(w);
+    const plat::Point origin = plat::ClientToScreen(mainWindow, {0, 0});
+    headless::Click((r.left + r.right) / 2 - origin.x, (r.top + r.bottom) / 2 - origin.y);
+}
+
+// How an open context menu is answered, scheduled on the virtual clock so that
+// the menu's own loop meets it (ticks and paints run until then).
+void ScheduleMenuAnswer(Bytes& in, plat::Point clicked) {
+    const std::uint64_t at = headless::Now() + 1 + static_cast<std::uint64_t>(in.Below(16)) * 20;
+    const int kind = in.Below(6);
+    const int n = in.Below(12);
+    const int heldKey = kKeys[in.Below(8)];
+    headless::At(at, [kind, n, heldKey, clicked] {
+        switch (kind) {
+            case 0: headless::KeyTap(plat::key::Escape); break;
+            case 1:  // walk down to an entry and take it
+                for (int i = 0; i <= n; ++i) headless::KeyTap(plat::key::Down);
+                headless::KeyTap(plat::key::Enter);
+                break;
+            case 2: headless::Click(clicked.x + 10, clicked.y + 4 + n * 24); break;
+            case 3: headless::Click(clicked.x - 30, clicked.y - 30); break;  // outside
+            case 4:  // a listener key held while the menu is open, then a choice
+                headless::KeyDown(heldKey);
+                headless::KeyTap(plat::key::End);
+                headless::KeyTap(plat::key::Enter);
+                headless::KeyUp(heldKey);
+                break;
+            default: headless::Close(); break;  // the window closed under the menu
+        }
+    });
+    // Whatever the answer did, the menu is gone by this time.
+    headless::At(at + 400, [] { headless::KeyTap(plat::key::Escape); });
+}
+
+bool Step(Bytes& in) {
+    switch (in.Below(16)) {
+        case 0: case 1: {
+            const plat::Point p = PickPoint(in);
+            headless::MouseMove(p.x, p.y);
+            break;
+        }
+        case 2: {
+            const plat::Point p = PickPoint(in);
+            headless::MouseDown(headless::Button::Left, p.x, p.y);
+            break;
+        }
+        case 3: {
+            const plat::Point p = PickPoint(in);
+            headless::MouseUp(headless::Button::Left, p.x, p.y);
+            break;
+        }
+        case 4: {  // a drag of a few movements
+            const plat::Point a = PickPoint(in);
+            const plat::Point b = PickPoint(in);
+            headless::MouseDown(headless::Button::Left, a.x, a.y);
+            for (int i = 1; i <= 4; ++i)
+                headless::MouseMove(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
+            if (in.Below(4) != 0) headless::MouseUp(headless::Button::Left, b.x, b.y);
+            break;
+        }
+        case 5: {
+            const plat::Point p = PickPoint(in);
+            ScheduleMenuAnswer(in, p);
+            headless::MouseDown(headless::Button::Right, p.x, p.y);
+            headless::MouseUp(headless::Button::Right, p.x, p.y);
+            break;
+        }
+        case 6: headless::KeyDown(kKeys[in.Below(kKeyCount)], in.Below(4) == 0); break;
+        case 7: headless::KeyUp(kKeys[in.Below(kKeyCount)]); break;
+        case 8: headless::KeyTap(kKeys[in.Below(kKeyCount)]); break;
+        case 9: {  // control changes straight through the layer
+            const int which = in.Below(4);
+            const int value = in.Byte();
+            if (which == 0) plat::ComboSetSelection(controlPanel.toolCombo, value % 7 - 1);
+            if (which == 1) plat::ComboSetSelection(controlPanel.materialCombo, value % 5 - 1);
+            if (which >= 2) plat::TrackbarSetPos(Slider(in.Byte()), value % 121 - 10);
+            break;
+        }
+        case 10: ClickControl(kSceneButtons[in.Below(6)]); break;
+        case 11: {
+            const int kind = in.Below(4);
+            const int w = kind == 0 ? 0 : in.Word() % 1600;
+            const int h = kind == 0 ? 0 : in.Word() % 1100;
+            headless::Resize(w, h);
+            break;
+        }
+        case 12: case 13:
+            headless::RunUntil(headless::Now() + 1 + static_cast<std::uint64_t>(in.Below(8)) * kTimerIntervalMs);
+            break;
+        case 14: {
+            const int kind = in.Below(4);
+            const plat::Point p = PickPoint(in);
+            if (kind == 0) headless::Wheel(p.x, p.y, in.Below(2) ? 1 : -1);
+            if (kind == 1) headless::Char(static_cast<std::uint32_t>(in.Byte()));
+            if (kind == 2) headless::MouseLeave();
+            if (kind == 3) headless::FocusLoss();
+            break;
+        }
+        default:
+            if (in.Below(8) == 0) {
+                headless::Close();
+                headless::RunPending();
+                return false;
+            }
+            headless::RunUntil(headless::Now() + kTimerIntervalMs);
+            break;
+    }
+    headless::RunPending();
+    return plat::IsWindow(mainWindow);
+}
+
+void StartProgram() {
+    headless::Reset();
+    plat::virtual_audio::Reset();
+    interaction = InteractionState{};
+    statusTickCount = 0;
+    muted.store(false);
+    volume.store(1.0);
+    {
+        std::lock_guard lock(audioLock);
+        audioSnapshot = AudioSnapshot{};
+    }
+    oscillatorPhases.clear();
+    phaseResetPending.store(false);
+    ResetGrid();
+    ResetFields();
+    BuildWaveTable();
+    plat::Window window = CreateOndrelMainWindow();
+    if (window == nullptr) {
+        std::fprintf(stderr, "the main window did not open\n");
+        std::abort();
+    }
+    plat::ShowWindow(window, true);
+    plat::UpdateWindow(window);
+    // The audio thread is not started: blocks are mixed here, between steps.
+    audioReady.store(true);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    BuildWaveTable();
+    for (float v : scene.waveTable) waveTablePeak = std::max(waveTablePeak, std::fabs(double(v)));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    StartProgram();
+    Bytes in(data, size);
+    std::vector<std::int16_t> block(2 * kAudioBlockFrames);
+    bool open = true;
+    for (int step = 0; open && step < kMaxSteps && !in.Empty(); ++step) {
+        open = Step(in);
+        MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);
+        CheckInvariants(step);
+    }
+    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
+    headless::RunPending();
+    return 0;
+}
