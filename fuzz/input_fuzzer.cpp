@@ -193,8 +193,9 @@ void ScheduleMenuAnswer(Bytes& in, plat::Point clicked) {
     headless::At(at + 400, [] { headless::KeyTap(plat::key::Escape); });
 }
 
-bool Step(Bytes& in) {
-    switch (in.Below(16)) {
+bool Step(Bytes& in, int& op) {
+    op = in.Below(16);
+    switch (op) {
         case 0: case 1: {
             const plat::Point p = PickPoint(in);
             headless::MouseMove(p.x, p.y);
@@ -297,9 +298,27 @@ void StartProgram() {
     audioReady.store(true);
 }
 
+// With ONDREL_FUZZ_TRACE set, one line per step: what a reproducer did.
+bool trace = false;
+
+void Trace(int step, int op) {
+    int walls = 0;
+    for (const Cell& c : scene.grid) walls += c.isWall ? 1 : 0;
+    std::fprintf(stderr,
+                 "step %d op %d t=%llu tool=%d sources=%zu listener=%d(%g,%g) walls=%d "
+                 "canvas={%d,%d,%d,%d} drag=%d muted=%d open=%d\n",
+                 step, op, static_cast<unsigned long long>(headless::Now()),
+                 static_cast<int>(SelectedTool()), scene.sources.size(),
+                 scene.listener.present ? 1 : 0, scene.listener.x, scene.listener.y, walls,
+                 canvasRect.left, canvasRect.top, canvasRect.right, canvasRect.bottom,
+                 interaction.buttonDown ? 1 : 0, muted.load() ? 1 : 0,
+                 plat::IsWindow(mainWindow) ? 1 : 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    trace = std::getenv("ONDREL_FUZZ_TRACE") != nullptr;
     BuildWaveTable();
     for (float v : scene.waveTable) waveTablePeak = std::max(waveTablePeak, std::fabs(double(v)));
     return 0;
@@ -311,9 +330,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::int16_t> block(2 * kAudioBlockFrames);
     bool open = true;
     for (int step = 0; open && step < kMaxSteps && !in.Empty(); ++step) {
-        open = Step(in);
+        int op = 0;
+        open = Step(in, op);
         MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);
         CheckInvariants(step);
+        if (trace) Trace(step, op);
     }
     if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
     headless::RunPending();

@@ -30,9 +30,12 @@ t1=$(date +%s%N)
 awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" \
     'BEGIN { cpu = c / hz; wall = ns / 1e9;
              printf "cpu %.2f s over %.2f s wall: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall }'
-# Per thread, to tell the UI thread from the audio thread.
+# Per thread name since start (the UI thread carries the program's name; the
+# others belong to the audio thread and the libraries underneath).
 for task in /proc/$pid/task/*; do
-    awk -v hz="$hz" '{ printf "  thread %s: %.2f s cpu in total\n", $1, ($14 + $15) / hz }' "$task/stat"
-done
+    printf '%s %s\n' "$(cat "$task/comm")" "$(awk '{ print $14 + $15 }' "$task/stat")"
+done | awk -v hz="$hz" '{ n[$1]++; t[$1] += $2 }
+    END { for (k in t) printf "  %-16s %2d thread(s) %6.2f s cpu since start\n", k, n[k], t[k] / hz }'
+echo "  (the first of them: $(cat /proc/$pid/comm), the UI thread)"
 "$close_window" "$wid"
 wait "$pid" 2>/dev/null || true
