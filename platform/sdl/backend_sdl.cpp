@@ -160,6 +160,9 @@ bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
                   std::string& error) {
     // A close request becomes a Close message, never a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Frames go to the window system's own framebuffer. A texture-backed one would
+    // make SDL destroy and recreate the just-shown window to suit its renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
