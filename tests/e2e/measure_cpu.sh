@@ -30,12 +30,13 @@ t1=$(date +%s%N)
 awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" \
     'BEGIN { cpu = c / hz; wall = ns / 1e9;
              printf "cpu %.2f s over %.2f s wall: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall }'
-# Per thread name since start (the UI thread carries the program's name; the
-# others belong to the audio thread and the libraries underneath).
+# Per thread since start: the UI thread is the one whose id is the process's;
+# the program's other thread is the audio thread, the rest belong to SDL.
 for task in /proc/$pid/task/*; do
-    printf '%s %s\n' "$(cat "$task/comm")" "$(awk '{ print $14 + $15 }' "$task/stat")"
-done | awk -v hz="$hz" '{ n[$1]++; t[$1] += $2 }
-    END { for (k in t) printf "  %-16s %2d thread(s) %6.2f s cpu since start\n", k, n[k], t[k] / hz }'
-echo "  (the first of them: $(cat /proc/$pid/comm), the UI thread)"
+    tid=${task##*/}
+    if [[ $tid == "$pid" ]]; then name="UI thread"; else name="$(cat "$task/comm") ($tid)"; fi
+    awk -v hz="$hz" -v name="$name" '{ printf "  %-22s %6.2f s cpu since start\n", name, ($14 + $15) / hz }' \
+        "$task/stat"
+done
 "$close_window" "$wid"
 wait "$pid" 2>/dev/null || true
