@@ -220,7 +220,10 @@ void TranslateInput(const core::InputEvent& e) {
             Message m = withMods(MsgKind::MouseMove, target);
             m.point = local;
             Post(m);
-            if (target != g.top) {
+            // The top-level window follows the pointer over its children too,
+            // but not while another window holds the capture (a tracked menu,
+            // a dragged thumb): that window alone sees the movement then.
+            if (target != g.top && !Alive(g.capture)) {
                 m.window = g.top;
                 m.point = e.point;
                 Post(m);

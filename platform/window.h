@@ -10,7 +10,8 @@
 // - Pointer movement over a child is delivered twice: first to the child, then
 //   to its top-level window as well, in the top-level's client coordinates, so
 //   the main window sees every movement over its whole client area (hover
-//   feedback over the controls relies on it). Buttons go to the receiver only.
+//   feedback over the controls relies on it), except while a child holds the
+//   capture. Buttons go to the receiver only.
 // - MouseLeave goes to the window the pointer was last over when it moves to
 //   another window, and to it and the top-level when the pointer leaves the
 //   top-level window.

@@ -56,12 +56,15 @@ TEST_F(LayerTest, CaptureTakesTheMouseWhereverThePointerIs) {
     SetCapture(right);
     headless::MouseUp(headless::Button::Left, 20, 20);
     headless::Wheel(20, 20, -1);
+    headless::MouseMove(30, 20);  // the capture alone sees it, not the main window
     headless::RunPending();
-    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].window, right);
     EXPECT_EQ(seen[0].message.point, (Point{-180, 10}));
     EXPECT_EQ(seen[1].kind, MsgKind::MouseWheel);
     EXPECT_EQ(seen[1].message.wheel, -1);
+    EXPECT_EQ(seen[2].kind, MsgKind::MouseMove);
+    EXPECT_EQ(seen[2].window, right);
     ReleaseCapture();
     seen.clear();
     headless::MouseDown(headless::Button::Right, 20, 20);
