@@ -65,28 +65,18 @@ std::intptr_t ClickableProc(Window w, const Message& m, Kind kind) {
     State* st = StateOf(w);
     if (m.kind == MsgKind::Create) return CreateState(w);
     if (!st) return DefWindowProc(w, m);
+    auto paint = [&](Surface& s) {
+        if (kind == Kind::Button)
+            PaintButton(w, s, *st);
+        else
+            PaintCheckBox(w, s, *st);
+    };
+    if (auto r = HandleCommon(w, *st, m, paint)) return *r;
     switch (m.kind) {
-        case MsgKind::Destroy: return DestroyState(w);
-        case MsgKind::Paint: {
-            Surface& s = BeginPaint(w);
-            if (kind == Kind::Button)
-                PaintButton(w, s, *st);
-            else
-                PaintCheckBox(w, s, *st);
-            EndPaint(w);
-            return 0;
-        }
-        case MsgKind::EraseBackground: return 1;
         case MsgKind::MouseMove:
             TrackHover(w, *st, m.point);
             if (st->mouseDown && st->pressed != st->hover) {
                 st->pressed = st->hover;
-                InvalidateRect(w, nullptr);
-            }
-            return 0;
-        case MsgKind::MouseLeave:
-            if (st->hover) {
-                st->hover = false;
                 InvalidateRect(w, nullptr);
             }
             return 0;

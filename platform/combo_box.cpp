@@ -193,18 +193,9 @@ std::intptr_t ComboBoxProc(Window w, const Message& m) {
     }
     State* st = StateOf(w);
     if (!st) return DefWindowProc(w, m);
+    if (auto r = HandleCommon(w, *st, m, [&](Surface& s) { Paint(w, s, *st); })) return *r;
     const int width = GetClientRect(w).Width();
     switch (m.kind) {
-        case MsgKind::Destroy:
-            if (GetCapture() == w) ReleaseCapture();
-            return DestroyState(w);
-        case MsgKind::Paint: {
-            Surface& s = BeginPaint(w);
-            Paint(w, s, *st);
-            EndPaint(w);
-            return 0;
-        }
-        case MsgKind::EraseBackground: return 1;
         case MsgKind::MouseMove: {
             bool over =
                 m.point.x >= 0 && m.point.x < width && m.point.y >= 0 && m.point.y < kFieldHeight;
@@ -216,12 +207,6 @@ std::intptr_t ComboBoxProc(Window w, const Message& m) {
                 if (int item = ItemAt(*st, m.point, width); item >= 0) MoveHot(w, *st, item);
             return 0;
         }
-        case MsgKind::MouseLeave:
-            if (st->hover) {
-                st->hover = false;
-                InvalidateRect(w, nullptr);
-            }
-            return 0;
         case MsgKind::LeftDown:
             if (!st->open) {
                 SetFocus(w);

@@ -2,6 +2,7 @@
 // control procedures share. Internal to the layer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,31 @@ void NotifyParent(Window w, int code);
 void TrackHover(Window w, State& st, Point p);
 // Focus flags for SetFocus and KillFocus, with a repaint.
 void SetFocused(Window w, State& st, bool focused);
+
+// The messages every control answers alike: Destroy (capture released, state
+// freed), Paint through paint(surface), EraseBackground (nothing: the paint
+// covers the control) and MouseLeave (hover cleared). The result when m was
+// one of them, nothing otherwise.
+template <typename PaintFn>
+std::optional<std::intptr_t> HandleCommon(Window w, State& st, const Message& m, PaintFn paint) {
+    switch (m.kind) {
+        case MsgKind::Destroy:
+            if (GetCapture() == w) ReleaseCapture();
+            return DestroyState(w);
+        case MsgKind::Paint:
+            paint(BeginPaint(w));
+            EndPaint(w);
+            return 0;
+        case MsgKind::EraseBackground: return 1;
+        case MsgKind::MouseLeave:
+            if (st.hover) {
+                st.hover = false;
+                InvalidateRect(w, nullptr);
+            }
+            return 0;
+        default: return std::nullopt;
+    }
+}
 
 // The font most recently set on any control (menus use it too); nullptr before.
 Font LastControlFont();

@@ -75,27 +75,12 @@ std::intptr_t TrackbarProc(Window w, const Message& m) {
     if (m.kind == MsgKind::Create) return CreateState(w);
     State* st = StateOf(w);
     if (!st) return DefWindowProc(w, m);
+    if (auto r = HandleCommon(w, *st, m, [&](Surface& s) { Paint(w, s, *st); })) return *r;
     const int width = GetClientRect(w).Width();
     switch (m.kind) {
-        case MsgKind::Destroy:
-            if (GetCapture() == w) ReleaseCapture();
-            return DestroyState(w);
-        case MsgKind::Paint: {
-            Surface& s = BeginPaint(w);
-            Paint(w, s, *st);
-            EndPaint(w);
-            return 0;
-        }
-        case MsgKind::EraseBackground: return 1;
         case MsgKind::MouseMove:
             TrackHover(w, *st, m.point);
             if (st->dragging) MoveTo(w, *st, PositionAt(*st, m.point.x - st->dragOffset, width));
-            return 0;
-        case MsgKind::MouseLeave:
-            if (st->hover) {
-                st->hover = false;
-                InvalidateRect(w, nullptr);
-            }
             return 0;
         case MsgKind::LeftDown: {
             SetFocus(w);
