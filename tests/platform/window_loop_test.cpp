@@ -9,6 +9,16 @@ using namespace layer_test;
 
 namespace {
 
+// w's paints record their clip into `clip`.
+void RecordPaintClip(Window w, Rect& clip) {
+    onMessage = [w, &clip](const Message& m) -> bool {
+        if (m.kind != MsgKind::Paint || m.window != w) return false;
+        clip = BeginPaint(w).clip;
+        EndPaint(w);
+        return true;
+    };
+}
+
 TEST_F(LayerTest, CreateAndFirstSizeArriveInsideCreateMainWindow) {
     headless::Reset();
     seen.clear();
@@ -35,14 +45,7 @@ TEST_F(LayerTest, MainWindowFailsWithAReason) {
 
 TEST_F(LayerTest, PaintsCoalesceIntoOneClippedToTheUnion) {
     Rect clip;
-    onMessage = [&](const Message& m) -> bool {
-        if (m.kind == MsgKind::Paint && m.window == main) {
-            clip = BeginPaint(main).clip;
-            EndPaint(main);
-            return true;
-        }
-        return false;
-    };
+    RecordPaintClip(main, clip);
     const Rect a{20, 100, 40, 120}, b{100, 150, 130, 160};
     InvalidateRect(main, &a);
     InvalidateRect(main, &b);
@@ -105,14 +108,7 @@ TEST_F(LayerTest, ChildrenPaintOverTheFrameInTheirOwnCoordinatesThenItIsPresente
 
 TEST_F(LayerTest, AChildInvalidatingItselfRepaintsThatPartOfTheFrame) {
     Rect mainClip;
-    onMessage = [&](const Message& m) -> bool {
-        if (m.kind == MsgKind::Paint && m.window == main) {
-            mainClip = BeginPaint(main).clip;
-            EndPaint(main);
-            return true;
-        }
-        return false;
-    };
+    RecordPaintClip(main, mainClip);
     const Rect part{0, 0, 500, 5};  // cut to the child's client area
     InvalidateRect(right, &part);
     headless::RunPending();
@@ -258,14 +254,7 @@ TEST_F(LayerTest, ResizeAndMinimiseBecomeSizeMessagesAndRepaintTheWhole) {
     headless::Resize(640, 480);
     headless::Resize(0, 0);
     Rect clip;
-    onMessage = [&](const Message& m) -> bool {
-        if (m.kind == MsgKind::Paint && m.window == main) {
-            clip = BeginPaint(main).clip;
-            EndPaint(main);
-            return true;
-        }
-        return false;
-    };
+    RecordPaintClip(main, clip);
     headless::RunPending();
     std::vector<Point> sizes;
     for (const Seen& s : seen)
