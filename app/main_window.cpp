@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +22,19 @@ std::int32_t statusTickCount = 0;
 namespace {
 
 std::thread audioThread;
+
+// A library may end the process with exit() while the audio thread runs (the X
+// library does when the display connection is lost). The thread object would
+// then be destroyed still joinable, which aborts, so the thread is stopped and
+// joined first. After a normal close it has been joined already.
+void StopAudioAtExit() {
+    if (!audioThread.joinable()) return;
+    if (audioThread.get_id() == std::this_thread::get_id()) {
+        audioThread.detach();  // joining itself is impossible
+        return;
+    }
+    StopAudio(audioThread);
+}
 
 void DeleteFontIfAny(plat::Font& font) {
     if (font != nullptr) plat::DeleteFont(font);
@@ -167,4 +181,10 @@ plat::Window CreateOndrelMainWindow() {
                                   kInitialClientHeight);
 }
 
-void StartAudioThread() { StartAudio(audioThread); }
+void StartAudioThread() {
+    StartAudio(audioThread);
+    // Registered after audioThread was constructed, so it runs before the
+    // object's destructor at exit.
+    static const bool registered = std::atexit(StopAudioAtExit) == 0;
+    (void)registered;
+}

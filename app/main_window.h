@@ -30,5 +30,6 @@ ListenerStep HeldKeyStep();
 plat::Window CreateOndrelMainWindow();
 
 // Sets audioRunning and starts the audio thread; the window procedure clears
-// the flag and joins the thread when the window is destroyed.
+// the flag and joins the thread when the window is destroyed, and an exit()
+// while it still runs stops and joins it first.
 void StartAudioThread();

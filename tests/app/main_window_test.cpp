@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "app/control_panel.h"
@@ -171,6 +172,21 @@ TEST_F(MainWindow, ClosingStopsTheAudioThreadAndEndsTheLoop) {
     plat::Message m;
     EXPECT_FALSE(plat::GetMessage(m));
     EXPECT_EQ(plat::QuitExitCode(), 0);
+}
+
+// A library may end the process with exit() while the audio thread streams (the
+// X library does when the connection to the display is lost): the process must
+// end with that code rather than abort on a still-running thread.
+TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts its own audio thread
+    EXPECT_EXIT(
+        {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!audioReady.load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::exit(audioReady.load() ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
