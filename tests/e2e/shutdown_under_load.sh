@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Closing the window while the program is busy: a drag in flight on the canvas
+# (button held, pointer moving), W held (the listener moving on every tick) and
+# the audio queue full. Twenty times in a row, the close must end the process
+# with exit code 0 within a second. Prints the close-to-exit times.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+require_tools xvfb-run xdotool
+run_inside_xvfb "$@"
+
+prog=$1
+close_window=$2
+rounds=${3:-20}
+work=$(mktemp -d)
+pid=""
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+    # Nothing stays pressed on the server.
+    xdotool keyup w mouseup 1 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+fail=0
+times=()
+for round in $(seq "$rounds"); do
+    : >"$work/audio.raw"
+    "$prog" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    wid=$(wait_for_window)
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+
+    # The stream is primed (all four blocks queued) once the device plays.
+    for i in $(seq 100); do
+        [[ -s "$work/audio.raw" ]] && break
+        sleep 0.05
+    done
+    [[ -s "$work/audio.raw" ]] || { echo "round $round: no audio was played"; fail=1; }
+
+    # A wall-rectangle drag across the canvas {264, 16, 1264, 812}, left pressed.
+    x=$(( X + 300 + RANDOM % 400 )) y=$(( Y + 100 + RANDOM % 300 ))
+    xdotool mousemove "$x" "$y" mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove "$(( x + 40 * step ))" "$(( y + 25 * step ))"
+        sleep 0.03
+    done
+    xdotool keydown w
+    sleep 0.3
+    xdotool mousemove "$(( x + 300 ))" "$(( y + 200 ))"
+
+    start=$(now_ms)
+    "$close_window" "$wid"
+    while kill -0 "$pid" 2>/dev/null && (( $(now_ms) - start <= 1000 )); do
+        sleep 0.005
+    done
+    elapsed=$(( $(now_ms) - start ))
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "round $round: still running a second after the close"
+        exit 1
+    fi
+    rc=0
+    wait "$pid" || rc=$?
+    pid=""
+    xdotool keyup w mouseup 1
+    times+=("$elapsed")
+    if [[ $rc -ne 0 ]]; then
+        echo "round $round: exit code $rc"
+        cat "$work/stderr"
+        fail=1
+    fi
+    if grep -q "terminate called" "$work/stderr"; then
+        echo "round $round: standard error reports an abort"
+        fail=1
+    fi
+done
+
+sorted=$(printf '%s\n' "${times[@]}" | sort -n)
+median=$(sed -n "$(( (${#times[@]} + 1) / 2 ))p" <<<"$sorted")
+echo "close to exit over ${#times[@]} rounds: median $median ms, max $(tail -n1 <<<"$sorted") ms"
+echo "all: ${times[*]}"
+exit $fail
