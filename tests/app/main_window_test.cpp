@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "app/control_panel.h"
@@ -179,6 +180,10 @@ TEST_F(MainWindow, ClosingStopsTheAudioThreadAndEndsTheLoop) {
 // end with that code rather than abort on a still-running thread.
 TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts its own audio thread
+    // The child leaves with its window open; under AddressSanitizer what that
+    // window holds is not a leak to report.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
     EXPECT_EXIT(
         {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
