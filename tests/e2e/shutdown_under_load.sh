@@ -30,7 +30,12 @@ for round in $(seq "$rounds"); do
     : >"$work/audio.raw"
     "$prog" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
-    wid=$(wait_for_window)
+    if ! wid=$(wait_for_window); then
+        kill -0 "$pid" 2>/dev/null && echo "round $round: the program is running" ||
+            echo "round $round: the program has ended"
+        cat "$work/stderr"
+        exit 1
+    fi
     eval "$(xdotool getwindowgeometry --shell "$wid")"
 
     # The stream is primed (all four blocks queued) once the device plays.
