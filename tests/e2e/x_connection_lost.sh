@@ -23,7 +23,7 @@ trap cleanup EXIT
 
 # A server of the script's own, so that it can be killed.
 start_server() {
-    Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp -noreset 3>"$work/display" \
         2>"$work/xvfb.log" &
     xpid=$!
     local i
