@@ -46,3 +46,13 @@ pixel_at() {
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
         sed -n 's/.*srgb(\([0-9]*,[0-9]*,[0-9]*\)).*/\1/p'
 }
+
+# Waits up to five seconds for process $1 to end; fails if it is still running.
+wait_until_ended() {
+    local i
+    for i in $(seq 250); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.02
+    done
+    ! kill -0 "$1" 2>/dev/null
+}

@@ -53,12 +53,8 @@ start_program() {
 
 # The program must end on its own within five seconds, by exit() (0 or 1).
 expect_ordinary_exit() {
-    local what=$1 i rc=0
-    for i in $(seq 250); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.02
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    local what=$1 rc=0
+    if ! wait_until_ended "$pid"; then
         echo "$what: the program was still running after five seconds"
         fail=1
         return

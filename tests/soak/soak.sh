@@ -192,12 +192,8 @@ samples+=("$(( SECONDS - start )):$end_kb")
 final=$(underruns)
 
 "$close_window" "$wid"
-for i in $(seq 250); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.02
-done
 rc=0
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_until_ended "$pid"; then
     echo "still running five seconds after the close"
     fail=1
 else
