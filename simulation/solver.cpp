@@ -230,17 +230,22 @@ EarValues StepSimulation(double dt) {
 
     // One bit per cell, so the sweep finds the open-air stretches of a row
     // without touching the 16-byte cells; on the stack, as the step allocates nothing.
+    // Each row's bits are made just before the sweep needs them (the row below
+    // the one updated), so reading the cells overlaps the arithmetic.
     RowBits wallBits[kGridHeight];
-    for (int y = 0; y < kGridHeight; ++y) {
+    const auto packRow = [&](int y) {
         const Cell* row = grid + CellIndex(0, y);
         for (int word = 0; word < 3; ++word) {
             std::uint64_t bits = 0;
             for (int b = 0; b < 64; b += 8) bits |= PackWallFlags(row + word * 64 + b) << b;
             wallBits[y][word] = bits;
         }
-    }
+    };
+    packRow(0);
+    packRow(1);
 
     for (int y = 1; y <= kGridHeight - 2; ++y) {
+        packRow(y + 1);
         // A cell needs the general update when it or one of its four
         // neighbours is a wall; the ring cells 0 and 191 stop every stretch.
         const RowBits& up = wallBits[y - 1];
