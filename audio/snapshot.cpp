@@ -29,6 +29,12 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
 }
 
 AudioSnapshot CopyAudioSnapshot() {
+    AudioSnapshot copy;
+    CopyAudioSnapshotInto(copy);
+    return copy;
+}
+
+void CopyAudioSnapshotInto(AudioSnapshot& into) {
     std::lock_guard guard(audioLock);
-    return audioSnapshot;
+    into = audioSnapshot;
 }

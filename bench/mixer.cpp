@@ -22,7 +22,7 @@ void BM_MixBlock(benchmark::State& state) {
             audioSnapshot.gains.push_back({0.5 / count, 0.4 / count});
         }
     }
-    oscillatorPhases.clear();
+    ResetMixer();
     volume.store(0.92);
     std::vector<std::int16_t> block(2 * kAudioBlockFrames);
     for (auto _ : state) {
@@ -36,6 +36,6 @@ void BM_MixBlock(benchmark::State& state) {
         static_cast<double>(state.iterations()) * blockSeconds, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_MixBlock)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBlock)->Arg(2)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -282,7 +282,7 @@ void StartProgram() {
         std::lock_guard lock(audioLock);
         audioSnapshot = AudioSnapshot{};
     }
-    oscillatorPhases.clear();
+    ResetMixer();
     phaseResetPending.store(false);
     ResetGrid();
     ResetFields();
