@@ -7,7 +7,7 @@
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
-#include "simulation/tick.h"
+#include "engine/tick.h"
 
 inline void LoadDemoAfterThreeSeconds() {
     ResetGrid();

@@ -14,7 +14,7 @@
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
-#include "simulation/tick.h"
+#include "engine/tick.h"
 
 namespace {
 
