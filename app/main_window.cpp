@@ -43,6 +43,7 @@ void DeleteFontIfAny(plat::Font& font) {
 
 void OnCreate(plat::Window window) {
     mainWindow = window;
+    statusTickCount = 0;
     CreateControlPanel(mainWindow);
     BuildWaveTable();
     LoadDemoScene();
