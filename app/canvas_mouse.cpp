@@ -125,9 +125,13 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     const std::optional<std::size_t> sourceIndex = FindSourceNear(cell);
     const bool listenerHit = ListenerNear(cell);
 
+    // A cell that offers nothing opens nothing, rather than an empty box.
+    const std::vector<MenuEntry> entries =
+        ContextMenuEntries(wall, sourceIndex.has_value(), listenerHit);
+    if (entries.empty()) return;
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;
-    for (const MenuEntry& entry : ContextMenuEntries(wall, sourceIndex.has_value(), listenerHit)) {
+    for (const MenuEntry& entry : entries) {
         if (entry.id == 0) {
             plat::AppendMenuSeparator(menu);
         } else {

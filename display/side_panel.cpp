@@ -16,13 +16,21 @@ namespace {
 
 struct Heading {
     std::wstring_view text;
-    int y;
+    plat::Point at;
 };
 
+// Each heading lies wholly in free panel space, clear of every control and of
+// the hover band around it. The sliders' legend sits in the band under the
+// Thickness slider; "Scenes" has no free band above its buttons (Mute and Clear
+// end 10 px above them), so it closes their first row on the right.
 constexpr Heading kHeadings[] = {
-    {L"Tool", 72},        {L"Material", 132},   {L"Source", 192},
-    {L"Freq / Amp / Thick", 252}, {L"Atmosphere", 352}, {L"Volume", 472},
-    {L"Scenes", 532},
+    {L"Tool", {14, 72}},
+    {L"Material", {14, 132}},
+    {L"Source", {14, 192}},
+    {L"Freq / Amp / Thick", {14, 302}},
+    {L"Atmosphere", {14, 352}},
+    {L"Volume", {14, 472}},
+    {L"Scenes", {204, 561}},
 };
 
 }  // namespace
@@ -54,7 +62,7 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     plat::DrawText(s, controlPanel.smallFont, {14, 38}, colours::kSubtitle,
                    std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
     for (const Heading& h : kHeadings) {
-        plat::DrawText(s, controlPanel.mediumFont, {14, h.y}, colours::kHeading, h.text);
+        plat::DrawText(s, controlPanel.mediumFont, h.at, colours::kHeading, h.text);
     }
 
     // The control paints itself over the fill, leaving a 3-pixel band around it.

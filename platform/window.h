@@ -20,6 +20,9 @@
 //   the press changes no focus.
 // - Key input goes to the focus window, or to the top-level window when no
 //   window has the focus.
+// - Tab, left to DefWindowProc, moves the focus to the next tab-stop child of
+//   the top-level window in creation order, Shift+Tab to the previous one; both
+//   wrap, and from the top-level itself they go to the first or the last.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +79,7 @@ using WindowProc = std::intptr_t (*)(Window, const Message&);
 
 struct ClassOptions {
     bool focusOnClick = true;  // a left press on a child of this class focuses it
+    bool tabStop = false;      // Tab and Shift+Tab stop at children of this class
 };
 
 // Class registry. Returns false when the name is taken.
