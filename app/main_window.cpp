@@ -43,6 +43,7 @@ void DeleteFontIfAny(plat::Font& font) {
 
 void OnCreate(plat::Window window) {
     mainWindow = window;
+    statusTickCount = 0;
     CreateControlPanel(mainWindow);
     BuildWaveTable();
     LoadDemoScene();
@@ -136,6 +137,9 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
             if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
+            // The first press moves at once; while the key is held the tick
+            // moves one cell, so its repeats would only add extra steps.
+            if (m.repeat) return 0;
             {
                 std::lock_guard lock(sceneLock);
                 const ListenerStep step = HeldKeyStep();

@@ -46,3 +46,7 @@ AudioSnapshot CopyAudioSnapshot();
 // The same into a record the caller keeps: its arrays are reused, so the copy
 // allocates nothing while they are large enough. The mixer's, once per block.
 void CopyAudioSnapshotInto(AudioSnapshot& into);
+
+// The snapshot, the atomics and the oscillators as at program start. Only while
+// no audio thread runs.
+void ResetAudioState();

@@ -119,16 +119,11 @@ std::vector<double> FreshPhases(const std::vector<SoundSource>& sources, int fra
 class MixBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetMixer();
+        ResetAudioState();
+        phaseResetPending.store(false);
         volume.store(1.0);
-        muted.store(false);
-        SetSnapshot({}, {});
     }
-    void TearDown() override {
-        volume.store(0.92);
-        muted.store(false);
-        SetSnapshot({}, {});
-    }
+    void TearDown() override { ResetAudioState(); }
 };
 
 // Random scenes of up to 300 loud sources played block after block while they
