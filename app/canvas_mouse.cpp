@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "app/control_panel.h"
+#include "app/stroke.h"
 #include "display/control_panel.h"
+#include "display/frame.h"
 #include "display/layout.h"
 #include "platform/menu.h"
 #include "simulation/scene.h"
@@ -15,13 +17,11 @@ bool PaintsWhileDragging(Tool tool) { return tool == Tool::WallFreehand || tool 
 
 void InvalidateCanvas() { plat::InvalidateRect(mainWindow, &canvasRect); }
 
-// A press or movement inside the canvas paints the cell under the pointer with
-// the freehand and eraser tools; the cells crossed in between are left alone.
+// A press or movement inside the canvas paints, with the freehand and eraser
+// tools, the cell under the pointer and the cells crossed since the last one.
 void PaintDragCell() {
     Tool tool = SelectedTool();
-    if (PaintsWhileDragging(tool)) {
-        PaintCell(interaction.dragCurrent.x, interaction.dragCurrent.y, tool, CurrentWallBrush());
-    }
+    if (PaintsWhileDragging(tool)) StrokeTo(interaction.dragCurrent, tool, CurrentWallBrush());
 }
 
 }  // namespace
@@ -39,11 +39,42 @@ CellCoord PixelToCell(plat::Point p) {
     return {std::clamp(cx, 0, kGridWidth - 1), std::clamp(cy, 0, kGridHeight - 1)};
 }
 
+namespace {
+
+bool HoverCellIsWall() {
+    const CellCoord c = interaction.hoverCell;
+    return c.x >= 0 && c.y >= 0 && scene.grid[CellIndex(c.x, c.y)].isWall;
+}
+
+bool RestedLongEnough() {
+    return plat::TickCount() - interaction.hoverSinceMs >= kTooltipRestMs;
+}
+
+// Repaints only where the hint was and where it is now.
+void InvalidateHintChange(bool wasVisible, plat::Point wasAt) {
+    const bool visible = interaction.tooltipVisible;
+    const plat::Point at = interaction.lastMousePoint;
+    if (wasVisible == visible && (!visible || wasAt == at)) return;
+    if (wasVisible) {
+        const plat::Rect old = WallTooltipBox(wasAt);
+        plat::InvalidateRect(mainWindow, &old);
+    }
+    if (visible) {
+        const plat::Rect now = WallTooltipBox(at);
+        plat::InvalidateRect(mainWindow, &now);
+    }
+}
+
+}  // namespace
+
 void UpdateHover(plat::Point p) {
+    const bool wasVisible = interaction.tooltipVisible;
+    const plat::Point wasAt = interaction.lastMousePoint;
     if (!PointInCanvas(p)) {
         interaction.hoverCell = {-1, -1};
         interaction.hoverCount = 0;
         interaction.tooltipVisible = false;
+        InvalidateHintChange(wasVisible, wasAt);
         return;
     }
     CellCoord cell = PixelToCell(p);
@@ -52,10 +83,25 @@ void UpdateHover(plat::Point p) {
     } else {
         interaction.hoverCell = cell;
         interaction.hoverCount = 0;
+        interaction.hoverSinceMs = plat::TickCount();
     }
     interaction.lastMousePoint = p;
     interaction.tooltipVisible =
-        scene.grid[CellIndex(cell.x, cell.y)].isWall && interaction.hoverCount > kTooltipHoverEvents;
+        HoverCellIsWall() && (interaction.hoverCount > kTooltipHoverEvents || RestedLongEnough());
+    InvalidateHintChange(wasVisible, wasAt);
+}
+
+void PointerLeftCanvas() {
+    // Any point outside the canvas does; the last pointer point stays as it was.
+    const plat::Point kept = interaction.lastMousePoint;
+    UpdateHover({canvasRect.left - 1, canvasRect.top - 1});
+    interaction.lastMousePoint = kept;
+}
+
+void ShowHintAfterRest() {
+    if (interaction.tooltipVisible || !HoverCellIsWall() || !RestedLongEnough()) return;
+    interaction.tooltipVisible = true;
+    InvalidateHintChange(false, interaction.lastMousePoint);
 }
 
 void FinishDrag(plat::Point p) {
@@ -160,9 +206,13 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
 
 void OnLeftButtonDown(plat::Point p) {
     if (PointInCanvas(p)) {
+        // The canvas takes the keyboard focus, as a click into a document
+        // does, so that Escape reaches the drag it would cancel.
+        plat::SetFocus(mainWindow);
         interaction.buttonDown = true;
         interaction.dragInCanvas = true;
         interaction.dragStart = interaction.dragCurrent = PixelToCell(p);
+        StartStroke();
         PaintDragCell();
     }
     UpdateHover(p);
@@ -172,9 +222,13 @@ void OnLeftButtonDown(plat::Point p) {
 void OnMouseMove(plat::Point p) {
     // The button state of the movement is not consulted: a drag lasts until a
     // release reaches the main window.
-    if (interaction.buttonDown && interaction.dragInCanvas && PointInCanvas(p)) {
-        interaction.dragCurrent = PixelToCell(p);
-        PaintDragCell();
+    if (interaction.buttonDown && interaction.dragInCanvas) {
+        if (PointInCanvas(p)) {
+            interaction.dragCurrent = PixelToCell(p);
+            PaintDragCell();
+        } else {
+            BreakStroke();
+        }
     }
     UpdateHover(p);
     UpdateHoveredControl(p);
@@ -185,6 +239,15 @@ void OnLeftButtonUp(plat::Point p) {
     FinishDrag(p);
     UpdateHover(p);
     InvalidateCanvas();
+}
+
+bool CancelDrag() {
+    if (!(interaction.buttonDown && interaction.dragInCanvas)) return false;
+    UndoStroke();
+    interaction.buttonDown = false;
+    interaction.dragInCanvas = false;
+    InvalidateCanvas();  // the cells taken back, or the rectangle's preview
+    return true;
 }
 
 void OnRightButtonDown(plat::Window window, plat::Point p) {

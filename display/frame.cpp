@@ -14,9 +14,9 @@
 namespace {
 
 void DrawTooltip(plat::Surface& s) {
-    const plat::Point m = interaction.lastMousePoint;
-    plat::FillRect(s, {m.x + 14, m.y + 14, m.x + 310, m.y + 44}, colours::kTooltipBox);
-    plat::DrawText(s, controlPanel.smallFont, {m.x + 22, m.y + 20}, colours::kTooltipText,
+    const plat::Rect box = WallTooltipBox(interaction.lastMousePoint);
+    plat::FillRect(s, box, colours::kTooltipBox);
+    plat::DrawText(s, controlPanel.smallFont, {box.left + 8, box.top + 6}, colours::kTooltipText,
                    std::wstring_view(L"Right-click: edit wall in real time"));
 }
 
@@ -32,6 +32,8 @@ void DrawAudioNotice(plat::Surface& s) {
 }
 
 }  // namespace
+
+plat::Rect WallTooltipBox(plat::Point p) { return {p.x + 14, p.y + 14, p.x + 310, p.y + 44}; }
 
 void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     plat::FillRect(back, client, colours::kWindowBackground);

@@ -7,6 +7,9 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 
+// Where the wall tooltip lies for a pointer at p: below and right of it.
+plat::Rect WallTooltipBox(plat::Point p);
+
 // Composes every layer of the frame for the client rectangle into back, which
 // must be the client's size. Takes sceneLock for the layers that read the scene.
 void ComposeFrame(plat::Surface& back, const plat::Rect& client);
