@@ -17,6 +17,14 @@ bool PaintsWhileDragging(Tool tool) { return tool == Tool::WallFreehand || tool 
 
 void InvalidateCanvas() { plat::InvalidateRect(mainWindow, &canvasRect); }
 
+// Repaints the tooltip and the drag outline where they were and where they are
+// now, when they changed; the tooltip may reach beyond the canvas.
+void InvalidateMarkChanges(const PointerMarks& before) {
+    const PointerMarks after = CurrentPointerMarks();
+    plat::InvalidateChange(mainWindow, before.tooltip, after.tooltip);
+    plat::InvalidateChange(mainWindow, before.dragOutline, after.dragOutline);
+}
+
 // A press or movement inside the canvas paints, with the freehand and eraser
 // tools, the cell under the pointer and the cells crossed since the last one.
 void PaintDragCell() {
@@ -50,31 +58,13 @@ bool RestedLongEnough() {
     return plat::TickCount() - interaction.hoverSinceMs >= kTooltipRestMs;
 }
 
-// Repaints only where the hint was and where it is now.
-void InvalidateHintChange(bool wasVisible, plat::Point wasAt) {
-    const bool visible = interaction.tooltipVisible;
-    const plat::Point at = interaction.lastMousePoint;
-    if (wasVisible == visible && (!visible || wasAt == at)) return;
-    if (wasVisible) {
-        const plat::Rect old = WallTooltipBox(wasAt);
-        plat::InvalidateRect(mainWindow, &old);
-    }
-    if (visible) {
-        const plat::Rect now = WallTooltipBox(at);
-        plat::InvalidateRect(mainWindow, &now);
-    }
-}
-
 }  // namespace
 
 void UpdateHover(plat::Point p) {
-    const bool wasVisible = interaction.tooltipVisible;
-    const plat::Point wasAt = interaction.lastMousePoint;
     if (!PointInCanvas(p)) {
         interaction.hoverCell = {-1, -1};
         interaction.hoverCount = 0;
         interaction.tooltipVisible = false;
-        InvalidateHintChange(wasVisible, wasAt);
         return;
     }
     CellCoord cell = PixelToCell(p);
@@ -88,20 +78,20 @@ void UpdateHover(plat::Point p) {
     interaction.lastMousePoint = p;
     interaction.tooltipVisible =
         HoverCellIsWall() && (interaction.hoverCount > kTooltipHoverEvents || RestedLongEnough());
-    InvalidateHintChange(wasVisible, wasAt);
 }
 
 void PointerLeftCanvas() {
-    // Any point outside the canvas does; the last pointer point stays as it was.
-    const plat::Point kept = interaction.lastMousePoint;
+    const PointerMarks before = CurrentPointerMarks();
+    // Any point outside the canvas will do: UpdateHover keeps lastMousePoint then.
     UpdateHover({canvasRect.left - 1, canvasRect.top - 1});
-    interaction.lastMousePoint = kept;
+    InvalidateMarkChanges(before);
 }
 
 void ShowHintAfterRest() {
     if (interaction.tooltipVisible || !HoverCellIsWall() || !RestedLongEnough()) return;
+    const PointerMarks before = CurrentPointerMarks();
     interaction.tooltipVisible = true;
-    InvalidateHintChange(false, interaction.lastMousePoint);
+    InvalidateMarkChanges(before);
 }
 
 void FinishDrag(plat::Point p) {
@@ -205,6 +195,7 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
 }
 
 void OnLeftButtonDown(plat::Point p) {
+    const PointerMarks before = CurrentPointerMarks();
     if (PointInCanvas(p)) {
         // The canvas takes the keyboard focus, as a click into a document
         // does, so that Escape reaches the drag it would cancel.
@@ -217,9 +208,11 @@ void OnLeftButtonDown(plat::Point p) {
     }
     UpdateHover(p);
     InvalidateCanvas();
+    InvalidateMarkChanges(before);
 }
 
 void OnMouseMove(plat::Point p) {
+    const PointerMarks before = CurrentPointerMarks();
     // The button state of the movement is not consulted: a drag lasts until a
     // release reaches the main window.
     if (interaction.buttonDown && interaction.dragInCanvas) {
@@ -232,21 +225,27 @@ void OnMouseMove(plat::Point p) {
     }
     UpdateHover(p);
     UpdateHoveredControl(p);
-    InvalidateCanvas();
+    // A painted cell shows from the next tick on, which repaints the canvas;
+    // a movement itself changes only the tooltip and the drag outline.
+    InvalidateMarkChanges(before);
 }
 
 void OnLeftButtonUp(plat::Point p) {
+    const PointerMarks before = CurrentPointerMarks();
     FinishDrag(p);
     UpdateHover(p);
     InvalidateCanvas();
+    InvalidateMarkChanges(before);
 }
 
 bool CancelDrag() {
     if (!(interaction.buttonDown && interaction.dragInCanvas)) return false;
+    const PointerMarks before = CurrentPointerMarks();
+    // Cells taken back show from the next tick on, as painted ones do.
     UndoStroke();
     interaction.buttonDown = false;
     interaction.dragInCanvas = false;
-    InvalidateCanvas();  // the cells taken back, or the rectangle's preview
+    InvalidateMarkChanges(before);
     return true;
 }
 

@@ -35,9 +35,26 @@ constexpr Heading kHeadings[] = {
 
 }  // namespace
 
+plat::Rect PanelArea(const plat::Rect& client) {
+    return {0, 0, kPanelWidth, client.bottom - kStatusBarHeight};
+}
+
+plat::Rect StatusBarArea(const plat::Rect& client) {
+    return {0, client.bottom - kStatusBarHeight, client.right, client.bottom};
+}
+
+plat::Rect HoverHighlightArea() {
+    const plat::Window hovered = interaction.hoveredControl;
+    if (!hovered || !IsPanelControl(hovered)) return {};
+    const plat::Rect screen = plat::GetWindowRect(hovered);
+    plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
+    plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
+    return plat::Inflate({corners[0].x, corners[0].y, corners[1].x, corners[1].y}, 3, 3);
+}
+
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     const int bottom = client.bottom;
-    plat::FillRect(s, {0, 0, kPanelWidth, bottom - kStatusBarHeight}, colours::kPanelBackground);
+    plat::FillRect(s, PanelArea(client), colours::kPanelBackground);
     // The status bar, painted later, covers the divider's lowest part.
     plat::DrawLine(s, {kPanelWidth - 1, 0}, {kPanelWidth - 1, bottom}, colours::kDivider);
 
@@ -49,14 +66,8 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     }
 
     // The control paints itself over the fill, leaving a 3-pixel band around it.
-    const plat::Window hovered = interaction.hoveredControl;
-    if (hovered && IsPanelControl(hovered)) {
-        const plat::Rect screen = plat::GetWindowRect(hovered);
-        plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
-        plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
-        const plat::Rect band{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-        plat::FillRect(s, plat::Inflate(band, 3, 3), colours::kHoverHighlight);
-    }
+    const plat::Rect band = HoverHighlightArea();
+    if (!band.Empty()) plat::FillRect(s, band, colours::kHoverHighlight);
 }
 
 int PeakPercent() {
@@ -84,7 +95,7 @@ int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity], int peakPercent) {
 void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
     const int right = client.right;
     const int barTop = client.bottom - kStatusBarHeight;
-    plat::FillRect(s, {0, barTop, right, client.bottom}, colours::kStatusBackground);
+    plat::FillRect(s, StatusBarArea(client), colours::kStatusBackground);
     plat::DrawLine(s, {0, barTop}, {right, barTop}, colours::kStatusTopLine);
 
     const int pct = PeakPercent();

@@ -73,13 +73,6 @@ bool Alive(const WindowRec* w) { return w != nullptr && g.live.count(w) != 0; }
 
 Rect ClientRectOf(const WindowRec* w) { return {0, 0, w->rect.Width(), w->rect.Height()}; }
 
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 Rect Offset(const Rect& r, Point d) { return {r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y}; }
 
 // Where w's client origin lies in its top-level window's client coordinates.
@@ -701,6 +694,12 @@ void InvalidateRect(Window w, const Rect* rect) {
     const Rect local = rect != nullptr ? Intersect(*rect, client) : client;
     if (local.Empty()) return;
     InvalidateInTop(Intersect(Offset(local, OriginInTop(w)), VisibleRectInTop(w)));
+}
+
+void InvalidateChange(Window w, const Rect& before, const Rect& after) {
+    if (before == after || (before.Empty() && after.Empty())) return;
+    if (!before.Empty()) InvalidateRect(w, &before);
+    if (!after.Empty()) InvalidateRect(w, &after);
 }
 
 Surface& BeginPaint(Window w) {

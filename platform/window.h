@@ -172,6 +172,10 @@ void KillTimer(Window w, int id);
 // Invalidation and painting. nullptr rect: the whole client area. A child's
 // invalid area becomes part of its top-level window's.
 void InvalidateRect(Window w, const Rect* rect);
+// For something drawn at `before` that is now drawn at `after` (a tooltip, an
+// outline, a highlight; empty: not drawn): invalidates both areas when they
+// differ and nothing when they are the same.
+void InvalidateChange(Window w, const Rect& before, const Rect& after);
 // The surface to paint on, in client coordinates, clipped to the invalid area,
 // which BeginPaint validates. On a top-level window it is the window's frame.
 // Once the top-level's Paint handler has returned (after its EndPaint), the
