@@ -24,9 +24,7 @@ std::intptr_t BenchProc(plat::Window w, const plat::Message& m) {
 // Made once for all repetitions.
 plat::Window MakeDemoWindow() {
     LoadDemoAfterThreeSeconds();
-    controlPanel.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
-    controlPanel.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
-    controlPanel.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+    CreatePanelFonts(controlPanel);
     plat::RegisterClass("BenchMain", BenchProc);
     mainWindow = plat::CreateMainWindow("BenchMain", "bench", 1280, 860);
     return mainWindow;
