@@ -5,6 +5,7 @@
 
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/side_panel.h"
 #include "platform/controls.h"
 #include "platform/event_sound.h"
 #include "platform/text.h"
@@ -87,16 +88,15 @@ std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {
 }
 
 void UpdateHoveredControl(plat::Point point) {
+    plat::Window candidate = nullptr;
     if (point.x <= kPanelWidth || point.y >= statusRect.top) {
         plat::Window child = plat::ChildWindowFromPoint(mainWindow, point);
-        plat::Window candidate = IsPanelControl(child) ? child : nullptr;
-        if (candidate != interaction.hoveredControl) {
-            interaction.hoveredControl = candidate;
-            if (candidate != nullptr) plat::PlayEventSound("SystemAsterisk");
-            plat::InvalidateRect(mainWindow, nullptr);
-        }
-    } else if (interaction.hoveredControl != nullptr) {
-        interaction.hoveredControl = nullptr;
-        plat::InvalidateRect(mainWindow, nullptr);
+        candidate = IsPanelControl(child) ? child : nullptr;
     }
+    if (candidate == interaction.hoveredControl) return;
+    // Only the highlight bands change: the old one goes, the new one comes.
+    const plat::Rect before = HoverHighlightArea();
+    interaction.hoveredControl = candidate;
+    if (candidate != nullptr) plat::PlayEventSound("SystemAsterisk");
+    plat::InvalidateChange(mainWindow, before, HoverHighlightArea());
 }

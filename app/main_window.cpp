@@ -130,6 +130,9 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
             if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
+            // The first press moves at once; while the key is held the tick
+            // moves one cell, so its repeats would only add extra steps.
+            if (m.repeat) return 0;
             {
                 std::lock_guard lock(sceneLock);
                 const ListenerStep step = HeldKeyStep();

@@ -236,8 +236,9 @@ void Present(const Surface& frame, const Rect& dirty) {
     const Uint32 format = target->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < r.Height(); ++y)
-            std::memcpy(dst + std::size_t(y) * target->pitch, src + std::size_t(y) * frame.width,
-                        std::size_t(r.Width()) * 4);
+            StreamPixels(reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * target->pitch),
+                         src + std::size_t(y) * frame.width, r.Width());
+        FinishStreaming();
     } else {
         SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, frame.width * 4,
                           format, dst, target->pitch);
