@@ -36,11 +36,6 @@ void StopAudioAtExit() {
     StopAudio(audioThread);
 }
 
-void DeleteFontIfAny(plat::Font& font) {
-    if (font != nullptr) plat::DeleteFont(font);
-    font = nullptr;
-}
-
 void OnCreate(plat::Window window) {
     mainWindow = window;
     statusTickCount = 0;
@@ -54,9 +49,7 @@ void OnCreate(plat::Window window) {
 void OnDestroy(plat::Window window) {
     // The audio thread goes first, so no block is mixed after the window is gone.
     StopAudio(audioThread);
-    DeleteFontIfAny(controlPanel.mediumFont);
-    DeleteFontIfAny(controlPanel.smallFont);
-    DeleteFontIfAny(controlPanel.largeFont);
+    DeletePanelFonts(controlPanel);
     plat::KillTimer(window, kTimerId);
     plat::PostQuitMessage(0);
 }
