@@ -43,9 +43,7 @@ plat::Window CreateSlider(plat::Window parent, int id, int x, int y, int width, 
 }
 
 void CreateControlPanel(plat::Window main) {
-    controlPanel.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
-    controlPanel.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
-    controlPanel.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+    CreatePanelFonts(controlPanel);
     plat::RegisterControlClasses();
 
     controlPanel.toolCombo = CreateDropDown(

@@ -28,9 +28,7 @@ std::intptr_t BenchProc(plat::Window w, const plat::Message& m) {
 plat::Window MakeDemoWindow(int width, int height) {
     static const bool once = [] {
         LoadDemoAfterThreeSeconds();
-        controlPanel.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
-        controlPanel.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
-        controlPanel.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+        CreatePanelFonts(controlPanel);
         return plat::RegisterClass("BenchMain", BenchProc);
     }();
     (void)once;

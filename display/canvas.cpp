@@ -23,7 +23,8 @@ CanvasSize DrawingSize(const plat::Rect& r) {
 // Markers spread the 192 columns over 191 intervals (and the rows over 115),
 // so the last column's marker sits on the image's right edge.
 plat::Point MarkerCentre(const plat::Rect& r, CanvasSize size, double x, double y) {
-    return {r.left + int(x / 191.0 * size.w), r.top + int(y / 115.0 * size.h)};
+    return {r.left + int(x / (kGridWidth - 1.0) * size.w),
+            r.top + int(y / (kGridHeight - 1.0) * size.h)};
 }
 
 void DrawMarker(plat::Surface& s, plat::Point c, int radius, plat::Colour fill) {
