@@ -1,6 +1,7 @@
 #include "audio/stream.h"
 
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "audio/mixer.h"
 #include "audio/snapshot.h"
@@ -12,6 +13,20 @@ plat::WaveBuffer waveHeaders[kAudioBufferCount];
 namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};
+constexpr std::chrono::milliseconds kPollInterval{1};
+
+// Whether the audio thread has ended. Never destroyed: a thread left behind
+// on a hung device still reaches it if its call returns while the process ends.
+struct ThreadEnd {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool ended = true;
+};
+
+ThreadEnd& End() {
+    static ThreadEnd* end = new ThreadEnd;
+    return *end;
+}
 
 // A header as it is before preparation: empty but for its buffer.
 void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer) {
@@ -24,50 +39,110 @@ void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer)
     header.frames = kAudioBlockFrames;
 }
 
-}  // namespace
+// Mixes the next block into buffer b.
+void FillBuffer(int b) { MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate); }
 
-plat::WaveResult AudioThreadMain() {
-    const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
-    if (opened != plat::WaveResult::Ok) {
-        audioReady.store(false);
-        return opened;
-    }
+// A write the device refuses because it has gone away. Other refusals are not
+// looked at: that buffer never comes back done, and streaming goes on with the
+// others.
+bool WriteLost(int b) {
+    return plat::WaveWrite(waveOutHandle, &waveHeaders[b]) == plat::WaveResult::NoDevice;
+}
 
-    // Each buffer is prepared, then filled, then queued. The results of the
-    // buffer calls are not looked at: a refused buffer never comes back done
-    // and streaming goes on with the others.
+// Primes the open device with four mixed blocks and streams until audioRunning
+// is cleared or the device goes away, then resets and closes it. Returns
+// whether it went away; *closed gets the close's result.
+bool StreamOnDevice(plat::WaveResult* closed) {
+    bool lost = false;
+    // Each buffer is prepared, then filled, then queued.
     for (int b = 0; b < kAudioBufferCount; ++b) {
-        outputBuffers[b].assign(2 * kAudioBlockFrames, 0);
+        outputBuffers[b].assign(2 * kAudioBlockFrames, 0);  // keeps its storage after the first
         DescribeBuffer(waveHeaders[b], outputBuffers[b]);
         plat::WavePrepare(waveOutHandle, &waveHeaders[b]);
-        MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate);
-        plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
+        FillBuffer(b);
+        lost = WriteLost(b) || lost;
     }
-    audioReady.store(true);
+    if (!lost) {
+        audioReady.store(true);
+        audioDeviceState.store(AudioDeviceState::Playing);
+    }
 
-    while (audioRunning.load()) {
-        for (int b = 0; b < kAudioBufferCount; ++b) {
+    while (!lost && audioRunning.load()) {
+        lost = plat::WaveDeviceLost(waveOutHandle);
+        for (int b = 0; b < kAudioBufferCount && !lost; ++b) {
             if (!waveHeaders[b].done.load()) continue;
             waveHeaders[b].done.store(false);
-            MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate);
-            plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
+            FillBuffer(b);
+            lost = WriteLost(b);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(kPollInterval);
     }
 
     plat::WaveReset(waveOutHandle);
     for (plat::WaveBuffer& header : waveHeaders) plat::WaveUnprepare(waveOutHandle, &header);
-    const plat::WaveResult closed = plat::WaveClose(waveOutHandle);
+    *closed = plat::WaveClose(waveOutHandle);
     waveOutHandle = nullptr;
-    return closed;
+    return lost;
+}
+
+// Waits out the retry interval; false as soon as the stream is to stop.
+bool WaitBeforeRetry() {
+    const auto until = std::chrono::steady_clock::now() + kDeviceRetryInterval;
+    while (audioRunning.load()) {
+        if (std::chrono::steady_clock::now() >= until) return true;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return false;
+}
+
+}  // namespace
+
+plat::WaveResult AudioThreadMain() {
+    for (;;) {
+        const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
+        if (opened == plat::WaveResult::Ok) {
+            plat::WaveResult closed = plat::WaveResult::Ok;
+            if (!StreamOnDevice(&closed)) return closed;
+        }
+        // No device, or it went away: say so and try the default one again.
+        audioReady.store(false);
+        audioDeviceState.store(AudioDeviceState::NoDevice);
+        if (!WaitBeforeRetry()) return opened;
+    }
 }
 
 void StartAudio(std::thread& audioThread) {
+    {
+        ThreadEnd& end = End();
+        std::lock_guard guard(end.lock);
+        end.ended = false;
+    }
+    audioDeviceState.store(AudioDeviceState::Opening);
     audioRunning.store(true);
-    audioThread = std::thread([] { AudioThreadMain(); });
+    audioThread = std::thread([] {
+        AudioThreadMain();
+        ThreadEnd& end = End();
+        std::lock_guard guard(end.lock);
+        end.ended = true;
+        end.changed.notify_all();
+    });
 }
 
-void StopAudio(std::thread& audioThread) {
-    audioRunning.store(false);
-    if (audioThread.joinable()) audioThread.join();
+void RequestAudioStop() { audioRunning.store(false); }
+
+bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
+    ThreadEnd& end = End();
+    std::unique_lock lock(end.lock);
+    return end.changed.wait_for(lock, timeout, [&] { return end.ended; });
+}
+
+bool StopAudio(std::thread& audioThread, std::chrono::milliseconds patience) {
+    RequestAudioStop();
+    if (!audioThread.joinable()) return true;
+    if (WaitForAudioThreadEnd(patience)) {
+        audioThread.join();
+        return true;
+    }
+    audioThread.detach();
+    return false;
 }

@@ -17,6 +17,8 @@ namespace plat::backend {
 bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
                   std::string& error);
 void CloseTopLevel();
+// Shows or hides the top-level window without closing it.
+void ShowTopLevel(bool shown);
 void SetTitle(std::string_view title);
 
 // Collects the input that has arrived without waiting.

@@ -15,6 +15,7 @@ struct State {
     std::uint64_t now = 0;
     std::multimap<std::uint64_t, std::function<void()>> actions;
     bool open = false;
+    bool shown = false;
     std::string title;
     Point clientOrigin;
     std::string failNextOpen;
@@ -78,11 +79,13 @@ bool OpenTopLevel(std::string_view title, int, int, std::string& error) {
         return false;
     }
     s.open = true;
+    s.shown = true;
     s.title = std::string(title);
     return true;
 }
 
 void CloseTopLevel() { s.open = false; }
+void ShowTopLevel(bool shown) { s.shown = shown; }
 void SetTitle(std::string_view title) { s.title = std::string(title); }
 
 void PollInput() { headless_state::RunDueActions(); }
@@ -240,6 +243,7 @@ void RunUntil(std::uint64_t timeMs) {
 bool Starved() { return s.starved; }
 
 bool WindowOpen() { return s.open; }
+bool WindowShown() { return s.open && s.shown; }
 std::string WindowTitle() { return s.title; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
 void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }

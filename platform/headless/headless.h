@@ -64,6 +64,7 @@ bool Starved();
 
 // The window as the backend shows it.
 bool WindowOpen();
+bool WindowShown();  // open and not hidden
 std::string WindowTitle();
 void SetClientOrigin(Point screen);  // where the client area lies on the screen
 void FailNextOpen(std::string reason);  // the next CreateMainWindow fails with it
