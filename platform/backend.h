@@ -1,4 +1,4 @@
-// The seam between the window core and a backend (SDL or headless). Each backend
+// The seam between the window core and a backend (SDL, Win32 or headless). Each backend
 // implements the backend:: functions once; the core gives the backends the
 // input entry point and a few queries. Internal to the platform layer.
 #pragma once
@@ -12,10 +12,11 @@
 
 namespace plat::backend {
 
-// Opens the one top-level window with the client size and UTF-8 title at the
-// system's default position. False with a reason when no window can be opened.
-bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
-                  std::string& error);
+// Opens the one top-level window of the named class with the client size and
+// UTF-8 title at the system's default position, shown. False with a reason when
+// no window can be opened.
+bool OpenTopLevel(std::string_view className, std::string_view title, int clientWidth,
+                  int clientHeight, std::string& error);
 void CloseTopLevel();
 void SetTitle(std::string_view title);
 

@@ -71,7 +71,7 @@ using headless_state::s;
 
 namespace backend {
 
-bool OpenTopLevel(std::string_view title, int, int, std::string& error) {
+bool OpenTopLevel(std::string_view, std::string_view title, int, int, std::string& error) {
     if (!s.failNextOpen.empty()) {
         error = s.failNextOpen;
         s.failNextOpen.clear();
