@@ -17,10 +17,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One executable with no DLL beside it: libgcc, libstdc++ and winpthread linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# The tests and tools run under Wine. Debian's wine64 package installs the
-# loader outside PATH; the plain `wine` command, where some package gives one,
-# is preferred.
-find_program(ONDREL_WINE NAMES wine wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(ONDREL_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ONDREL_WINE})
-endif()

@@ -4,6 +4,7 @@
 // into a memory bitmap, whose brightness is the coverage.
 #include <windows.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "platform/font_source.h"
@@ -12,7 +13,7 @@ namespace plat::font_source {
 
 struct FaceRec {
     HFONT font = nullptr;
-    int lineHeight = 0;
+    int lineHeight = 0;  // rows of every run: the cell height
     int overhang = 0;  // how far glyphs may reach past the advance of the run
 };
 
@@ -53,6 +54,44 @@ bool FamilyInstalled(HDC dc, const std::wstring& family) {
     return found;
 }
 
+std::vector<const char*> StyledNamesFor(int weight) {
+    if (weight >= 550 && weight < 650) return {"Semibold", "SemiBold"};
+    if (weight >= 450 && weight < 550) return {"Medium"};
+    return {};
+}
+
+HFONT MakeFont(const std::wstring& family, int cellHeight, int weight) {
+    LOGFONTW lf{};
+    lf.lfHeight = cellHeight;  // positive: the cell height, ascent plus descent
+    lf.lfWeight = weight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    std::memcpy(lf.lfFaceName, family.c_str(), (family.size() + 1) * sizeof(wchar_t));
+    return CreateFontIndirectW(&lf);
+}
+
+TEXTMETRICW MetricsOf(HDC dc, HFONT font) {
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    return metrics;
+}
+
+bool EndsWithWord(const std::string& name, const std::string& word) {
+    if (name.size() <= word.size()) return false;
+    const std::size_t at = name.size() - word.size();
+    if (name[at - 1] != ' ') return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[at + i])) !=
+            std::tolower(static_cast<unsigned char>(word[i])))
+            return false;
+    return true;
+}
+
 const char* WeightName(LONG weight) {
     if (weight < 450) return "Regular";
     if (weight < 550) return "Medium";
@@ -65,44 +104,64 @@ const char* WeightName(LONG weight) {
 bool Open(const std::vector<std::string>& families, int cellHeight, int weight,
           OpenedFace& out) {
     HDC dc = TextDc();
-    if (dc == nullptr || families.empty()) return false;
-    // None installed: the system's substitute for the first name.
-    std::wstring chosen = Wide(families.front());
+    if (dc == nullptr || families.empty() || cellHeight <= 0) return false;
+    std::wstring chosen;
+    // A styled family holds that one weight; asking it for more would make GDI
+    // embolden it on top.
+    int requestedWeight = weight;
     for (const std::string& family : families) {
-        std::wstring wide = Wide(family);
-        if (FamilyInstalled(dc, wide)) {
-            chosen = std::move(wide);
+        // GDI lists a family's faces beyond regular and bold as families of
+        // their own ("Open Sans Semibold"); those come first for their weight.
+        for (const char* styled : StyledNamesFor(weight)) {
+            std::wstring wide = Wide(family + " " + styled);
+            if (FamilyInstalled(dc, wide)) {
+                chosen = std::move(wide);
+                requestedWeight = FW_NORMAL;
+                break;
+            }
+        }
+        if (chosen.empty() && FamilyInstalled(dc, Wide(family))) chosen = Wide(family);
+        if (!chosen.empty()) break;
+    }
+    // None installed: the system's substitute for the first name.
+    if (chosen.empty()) chosen = Wide(families.front());
+    if (chosen.size() >= LF_FACESIZE) return false;
+
+    // GDI rounds the ascent and the descent separately, so a cell height may
+    // come out a pixel taller than asked (Open Sans has none of 16 px): the
+    // largest request that fits the cell is taken, and its runs are padded to
+    // the cell height below the descent.
+    HFONT font = nullptr;
+    TEXTMETRICW metrics{};
+    for (int asked = cellHeight; asked >= (3 * cellHeight) / 4 && asked > 0; --asked) {
+        HFONT candidate = MakeFont(chosen, asked, requestedWeight);
+        if (candidate == nullptr) continue;
+        const TEXTMETRICW m = MetricsOf(dc, candidate);
+        if (m.tmHeight <= cellHeight) {
+            font = candidate;
+            metrics = m;
             break;
         }
+        DeleteObject(candidate);
     }
-    if (chosen.size() >= LF_FACESIZE) return false;
-    LOGFONTW lf{};
-    lf.lfHeight = cellHeight;  // positive: the cell height, ascent plus descent
-    lf.lfWeight = weight;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
-    std::memcpy(lf.lfFaceName, chosen.c_str(), (chosen.size() + 1) * sizeof(wchar_t));
-    HFONT font = CreateFontIndirectW(&lf);
     if (font == nullptr) return false;
 
     HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
     wchar_t faceName[LF_FACESIZE] = {};
-    GetTextMetricsW(dc, &metrics);
     const int faceLength = GetTextFaceW(dc, LF_FACESIZE, faceName);
     SelectObject(dc, previous);
 
-    out.face = new FaceRec{font, int(metrics.tmHeight), int(metrics.tmOverhang) + cellHeight / 4};
+    out.face = new FaceRec{font, cellHeight, int(metrics.tmOverhang) + cellHeight / 4};
     std::string name;
     for (int i = 0; i < faceLength && faceName[i] != 0; ++i) {
         // Face names are ASCII in practice; anything else shows as '?'.
         name.push_back(faceName[i] < 0x80 ? char(faceName[i]) : '?');
     }
-    out.name = name + " " + WeightName(metrics.tmWeight);
-    out.lineHeight = int(metrics.tmHeight);
+    const std::string weightName =
+        WeightName(requestedWeight == weight ? metrics.tmWeight : LONG(weight));
+    if (!EndsWithWord(name, weightName)) name += " " + weightName;
+    out.name = std::move(name);
+    out.lineHeight = cellHeight;
     return true;
 }
 

@@ -26,11 +26,11 @@ pid=""
 export WINEPREFIX="$work/prefix"
 cleanup() {
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    bash "$here/wine_prefix.sh" remove
+    bash "$here/../../cmake/wine_prefix.sh" remove
     rm -rf "$work"
 }
 trap cleanup EXIT
-bash "$here/wine_prefix.sh" make
+bash "$here/../../cmake/wine_prefix.sh" make
 
 # The close request comes from outside as a window manager's would.
 c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
