@@ -4,6 +4,7 @@
 
 #include "platform/wave_out.h"
 #include "platform/wave_out_queue.h"
+#include "platform/sdl/quiet.h"
 
 namespace plat {
 
@@ -40,6 +41,7 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
         format.sampleRate <= 0) {
         return WaveResult::BadFormat;
     }
+    sdl::SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return WaveResult::NoDevice;
 
     auto* d = new WaveDeviceRec;
@@ -93,6 +95,12 @@ WaveResult WaveClose(WaveDevice d) {
     delete d;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return WaveResult::Ok;
+}
+
+// SDL marks a device it has lost (removed, or its output failing) disabled,
+// which it reports as stopped; a device paused by us is never that.
+bool WaveDeviceLost(WaveDevice d) {
+    return d != nullptr && SDL_GetAudioDeviceStatus(d->id) == SDL_AUDIO_STOPPED;
 }
 
 std::uint64_t WaveUnderrunCount(WaveDevice d) {
