@@ -20,6 +20,7 @@ struct WaveDeviceRec {
     std::atomic<int> inFlight{0};          // written and not yet handed back
     std::atomic<bool> resetting{false};    // from a reset to the next write: no underruns
     std::atomic<std::uint64_t> underruns{0};
+    bool lost = false;  // the caller's thread only
 };
 
 namespace {
@@ -35,6 +36,13 @@ void CALLBACK OnDeviceMessage(HWAVEOUT, UINT msg, DWORD_PTR instance, DWORD_PTR 
     if (device->inFlight.fetch_sub(1) == 1 && !device->resetting.load())
         device->underruns.fetch_add(1);
     buffer->done.store(true);  // last: the owner may refill the buffer now
+}
+
+// Results that say the device itself is gone (unplugged, its driver ended), not
+// that a call was wrong.
+bool DeviceGone(MMRESULT r) {
+    return r == MMSYSERR_NODRIVER || r == MMSYSERR_BADDEVICEID || r == MMSYSERR_NODRIVERCB ||
+           r == MMSYSERR_INVALHANDLE;
 }
 
 WAVEHDR* HeaderOf(WaveDevice d, WaveBuffer* b) {
@@ -104,9 +112,11 @@ WaveResult WaveWrite(WaveDevice d, WaveBuffer* b) {
     b->done.store(false);
     header->dwFlags &= ~DWORD(WHDR_DONE);
     d->inFlight.fetch_add(1);
-    if (waveOutWrite(d->handle, header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+    const MMRESULT written = waveOutWrite(d->handle, header, sizeof(WAVEHDR));
+    if (written != MMSYSERR_NOERROR) {
         d->inFlight.fetch_sub(1);
-        return WaveResult::Error;
+        if (DeviceGone(written)) d->lost = true;
+        return d->lost ? WaveResult::NoDevice : WaveResult::Error;
     }
     return WaveResult::Ok;
 }
@@ -147,6 +157,8 @@ WaveResult WaveClose(WaveDevice d) {
     delete d;
     return WaveResult::Ok;
 }
+
+bool WaveDeviceLost(WaveDevice d) { return d != nullptr && d->lost; }
 
 std::uint64_t WaveUnderrunCount(WaveDevice d) {
     return d != nullptr ? d->underruns.load() : 0;

@@ -90,11 +90,13 @@ expect_marker "$work/demo.png" "Demo source marker" "255,212,92" 38 58
 expect_marker "$work/demo.png" "Demo second source marker" "255,212,92" 128 38
 expect_pixel "$work/demo.png" "panel background" "16,22,36" $((cx + 130)) $((cy + 700))
 
-# The canvas notice: "Initializing audio..." in its colour at the canvas's
-# top-left corner while there is no device; nothing there once audio runs.
+# The canvas notice: "Initializing audio..." at the canvas's top-left corner
+# while there is no device, counted as pixels of its orange (anti-aliased text
+# has few of the exact colour); nothing of it once audio runs.
 notice_pixels() {
     convert "$1" -crop "160x20+$((cx + 276))+$((cy + 28))" -depth 8 txt:- |
-        grep -c 'srgb(25[0-5],1[78][0-9],1[1-3][0-9])' || true
+        sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
+        awk '$1 >= 180 && $1 > $2 + 40 && $2 > $3 + 30 { n++ } END { print n + 0 }'
 }
 
 # The "Open" button: 56 x 26 at (14, 556). The pointer arrives before the press,
