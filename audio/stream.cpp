@@ -8,6 +8,8 @@
 plat::WaveDevice waveOutHandle = nullptr;
 std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
 plat::WaveBuffer waveHeaders[kAudioBufferCount];
+std::atomic<std::uint64_t> audioStreamPasses{0};
+std::atomic<bool> audioStreamEnded{false};
 
 namespace {
 
@@ -26,7 +28,9 @@ void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer)
 
 }  // namespace
 
-plat::WaveResult AudioThreadMain() {
+namespace {
+
+plat::WaveResult StreamOnDefaultDevice() {
     const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
     if (opened != plat::WaveResult::Ok) {
         audioReady.store(false);
@@ -52,6 +56,7 @@ plat::WaveResult AudioThreadMain() {
             MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate);
             plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
         }
+        audioStreamPasses.fetch_add(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -62,8 +67,17 @@ plat::WaveResult AudioThreadMain() {
     return closed;
 }
 
+}  // namespace
+
+plat::WaveResult AudioThreadMain() {
+    const plat::WaveResult result = StreamOnDefaultDevice();
+    audioStreamEnded.store(true);
+    return result;
+}
+
 void StartAudio(std::thread& audioThread) {
     audioRunning.store(true);
+    audioStreamEnded.store(false);
     audioThread = std::thread([] { AudioThreadMain(); });
 }
 
