@@ -36,13 +36,9 @@ void StopAudioAtExit() {
     StopAudio(audioThread);
 }
 
-void DeleteFontIfAny(plat::Font& font) {
-    if (font != nullptr) plat::DeleteFont(font);
-    font = nullptr;
-}
-
 void OnCreate(plat::Window window) {
     mainWindow = window;
+    statusTickCount = 0;
     CreateControlPanel(mainWindow);
     BuildWaveTable();
     LoadDemoScene();
@@ -53,9 +49,7 @@ void OnCreate(plat::Window window) {
 void OnDestroy(plat::Window window) {
     // The audio thread goes first, so no block is mixed after the window is gone.
     StopAudio(audioThread);
-    DeleteFontIfAny(controlPanel.mediumFont);
-    DeleteFontIfAny(controlPanel.smallFont);
-    DeleteFontIfAny(controlPanel.largeFont);
+    DeletePanelFonts(controlPanel);
     plat::KillTimer(window, kTimerId);
     plat::PostQuitMessage(0);
 }
@@ -70,6 +64,7 @@ void OnTick(plat::Window window) {
         inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
         inputs.listenerStep = HeldKeyStep();
         SimulationTick(inputs);
+        ShowHintAfterRest();
         plat::InvalidateRect(window, &canvasRect);
         if (++statusTickCount >= kStatusRefreshTicks) {
             statusTickCount = 0;
@@ -135,7 +130,14 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::EraseBackground:
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
+            if (m.key == plat::key::Escape) {
+                std::lock_guard lock(sceneLock);
+                if (CancelDrag()) return 0;
+            }
             if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
+            // The first press moves at once; while the key is held the tick
+            // moves one cell, so its repeats would only add extra steps.
+            if (m.repeat) return 0;
             {
                 std::lock_guard lock(sceneLock);
                 const ListenerStep step = HeldKeyStep();
@@ -170,6 +172,11 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::RightDown:
             OnRightButtonDown(window, m.point);
             return 0;
+        case MsgKind::MouseLeave: {
+            std::lock_guard lock(sceneLock);
+            PointerLeftCanvas();
+            return 0;
+        }
         default:
             return plat::DefWindowProc(window, m);
     }

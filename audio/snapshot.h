@@ -18,7 +18,6 @@ struct AudioSnapshot {
     bool listenerPresent = false;
     double listenerX = 0;
     double listenerY = 0;
-    double temperature = 18;  // carried along; no audio computation reads it
     double humidity = 0.7;
     double earLeft = 0;
     double earRight = 0;
@@ -41,5 +40,12 @@ static_assert(std::atomic<double>::is_always_lock_free,
 // UI thread, with sceneLock held, directly after a solver step.
 void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue);
 
-// Audio thread, once per block: a private copy taken under audioLock.
+// A private copy taken under audioLock.
 AudioSnapshot CopyAudioSnapshot();
+// The same into a record the caller keeps: its arrays are reused, so the copy
+// allocates nothing while they are large enough. The mixer's, once per block.
+void CopyAudioSnapshotInto(AudioSnapshot& into);
+
+// The snapshot, the atomics and the oscillators as at program start. Only while
+// no audio thread runs.
+void ResetAudioState();

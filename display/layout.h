@@ -3,6 +3,8 @@
 // the panel's fixed width, and the drag, hover and tooltip record.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
@@ -25,9 +27,15 @@ struct InteractionState {
     plat::Point lastMousePoint{0, 0};       // last pointer position inside the canvas
     int hoverCount = 0;                     // further pointer events seen in hoverCell
     bool tooltipVisible = false;
+    std::uint64_t hoverSinceMs = 0;         // layer clock when the pointer entered hoverCell
 };
 
 extern InteractionState interaction;
 
 // Splits a client area of the given size into the canvas and the status bar.
 void LayoutWindow(int clientWidth, int clientHeight);
+
+// No main window, the start layout, a clear interaction record and an empty
+// control panel record (its fonts and controls belong to the window, which
+// deletes them).
+void ResetDisplayState();

@@ -17,6 +17,7 @@
 
 #include "app/canvas_mouse.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "audio/mixer.h"
 #include "audio/snapshot.h"
 #include "device_input.h"
@@ -42,8 +43,8 @@ double waveTablePeak = 0;  // largest |value| of the waveform table
 
 // The largest magnitude a step may leave in an interior cell: the clamp bounds
 // every value at 3, the sponge only shrinks it, and then each source adds its
-// injection after the clamp, in full to its own cell and 0.35 of it to each of
-// the four neighbours. The sources are those of the last step, which the audio
+// injection after the clamp, in full to its own cell and a share of it to each
+// of the four neighbours. The sources are those of the last step, which the audio
 // snapshot carries (edits since then do not touch the field).
 void FieldBounds(const std::vector<SoundSource>& sources, std::vector<double>& bound) {
     bound.assign(kCellCount, kFieldLimit);
@@ -51,9 +52,10 @@ void FieldBounds(const std::vector<SoundSource>& sources, std::vector<double>& b
         const int cx = std::clamp(static_cast<int>(s.x), 1, kGridWidth - 2);
         const int cy = std::clamp(static_cast<int>(s.y), 1, kGridHeight - 2);
         const int k = CellIndex(cx, cy);
-        const double a = waveTablePeak * std::fabs(s.amplitude) * 1.35;
+        const double a = waveTablePeak * std::fabs(s.amplitude) * kInjectionGain;
         bound[k] += a;
-        for (int n : {k + 1, k - 1, k + kGridWidth, k - kGridWidth}) bound[n] += 0.35 * a;
+        for (int n : {k + 1, k - 1, k + kGridWidth, k - kGridWidth})
+            bound[n] += kInjectionNeighbourShare * a;
     }
 }
 
@@ -282,28 +284,10 @@ bool Step(Bytes& in, int step, int& op) {
 void StartFuzzedProgram(Bytes& in) {
     headless::Reset();
     PrepareDevice(in);
-    interaction = InteractionState{};
-    statusTickCount = 0;
-    muted.store(false);
-    volume.store(1.0);
-    audioReady.store(false);
-    {
-        std::lock_guard lock(audioLock);
-        audioSnapshot = AudioSnapshot{};
-    }
-    oscillatorPhases.clear();
-    phaseResetPending.store(false);
-    ResetGrid();
-    ResetFields();
-    BuildWaveTable();
-    plat::Window window = CreateOndrelMainWindow();
-    if (window == nullptr) {
+    if (!StartProgram(AudioThread::Start)) {
         std::fprintf(stderr, "the main window did not open\n");
         std::abort();
     }
-    plat::ShowWindow(window, true);
-    plat::UpdateWindow(window);
-    StartAudioThread();
     AwaitAudioStart(0);
 }
 
@@ -345,10 +329,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckInvariants(step);
         if (trace) Trace(step, op);
     }
-    if (plat::IsWindow(mainWindow)) {
-        PrepareClose();
-        plat::DestroyWindow(mainWindow);
-    }
+    PrepareClose();
+    StopProgram();
     headless::RunPending();
     ReleaseDevice();
     return 0;

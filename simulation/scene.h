@@ -23,10 +23,7 @@ constexpr int kMaterialCount = 3;
 struct Material {
     const wchar_t* name;
     std::uint32_t colour;  // 0x00RRGGBB, as heat-map pixels
-    double absorption;     // carried for completeness; nothing reads it
     double transmission;   // share of pressure a wall lets through
-    double speedFactor;    // carried for completeness; nothing reads it
-    double density;        // kg/m^3; carried for completeness
     double impedance;      // compared with air's 413 by the wall reflection
 };
 
@@ -52,6 +49,10 @@ struct SoundSource {
     double phase;      // radians; the solver's sine fallback only
     double samplePos;  // position in waveTable; the solver's table playback only
 };
+
+// The most sources a scene holds: the Sound source tool refuses more, and the
+// audio thread has room for this many without allocating.
+constexpr int kMaxSources = 2048;
 
 struct Listener {
     double x = 0;
@@ -83,3 +84,8 @@ extern std::mutex sceneLock;
 
 void ResetGrid();
 void ResetFields();
+
+// The scene as at program start: default grid, silent fields and image, no
+// sources, an absent listener at (0, 0), the start atmosphere, the waveform
+// table built, and no phase reset pending.
+void ResetScene();

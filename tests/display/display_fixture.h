@@ -13,6 +13,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "engine/program_state.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -100,9 +101,7 @@ inline plat::Window CreateTestMainWindow(int w, int h, plat::WindowProc proc = p
 inline void UseFonts() {
     static const ControlPanel fonts = [] {
         ControlPanel p;
-        p.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
-        p.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
-        p.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+        CreatePanelFonts(p);
         return p;
     }();
     controlPanel.largeFont = fonts.largeFont;
@@ -117,18 +116,11 @@ protected:
     static constexpr plat::Rect kCanvas{264, 16, 1248, 700};
 
     void SetUp() override {
-        ResetGrid();
-        ResetFields();
+        ResetProgramState();
         scene.pixels.assign(kCellCount, kImagePixel);
-        scene.sources.clear();
-        scene.listener = {};
         scene.temperature = 17.8;
-        scene.humidity = 0.7;
-        interaction = {};
         canvasRect = kCanvas;
-        peakLevel = 0;
         audioReady = true;
-        muted = false;
         surface.Resize(1280, 860);
         plat::FillRect(surface, {0, 0, 1280, 860}, kSentinel);
     }
