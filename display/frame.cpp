@@ -8,6 +8,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/listener_plot.h"
 #include "display/side_panel.h"
 #include "simulation/scene.h"
 
@@ -37,6 +38,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     plat::FillRect(back, client, colours::kWindowBackground);
     std::lock_guard<std::mutex> hold(sceneLock);
     DrawSidePanel(back, client);
+    DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
     DrawAudioNotice(back);
