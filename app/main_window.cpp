@@ -6,14 +6,19 @@
 
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
+#include "app/field_keys.h"
+#include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
+#include "display/heatmap.h"
 #include "display/layout.h"
+#include "display/listener_plot.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "simulation/run_state.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
 
@@ -60,6 +65,8 @@ void OnDestroy(plat::Window window) {
     plat::PostQuitMessage(0);
 }
 
+// A timer tick, or the one tick of Step. The plot takes in what the audio
+// thread has played meanwhile and repaints its own box.
 void OnTick(plat::Window window) {
     {
         std::lock_guard lock(sceneLock);
@@ -70,11 +77,61 @@ void OnTick(plat::Window window) {
         inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
         inputs.listenerStep = HeldKeyStep();
         SimulationTick(inputs);
+        UpdateListenerTrace(listenerTrace, outputLevels);
         plat::InvalidateRect(window, &canvasRect);
+        const plat::Rect plot = ListenerPlotRect(plat::GetClientRect(window));
+        if (!plot.Empty()) plat::InvalidateRect(window, &plot);
         if (++statusTickCount >= kStatusRefreshTicks) {
             statusTickCount = 0;
             plat::InvalidateRect(window, &statusRect);
         }
+    }
+}
+
+// The Pause button reads "Resume" while the field is held; the status bar says so.
+void ShowPaused(plat::Window window, bool paused) {
+    fieldPaused = paused;
+    plat::SetWindowText(plat::GetDlgItem(window, IDC_PAUSE), paused ? "Resume" : "Pause");
+    plat::InvalidateRect(window, &statusRect);
+}
+
+// Pause, Step and Silence, from their buttons or their keys.
+void OnFieldCommand(plat::Window window, int id) {
+    switch (id) {
+        case IDC_PAUSE: {
+            std::lock_guard lock(sceneLock);
+            ShowPaused(window, !fieldPaused);
+            break;
+        }
+        case IDC_STEP:
+            {
+                std::lock_guard lock(sceneLock);
+                fieldPaused = false;
+            }
+            OnTick(window);
+            {
+                std::lock_guard lock(sceneLock);
+                ShowPaused(window, true);
+            }
+            break;
+        case IDC_SILENCE: {
+            std::lock_guard lock(sceneLock);
+            SilenceField();
+            // At once, as the button is pressed, not at the next tick.
+            RenderHeatmap();
+            plat::InvalidateRect(window, &canvasRect);
+            break;
+        }
+        default: break;
+    }
+}
+
+int FieldCommandForKey(int key) {
+    switch (key) {
+        case kPauseKey: return IDC_PAUSE;
+        case kStepKey: return IDC_STEP;
+        case kSilenceKey: return IDC_SILENCE;
+        default: return 0;
     }
 }
 
@@ -87,6 +144,10 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         // An automatic check box: its state is already the one after the click.
         muted.store(plat::GetCheck(controlPanel.muteCheckBox));
         plat::InvalidateRect(window, &statusRect);
+        return 0;
+    }
+    if (m.id == IDC_PAUSE || m.id == IDC_STEP || m.id == IDC_SILENCE) {
+        OnFieldCommand(window, m.id);
         return 0;
     }
     std::lock_guard lock(sceneLock);
@@ -135,6 +196,11 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::EraseBackground:
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
+            if (IsFieldKey(m.key)) {
+                // Held, Pause would flip with every repeat; Step goes on stepping.
+                if (!(m.repeat && m.key == kPauseKey)) OnFieldCommand(window, FieldCommandForKey(m.key));
+                return 0;
+            }
             if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
             {
                 std::lock_guard lock(sceneLock);
