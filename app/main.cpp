@@ -1,32 +1,17 @@
-// Program entry: prepare the scene, open the main window, start the audio
-// thread and run the message loop until the window is closed.
+// Program entry: start the program, run the message loop until the main window
+// is closed, and end it.
 #include <cstdio>
 
-#include "app/main_window.h"
+#include "app/program.h"
 #include "platform/window.h"
-#include "simulation/scene.h"
-#include "simulation/solver.h"
 
 int main() {
-    ResetGrid();
-    ResetFields();
-    BuildWaveTable();
-
-    plat::Window window = CreateOndrelMainWindow();
-    if (window == nullptr) {
+    if (!StartProgram()) {
         std::fprintf(stderr, "ondrel: cannot open the main window: %s\n",
                      plat::LastWindowError().c_str());
         return 1;
     }
-    plat::ShowWindow(window, true);
-    plat::UpdateWindow(window);
-
-    StartAudioThread();
-
-    plat::Message m;
-    while (plat::GetMessage(m)) {
-        plat::TranslateMessage(m);
-        plat::DispatchMessage(m);
-    }
+    RunMessageLoop();
+    StopProgram();
     return 0;
 }

@@ -48,6 +48,7 @@ void DeleteFontIfAny(plat::Font& font) {
 
 void OnCreate(plat::Window window) {
     mainWindow = window;
+    statusTickCount = 0;
     CreateControlPanel(mainWindow);
     BuildWaveTable();
     LoadDemoScene();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/window.h"
-#include "simulation/tick.h"
+#include "engine/tick.h"
 
 inline constexpr std::string_view kMainWindowClass = "ONDREL_MAIN_WINDOW";
 inline constexpr std::string_view kMainWindowTitle = "Ondrel \u2014 Quessa Sandbox";

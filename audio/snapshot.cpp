@@ -1,11 +1,16 @@
 #include "audio/snapshot.h"
 
 #include "audio/gains.h"
+#include "audio/mixer.h"
 
 AudioSnapshot audioSnapshot;
 std::mutex audioLock;
 
-std::atomic<double> volume{0.92};
+namespace {
+constexpr double kStartVolume = 0.92;  // the Volume slider's start position
+}
+
+std::atomic<double> volume{kStartVolume};
 std::atomic<bool> muted{false};
 std::atomic<double> peakLevel{0.0};
 std::atomic<bool> audioReady{false};
@@ -31,4 +36,17 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
 AudioSnapshot CopyAudioSnapshot() {
     std::lock_guard guard(audioLock);
     return audioSnapshot;
+}
+
+void ResetAudioState() {
+    {
+        std::lock_guard guard(audioLock);
+        audioSnapshot = AudioSnapshot{};
+    }
+    volume.store(kStartVolume);
+    muted.store(false);
+    peakLevel.store(0.0);
+    audioReady.store(false);
+    audioRunning.store(false);
+    oscillatorPhases.clear();
 }

@@ -43,3 +43,7 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue);
 
 // Audio thread, once per block: a private copy taken under audioLock.
 AudioSnapshot CopyAudioSnapshot();
+
+// The snapshot, the atomics and the oscillators as at program start. Only while
+// no audio thread runs.
+void ResetAudioState();

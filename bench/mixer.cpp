@@ -11,9 +11,9 @@ namespace {
 
 void BM_MixBlock(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    ResetAudioState();
     {
         std::lock_guard guard(audioLock);
-        audioSnapshot = AudioSnapshot{};
         audioSnapshot.earLeft = 0.01;
         audioSnapshot.earRight = -0.01;
         for (int j = 0; j < count; ++j) {
@@ -22,8 +22,6 @@ void BM_MixBlock(benchmark::State& state) {
             audioSnapshot.gains.push_back({0.5 / count, 0.4 / count});
         }
     }
-    oscillatorPhases.clear();
-    volume.store(0.92);
     std::vector<std::int16_t> block(2 * kAudioBlockFrames);
     for (auto _ : state) {
         MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);

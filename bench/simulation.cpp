@@ -7,10 +7,11 @@
 #include "audio/gains.h"
 #include "audio/snapshot.h"
 #include "display/heatmap.h"
+#include "engine/program_state.h"
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
-#include "simulation/tick.h"
+#include "engine/tick.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ constexpr TickInputs kStartInputs{17.8, 0.7, 3.6, 0.92, {}};
 
 // The Demo scene after a couple of seconds, so the field is busy everywhere.
 void PrepareDemo() {
-    ResetGrid();
-    ResetFields();
-    BuildWaveTable();
+    ResetProgramState();
     LoadDemoScene();
     for (int i = 0; i < 120; ++i) SimulationTick(kStartInputs);
 }
@@ -59,8 +58,7 @@ void BM_RenderHeatmap(benchmark::State& state) {
 BENCHMARK(BM_RenderHeatmap)->Unit(benchmark::kMicrosecond);
 
 void BM_ComputeSourceGains(benchmark::State& state) {
-    ResetGrid();
-    ResetFields();
+    ResetProgramState();
     LoadRoomScene();
     AudioSnapshot snap;
     snap.listenerPresent = true;

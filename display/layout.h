@@ -31,3 +31,8 @@ extern InteractionState interaction;
 
 // Splits a client area of the given size into the canvas and the status bar.
 void LayoutWindow(int clientWidth, int clientHeight);
+
+// No main window, the start layout, a clear interaction record and an empty
+// control panel record (its fonts and controls belong to the window, which
+// deletes them).
+void ResetDisplayState();

@@ -13,6 +13,7 @@
 
 #include "app/canvas_mouse.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "audio/mixer.h"
 #include "audio/snapshot.h"
 #include "display/control_panel.h"
@@ -271,30 +272,14 @@ bool Step(Bytes& in, int& op) {
     return plat::IsWindow(mainWindow);
 }
 
-void StartProgram() {
+void StartFuzzedProgram() {
     headless::Reset();
     plat::virtual_audio::Reset();
-    interaction = InteractionState{};
-    statusTickCount = 0;
-    muted.store(false);
-    volume.store(1.0);
-    {
-        std::lock_guard lock(audioLock);
-        audioSnapshot = AudioSnapshot{};
-    }
-    oscillatorPhases.clear();
-    phaseResetPending.store(false);
-    ResetGrid();
-    ResetFields();
-    BuildWaveTable();
-    plat::Window window = CreateOndrelMainWindow();
-    if (window == nullptr) {
+    // The audio thread is not started: blocks are mixed here, between steps.
+    if (!StartProgram(AudioThread::None)) {
         std::fprintf(stderr, "the main window did not open\n");
         std::abort();
     }
-    plat::ShowWindow(window, true);
-    plat::UpdateWindow(window);
-    // The audio thread is not started: blocks are mixed here, between steps.
     audioReady.store(true);
 }
 
@@ -325,7 +310,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    StartProgram();
+    StartFuzzedProgram();
     Bytes in(data, size);
     std::vector<std::int16_t> block(2 * kAudioBlockFrames);
     bool open = true;
@@ -336,7 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckInvariants(step);
         if (trace) Trace(step, op);
     }
-    if (plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
+    StopProgram();
     headless::RunPending();
     return 0;
 }

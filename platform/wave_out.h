@@ -47,6 +47,11 @@ WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b);
 // Refused with Error while buffers are still queued.
 WaveResult WaveClose(WaveDevice d);
 
+// The device has gone away (unplugged, its sound server or file gone): what is
+// written no longer plays, and it stays so. Reset and close it, then open the
+// default device again. Caller's thread.
+bool WaveDeviceLost(WaveDevice d);
+
 // Times the device found its queue short while playing and filled with silence.
 // Readable from any thread.
 std::uint64_t WaveUnderrunCount(WaveDevice d);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "simulation/scenes.h"
+#include "simulation/solver.h"
+
 const Material kMaterials[kMaterialCount] = {
     {L"Concrete", 0x7E6C64, 0.06, 0.08, 0.28, 2400, 9.8e6},
     {L"Glass", 0xDCAA5A, 0.03, 0.4, 0.78, 2500, 1.2e7},
@@ -22,4 +25,17 @@ void ResetFields() {
     scene.curField.assign(kCellCount, 0.0);
     scene.nextField.assign(kCellCount, 0.0);
     scene.pixels.assign(kCellCount, 0u);
+}
+
+void ResetScene() {
+    ResetGrid();
+    ResetFields();
+    scene.sources.clear();
+    scene.listener = Listener{};
+    const Scene start;
+    scene.temperature = start.temperature;
+    scene.humidity = start.humidity;
+    scene.speedBoost = start.speedBoost;
+    BuildWaveTable();
+    phaseResetPending.store(false);
 }

@@ -83,3 +83,8 @@ extern std::mutex sceneLock;
 
 void ResetGrid();
 void ResetFields();
+
+// The scene as at program start: default grid, silent fields and image, no
+// sources, an absent listener at (0, 0), the start atmosphere, the waveform
+// table built, and no phase reset pending.
+void ResetScene();

@@ -1,7 +1,10 @@
 #include "simulation/scenes.h"
 
-#include "audio/mixer.h"
 #include "simulation/scene.h"
+
+std::atomic<bool> phaseResetPending{false};
+
+void RequestPhaseReset() { phaseResetPending.store(true); }
 
 namespace {
 

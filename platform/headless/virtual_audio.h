@@ -1,5 +1,11 @@
 // The headless backend's audio device, as tests see it: nothing plays until the
 // test takes frames, and everything taken is captured. One device at a time.
+//
+// Faults can be injected from any thread while the stream runs, e.g. from a test
+// thread that steps the device beside the real audio thread: the device refuses
+// to open, stalls (every call blocks, as on a hung sound server), refuses
+// writes, or goes away and comes back. Taking frames in chunks of any size
+// models a device that pulls audio at uneven rates.
 #pragma once
 
 #include <cstdint>
@@ -17,21 +23,42 @@ struct Event {
     const WaveBuffer* buffer;  // null for Open, Reset and Close
 };
 
-// Back to a closed device that opens, with no capture, log or observer.
+// Back to a closed device that opens, with no fault, capture, log or observer.
+// Calls blocked in a stall return (with Error, the device being gone).
 void Reset();
 
-// While set, opening fails with NoDevice.
+// While set, opening fails with NoDevice; an open device plays on.
 void SetOpenFails(bool fails);
+
+// While set, every device call blocks on entry (opening included) and no frames
+// are taken; clearing it lets the blocked calls go on.
+void SetStalled(bool stalled);
+// How many device calls are blocked in a stall right now.
+int BlockedCalls();
+
+// While set, writes are refused with Error and queue nothing.
+void SetWritesRefused(bool refused);
+
+// false: the device goes away. An open device is lost (WaveDeviceLost is true,
+// writes fail with NoDevice, nothing plays; reset, unprepare and close still
+// work) and opening fails with NoDevice. true: it is back, and the next open
+// gets a fresh device.
+void SetDevicePresent(bool present);
 
 bool IsOpen();
 
 // Plays the next `frames` frames: taken from the written buffers in write order
 // (setting each finished buffer's done flag) and appended to the capture; what
 // the queue lacks is captured as silence and counts an underrun. Returns the
-// frames that came from buffers.
+// frames that came from buffers. Takes nothing while closed, stalled or lost.
 int TakeFrames(int frames);
 
 int QueuedBuffers();
+// Waits up to timeoutMs for the queue to hold at least `buffers` buffers.
+bool WaitForQueued(int buffers, int timeoutMs);
+
+// Underruns counted on the device opened last.
+std::uint64_t Underruns();
 
 // Interleaved samples taken so far.
 std::vector<std::int16_t> Capture();

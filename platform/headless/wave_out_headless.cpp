@@ -1,4 +1,7 @@
-// Wave output on a virtual device whose playback the test drives.
+// Wave output on a virtual device whose playback the test drives, with faults
+// the test injects (see virtual_audio.h).
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -10,17 +13,26 @@ namespace plat {
 
 struct WaveDeviceRec {
     WaveQueue queue;
+    bool lost = false;
 };
 
 namespace {
 
 // The device record is replaced at every open, so a buffer left from an
-// earlier run can never be drained; the state's own lock guards the rest.
+// earlier run can never be drained. Every device call holds the state's lock
+// for its whole body (the queue's own lock nests inside it), so a test thread
+// can inject a fault or reset the device between any two calls.
 struct VirtualAudio {
     std::mutex lock;
+    std::condition_variable changed;  // stall lifted, reset, buffer written
     std::unique_ptr<WaveDeviceRec> device;
     bool open = false;
     bool openFails = false;
+    bool stalled = false;
+    bool writesRefused = false;
+    bool present = true;
+    int blockedCalls = 0;
+    std::uint64_t resets = 0;  // lets a call blocked in a stall see a Reset()
     std::vector<std::int16_t> capture;
     std::vector<virtual_audio::Event> events;
     std::function<void(virtual_audio::Op, const WaveBuffer*)> observer;
@@ -29,6 +41,25 @@ struct VirtualAudio {
 VirtualAudio& State() {
     static VirtualAudio state;
     return state;
+}
+
+// Blocks while the device is stalled. False when the device was reset
+// meanwhile, so the call must give up.
+bool PassStall(std::unique_lock<std::mutex>& lock) {
+    VirtualAudio& s = State();
+    if (!s.stalled) return true;
+    const std::uint64_t resets = s.resets;
+    ++s.blockedCalls;
+    s.changed.notify_all();
+    s.changed.wait(lock, [&] { return !s.stalled || s.resets != resets; });
+    --s.blockedCalls;
+    return s.resets == resets;
+}
+
+// Under the lock: the call may proceed on d.
+bool IsTheDevice(WaveDevice d) {
+    VirtualAudio& s = State();
+    return d != nullptr && s.open && s.device.get() == d;
 }
 
 void Log(virtual_audio::Op op, const WaveBuffer* b) {
@@ -42,12 +73,6 @@ void Log(virtual_audio::Op op, const WaveBuffer* b) {
     if (observer) observer(op, b);
 }
 
-bool IsTheDevice(WaveDevice d) {
-    VirtualAudio& s = State();
-    std::lock_guard guard(s.lock);
-    return d != nullptr && s.open && s.device.get() == d;
-}
-
 }  // namespace
 
 WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
@@ -58,8 +83,9 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
     }
     VirtualAudio& s = State();
     {
-        std::lock_guard guard(s.lock);
-        if (s.openFails || s.open) return WaveResult::NoDevice;
+        std::unique_lock lock(s.lock);
+        if (!PassStall(lock)) return WaveResult::NoDevice;
+        if (s.openFails || !s.present || s.open) return WaveResult::NoDevice;
         s.device = std::make_unique<WaveDeviceRec>();
         s.device->queue.channels = format.channels;
         s.open = true;
@@ -70,43 +96,71 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
 }
 
 WaveResult WavePrepare(WaveDevice d, WaveBuffer* b) {
-    if (!IsTheDevice(d)) return WaveResult::Error;
-    const WaveResult r = WaveQueuePrepare(b);
+    VirtualAudio& s = State();
+    WaveResult r = WaveResult::Error;
+    {
+        std::unique_lock lock(s.lock);
+        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+        r = WaveQueuePrepare(b);
+    }
     if (r == WaveResult::Ok) Log(virtual_audio::Op::Prepare, b);
     return r;
 }
 
 WaveResult WaveWrite(WaveDevice d, WaveBuffer* b) {
-    if (!IsTheDevice(d)) return WaveResult::Error;
-    const WaveResult r = WaveQueuePush(d->queue, b);
+    VirtualAudio& s = State();
+    WaveResult r = WaveResult::Error;
+    {
+        std::unique_lock lock(s.lock);
+        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+        if (d->lost) return WaveResult::NoDevice;
+        if (s.writesRefused) return WaveResult::Error;
+        r = WaveQueuePush(d->queue, b);
+        s.changed.notify_all();
+    }
     if (r == WaveResult::Ok) Log(virtual_audio::Op::Write, b);
     return r;
 }
 
 WaveResult WaveReset(WaveDevice d) {
-    if (!IsTheDevice(d)) return WaveResult::Error;
-    WaveQueueReturnAll(d->queue);
+    VirtualAudio& s = State();
+    {
+        std::unique_lock lock(s.lock);
+        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+        WaveQueueReturnAll(d->queue);
+    }
     Log(virtual_audio::Op::Reset, nullptr);
     return WaveResult::Ok;
 }
 
 WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b) {
-    if (!IsTheDevice(d)) return WaveResult::Error;
-    const WaveResult r = WaveQueueUnprepare(d->queue, b);
+    VirtualAudio& s = State();
+    WaveResult r = WaveResult::Error;
+    {
+        std::unique_lock lock(s.lock);
+        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+        r = WaveQueueUnprepare(d->queue, b);
+    }
     if (r == WaveResult::Ok) Log(virtual_audio::Op::Unprepare, b);
     return r;
 }
 
 WaveResult WaveClose(WaveDevice d) {
-    if (!IsTheDevice(d)) return WaveResult::Error;
-    if (WaveQueueLength(d->queue) != 0) return WaveResult::Error;
+    VirtualAudio& s = State();
     {
-        VirtualAudio& s = State();
-        std::lock_guard guard(s.lock);
+        std::unique_lock lock(s.lock);
+        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+        if (WaveQueueLength(d->queue) != 0) return WaveResult::Error;
         s.open = false;
     }
     Log(virtual_audio::Op::Close, nullptr);
     return WaveResult::Ok;
+}
+
+bool WaveDeviceLost(WaveDevice d) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return IsTheDevice(d) && d->lost;
 }
 
 std::uint64_t WaveUnderrunCount(WaveDevice d) {
@@ -121,15 +175,46 @@ void Reset() {
     s.device.reset();
     s.open = false;
     s.openFails = false;
+    s.stalled = false;
+    s.writesRefused = false;
+    s.present = true;
+    ++s.resets;
     s.capture.clear();
     s.events.clear();
     s.observer = nullptr;
+    s.changed.notify_all();
 }
 
 void SetOpenFails(bool fails) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.openFails = fails;
+}
+
+void SetStalled(bool stalled) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.stalled = stalled;
+    s.changed.notify_all();
+}
+
+int BlockedCalls() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return s.blockedCalls;
+}
+
+void SetWritesRefused(bool refused) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.writesRefused = refused;
+}
+
+void SetDevicePresent(bool present) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.present = present;
+    if (!present && s.open) s.device->lost = true;
 }
 
 bool IsOpen() {
@@ -142,7 +227,7 @@ int TakeFrames(int frames) {
     if (frames <= 0) return 0;
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
-    if (!s.open) return 0;
+    if (!s.open || s.stalled || s.device->lost) return 0;
     const int channels = s.device->queue.channels;
     const std::size_t start = s.capture.size();
     s.capture.resize(start + static_cast<std::size_t>(frames) * channels);
@@ -153,6 +238,20 @@ int QueuedBuffers() {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     return s.open ? WaveQueueLength(s.device->queue) : 0;
+}
+
+bool WaitForQueued(int buffers, int timeoutMs) {
+    VirtualAudio& s = State();
+    std::unique_lock lock(s.lock);
+    return s.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return s.open && WaveQueueLength(s.device->queue) >= buffers;
+    });
+}
+
+std::uint64_t Underruns() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return s.device != nullptr ? s.device->queue.underruns.load() : 0;
 }
 
 std::vector<std::int16_t> Capture() {

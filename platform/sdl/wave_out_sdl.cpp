@@ -95,6 +95,12 @@ WaveResult WaveClose(WaveDevice d) {
     return WaveResult::Ok;
 }
 
+// SDL marks a device it has lost (removed, or its output failing) disabled,
+// which it reports as stopped; a device paused by us is never that.
+bool WaveDeviceLost(WaveDevice d) {
+    return d != nullptr && SDL_GetAudioDeviceStatus(d->id) == SDL_AUDIO_STOPPED;
+}
+
 std::uint64_t WaveUnderrunCount(WaveDevice d) {
     return d != nullptr ? d->queue.underruns.load() : 0;
 }

@@ -1,11 +1,11 @@
-// The program's main window on the headless backend, started as the entry does
-// (scene reset, window created with its controls and the Demo scene, shown and
-// painted, audio thread on the virtual device), and closed again afterwards.
+// The program's main window on the headless backend, started and ended as the
+// entry does, with the audio thread on the virtual device.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "audio/snapshot.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
@@ -25,24 +25,11 @@ protected:
     void SetUp() override {
         headless::Reset();
         plat::virtual_audio::Reset();
-        interaction = InteractionState{};
-        statusTickCount = 0;
-        muted.store(false);
-        audioReady.store(false);
-        ResetGrid();
-        ResetFields();
-        BuildWaveTable();
-        window = CreateOndrelMainWindow();
-        ASSERT_NE(window, nullptr);
-        plat::ShowWindow(window, true);
-        plat::UpdateWindow(window);
-        StartAudioThread();
+        ASSERT_TRUE(StartProgram());
+        window = mainWindow;
     }
 
-    void TearDown() override {
-        // Destroying the window joins the audio thread.
-        if (plat::IsWindow(window)) plat::DestroyWindow(window);
-    }
+    void TearDown() override { StopProgram(); }
 
     // The centre pixel of a grid cell on the 1280 x 860 window's canvas.
     static plat::Point CellPoint(int cx, int cy) {

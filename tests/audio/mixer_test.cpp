@@ -82,17 +82,11 @@ std::vector<double> FreshPhases(const std::vector<SoundSource>& sources, int fra
 class MixBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oscillatorPhases.clear();
+        ResetAudioState();
         phaseResetPending.store(false);
         volume.store(1.0);
-        muted.store(false);
-        SetSnapshot({}, {});
     }
-    void TearDown() override {
-        volume.store(0.92);
-        muted.store(false);
-        SetSnapshot({}, {});
-    }
+    void TearDown() override { ResetAudioState(); }
 };
 
 // Random scenes of up to 300 loud sources, over several blocks whose lengths

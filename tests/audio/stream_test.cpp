@@ -43,21 +43,16 @@ class AudioStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         va::Reset();
-        oscillatorPhases.clear();
-        audioReady.store(false);
-        audioRunning.store(false);
+        ResetAudioState();
         volume.store(1.0);
         std::lock_guard guard(audioLock);
-        audioSnapshot = AudioSnapshot{};
         audioSnapshot.earLeft = 0.5;
         audioSnapshot.earRight = 0.5;
     }
     void TearDown() override {
         StopAudio(thread);
         va::Reset();
-        volume.store(0.92);
-        std::lock_guard guard(audioLock);
-        audioSnapshot = AudioSnapshot{};
+        ResetAudioState();
     }
     void StartAndWaitReady() {
         StartAudio(thread);

@@ -6,13 +6,10 @@
 
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
-#include "simulation/solver.h"
-#include "simulation/tick.h"
+#include "engine/tick.h"
 
 inline void LoadDemoAfterThreeSeconds() {
-    ResetGrid();
-    ResetFields();
-    BuildWaveTable();
+    ResetScene();
     LoadDemoScene();
     for (int i = 0; i < 90; ++i) {
         std::lock_guard<std::mutex> hold(sceneLock);

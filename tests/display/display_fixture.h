@@ -13,6 +13,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "engine/program_state.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -117,18 +118,11 @@ protected:
     static constexpr plat::Rect kCanvas{264, 16, 1248, 700};
 
     void SetUp() override {
-        ResetGrid();
-        ResetFields();
+        ResetProgramState();
         scene.pixels.assign(kCellCount, kImagePixel);
-        scene.sources.clear();
-        scene.listener = {};
         scene.temperature = 17.8;
-        scene.humidity = 0.7;
-        interaction = {};
         canvasRect = kCanvas;
-        peakLevel = 0;
         audioReady = true;
-        muted = false;
         surface.Resize(1280, 860);
         plat::FillRect(surface, {0, 0, 1280, 860}, kSentinel);
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/virtual_audio.h"
@@ -93,6 +95,100 @@ TEST(VirtualWaveOut, OpenFailsWhenToldOrForAnotherSampleFormat) {
     EXPECT_EQ(device, nullptr);
     EXPECT_FALSE(va::IsOpen());
     va::Reset();
+}
+
+// Waits (up to ten seconds) until n device calls are blocked in a stall.
+bool WaitForBlockedCalls(int n) {
+    for (int i = 0; i < 10000 && va::BlockedCalls() != n; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return va::BlockedCalls() == n;
+}
+
+TEST_F(VirtualWaveOutTest, StalledDeviceBlocksEveryCallUntilReleasedOrReset) {
+    Block a(2, 10);
+    plat::WavePrepare(device, &a.header);
+    va::SetStalled(true);
+
+    // Released: the blocked write goes through; nothing played meanwhile.
+    WaveResult written = WaveResult::Error;
+    std::thread writer([&] { written = plat::WaveWrite(device, &a.header); });
+    ASSERT_TRUE(WaitForBlockedCalls(1));
+    EXPECT_EQ(va::TakeFrames(2), 0);
+    va::SetStalled(false);
+    writer.join();
+    EXPECT_EQ(written, WaveResult::Ok);
+    EXPECT_EQ(va::TakeFrames(2), 2);
+
+    // Reset while blocked: the call gives up, and so does an open.
+    va::SetStalled(true);
+    WaveResult closed = WaveResult::Ok;
+    WaveResult opened = WaveResult::Ok;
+    std::thread closer([&] { closed = plat::WaveClose(device); });
+    std::thread opener([&] {
+        plat::WaveDevice other = nullptr;
+        opened = plat::WaveOpen(&other, plat::WaveFormat{});
+    });
+    ASSERT_TRUE(WaitForBlockedCalls(2));
+    va::Reset();
+    closer.join();
+    opener.join();
+    EXPECT_EQ(closed, WaveResult::Error);
+    EXPECT_EQ(opened, WaveResult::NoDevice);
+    EXPECT_EQ(va::BlockedCalls(), 0);
+}
+
+TEST_F(VirtualWaveOutTest, RefusedWritesQueueNothingUntilLifted) {
+    Block a(2, 10);
+    plat::WavePrepare(device, &a.header);
+    va::SetWritesRefused(true);
+    EXPECT_EQ(plat::WaveWrite(device, &a.header), WaveResult::Error);
+    EXPECT_EQ(va::QueuedBuffers(), 0);
+    EXPECT_FALSE(plat::WaveDeviceLost(device));
+    va::SetWritesRefused(false);
+    EXPECT_EQ(plat::WaveWrite(device, &a.header), WaveResult::Ok);
+    EXPECT_TRUE(va::WaitForQueued(1, 0));
+}
+
+TEST_F(VirtualWaveOutTest, LostDeviceStopsPlayingAndAFreshOneOpensOnceItIsBack) {
+    Block a(2, 10), b(2, 20);
+    plat::WavePrepare(device, &a.header);
+    plat::WavePrepare(device, &b.header);
+    plat::WaveWrite(device, &a.header);
+    EXPECT_FALSE(plat::WaveDeviceLost(device));
+
+    va::SetDevicePresent(false);
+    EXPECT_TRUE(plat::WaveDeviceLost(device));
+    EXPECT_EQ(va::TakeFrames(2), 0);
+    EXPECT_EQ(plat::WaveWrite(device, &b.header), WaveResult::NoDevice);
+    EXPECT_FALSE(a.header.done.load()) << "a lost device keeps its queue until reset";
+    // The lost device still shuts down in order; a new one cannot be opened yet.
+    EXPECT_EQ(plat::WaveReset(device), WaveResult::Ok);
+    EXPECT_TRUE(a.header.done.load());
+    EXPECT_EQ(plat::WaveUnprepare(device, &a.header), WaveResult::Ok);
+    EXPECT_EQ(plat::WaveClose(device), WaveResult::Ok);
+    EXPECT_EQ(plat::WaveOpen(&device, plat::WaveFormat{}), WaveResult::NoDevice);
+
+    va::SetDevicePresent(true);
+    ASSERT_EQ(plat::WaveOpen(&device, plat::WaveFormat{}), WaveResult::Ok);
+    EXPECT_FALSE(plat::WaveDeviceLost(device));
+    plat::WavePrepare(device, &b.header);
+    EXPECT_EQ(plat::WaveWrite(device, &b.header), WaveResult::Ok);
+    EXPECT_EQ(va::TakeFrames(2), 2);
+}
+
+TEST_F(VirtualWaveOutTest, WaitForQueuedReturnsOnceAnotherThreadHasWritten) {
+    Block a(2, 10);
+    plat::WavePrepare(device, &a.header);
+    EXPECT_FALSE(va::WaitForQueued(1, 0));
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        plat::WaveWrite(device, &a.header);
+    });
+    EXPECT_TRUE(va::WaitForQueued(1, 10000));
+    writer.join();
+    va::TakeFrames(3);
+    EXPECT_EQ(va::Underruns(), 1u);
 }
 
 }  // namespace

@@ -8,16 +8,7 @@
 
 class FreshScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetGrid();
-        ResetFields();
-        BuildWaveTable();
-        scene.sources.clear();
-        scene.listener = Listener{};
-        scene.temperature = 18.0;
-        scene.humidity = 0.7;
-        scene.speedBoost = 3.0;
-    }
+    void SetUp() override { ResetScene(); }
 
     static Cell& At(int x, int y) { return scene.grid[CellIndex(x, y)]; }
     static void Wall(int x, int y, std::int32_t material, double thickness) {

@@ -1,4 +1,4 @@
-#include "audio/mixer.h"
+#include "simulation/scenes.h"
 #include "fresh_scene.h"
 #include "simulation/editing.h"
 #include "simulation/scenes.h"

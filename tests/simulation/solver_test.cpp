@@ -3,7 +3,6 @@
 
 #include "fresh_scene.h"
 #include "simulation/scenes.h"
-#include "simulation/tick.h"
 
 namespace {
 
@@ -266,11 +265,6 @@ TEST_F(SolverStep, EveryBuiltInSceneVisiblyExcitesTheField) {
         for (int i = 0; i < 60; ++i) StepSimulation(kDt);
         EXPECT_GT(SumOfSquares(), 1.0);
     }
-    LoadDemoScene();
-    const TickInputs inputs{17.8, 0.7, 3.6, 0.92, {}};
-    for (int i = 0; i < 240; ++i) SimulationTick(inputs);
-    EXPECT_GT(SumOfSquares(), 100.0);
-    EXPECT_LT(SumOfSquares(), 1000.0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "audio/snapshot.h"
 #include "display/heatmap.h"
-#include "fresh_scene.h"
+#include "tests/simulation/fresh_scene.h"
 #include "simulation/editing.h"
 #include "simulation/scenes.h"
-#include "simulation/tick.h"
+#include "engine/tick.h"
 
 namespace {
 
@@ -68,6 +68,13 @@ TEST_F(Tick, AbsentListenerKeepsTheLastPublishedPosition) {
     const AudioSnapshot snap = CopyAudioSnapshot();
     EXPECT_FALSE(snap.listenerPresent);
     EXPECT_EQ(snap.listenerX, 60.0);
+}
+
+TEST_F(Tick, DemoSceneStaysBoundedOverEightSeconds) {
+    LoadDemoScene();
+    for (int i = 0; i < 240; ++i) SimulationTick({17.8, 0.7, 3.6, 0.92, {}});
+    EXPECT_GT(SumOfSquares(), 100.0);
+    EXPECT_LT(SumOfSquares(), 1000.0);
 }
 
 }  // namespace

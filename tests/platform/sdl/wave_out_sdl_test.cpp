@@ -26,13 +26,12 @@ TEST(SdlWaveOut, DiskDriverStreamsAboutThreeSecondsOfAudioWithoutUnderrun) {
     const std::filesystem::path file = DiskFile();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    ResetAudioState();
     {
         std::lock_guard guard(audioLock);
-        audioSnapshot = AudioSnapshot{};
         audioSnapshot.earLeft = 0.5;
         audioSnapshot.earRight = 0.5;
     }
-    audioReady.store(false);
     std::thread thread;
     const auto started = Clock::now();
     StartAudio(thread);

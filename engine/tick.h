@@ -1,5 +1,6 @@
 // One simulation tick: atmosphere from the controls, the listener's held-key
-// step, one solver step, the hand-off to audio and the heat-map image.
+// step, one solver step, the hand-off to audio and the heat-map image. It sits
+// above simulation, audio and display, so none of them calls up into another.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "audio/gains.h"
-#include "fresh_scene.h"
+#include "tests/simulation/fresh_scene.h"
 
 namespace {
 

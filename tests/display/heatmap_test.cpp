@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "display/heatmap.h"
-#include "fresh_scene.h"
+#include "tests/simulation/fresh_scene.h"
 
 namespace {
 

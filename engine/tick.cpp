@@ -1,4 +1,4 @@
-#include "simulation/tick.h"
+#include "engine/tick.h"
 
 #include "audio/snapshot.h"
 #include "display/heatmap.h"

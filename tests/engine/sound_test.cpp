@@ -14,7 +14,8 @@
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
-#include "simulation/tick.h"
+#include "engine/program_state.h"
+#include "engine/tick.h"
 
 namespace {
 
@@ -48,13 +49,9 @@ class DemoSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         va::Reset();
-        oscillatorPhases.clear();
-        muted.store(false);
+        ResetProgramState();
         {
             std::lock_guard guard(sceneLock);
-            ResetGrid();
-            ResetFields();
-            BuildWaveTable();
             LoadDemoScene();
         }
         StartAudio(thread);
@@ -62,7 +59,6 @@ protected:
     }
     void TearDown() override {
         StopAudio(thread);
-        muted.store(false);
         va::Reset();
     }
     // One tick per thirtieth of a second of played audio, with the sliders at
