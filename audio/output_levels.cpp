@@ -32,6 +32,12 @@ void SummariseFrames(LevelRing& ring, LevelStretch& stretch, const std::int16_t*
     }
 }
 
+void ResetOutputLevels() {
+    for (auto& slot : outputLevels.slots) slot.store(0);
+    outputLevels.written.store(0);
+    mixedStretch = LevelStretch{};
+}
+
 void RecordMixedBlock(const std::int16_t* frames, int frameCount) {
     SummariseFrames(outputLevels, mixedStretch, frames, frameCount);
 }

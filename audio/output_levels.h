@@ -26,3 +26,6 @@ extern LevelRing outputLevels;
 
 // Audio thread, after each mixed block: folds it into outputLevels.
 void RecordMixedBlock(const std::int16_t* frames, int frameCount);
+
+// Empties the ring and the stretch; only while no audio thread runs.
+void ResetOutputLevels();

@@ -2,6 +2,7 @@
 
 #include "audio/gains.h"
 #include "audio/mixer.h"
+#include "audio/output_levels.h"
 
 AudioSnapshot audioSnapshot;
 std::mutex audioLock;
@@ -49,4 +50,5 @@ void ResetAudioState() {
     audioReady.store(false);
     audioRunning.store(false);
     oscillatorPhases.clear();
+    ResetOutputLevels();
 }
