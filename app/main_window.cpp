@@ -66,29 +66,6 @@ void OnDestroy(plat::Window window) {
     plat::PostQuitMessage(0);
 }
 
-// A timer tick, or the one tick of Step. The plot takes in what the audio
-// thread has played meanwhile and repaints its own box.
-void OnTick(plat::Window window) {
-    {
-        std::lock_guard lock(sceneLock);
-        TickInputs inputs{};
-        inputs.temperature = SliderValue(controlPanel.temperatureSlider, -20, 50);
-        inputs.humidity = SliderValue(controlPanel.humiditySlider, 0, 1);
-        inputs.speedBoost = SliderValue(controlPanel.boostSlider, 0, 30);
-        inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
-        inputs.listenerStep = HeldKeyStep();
-        SimulationTick(inputs);
-        UpdateListenerTrace(listenerTrace, outputLevels);
-        plat::InvalidateRect(window, &canvasRect);
-        const plat::Rect plot = ListenerPlotRect(plat::GetClientRect(window));
-        if (!plot.Empty()) plat::InvalidateRect(window, &plot);
-        if (++statusTickCount >= kStatusRefreshTicks) {
-            statusTickCount = 0;
-            plat::InvalidateRect(window, &statusRect);
-        }
-    }
-}
-
 // The Pause button reads "Resume" while the field is held; the status bar says so.
 void ShowPaused(plat::Window window, bool paused) {
     fieldPaused = paused;
@@ -96,34 +73,46 @@ void ShowPaused(plat::Window window, bool paused) {
     plat::InvalidateRect(window, &statusRect);
 }
 
+enum class TickKind { Timer, Step };
+
+// A timer tick, which leaves the field as it is while paused, or the one tick
+// of Step, which advances it and then holds it. The plot takes in what the
+// audio thread has played meanwhile and repaints its own box.
+void OnTick(plat::Window window, TickKind kind) {
+    std::lock_guard lock(sceneLock);
+    TickInputs inputs{};
+    inputs.temperature = SliderValue(controlPanel.temperatureSlider, -20, 50);
+    inputs.humidity = SliderValue(controlPanel.humiditySlider, 0, 1);
+    inputs.speedBoost = SliderValue(controlPanel.boostSlider, 0, 30);
+    inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
+    inputs.listenerStep = HeldKeyStep();
+    inputs.advanceField = kind == TickKind::Step || !fieldPaused;
+    SimulationTick(inputs);
+    if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
+    UpdateListenerTrace(listenerTrace, outputLevels);
+    plat::InvalidateRect(window, &canvasRect);
+    const plat::Rect plot = ListenerPlotRect(plat::GetClientRect(window));
+    if (!plot.Empty()) plat::InvalidateRect(window, &plot);
+    if (++statusTickCount >= kStatusRefreshTicks) {
+        statusTickCount = 0;
+        plat::InvalidateRect(window, &statusRect);
+    }
+}
+
 // Pause, Step and Silence, from their buttons or their keys.
 void OnFieldCommand(plat::Window window, int id) {
-    switch (id) {
-        case IDC_PAUSE: {
-            std::lock_guard lock(sceneLock);
-            ShowPaused(window, !fieldPaused);
-            break;
-        }
-        case IDC_STEP:
-            {
-                std::lock_guard lock(sceneLock);
-                fieldPaused = false;
-            }
-            OnTick(window);
-            {
-                std::lock_guard lock(sceneLock);
-                ShowPaused(window, true);
-            }
-            break;
-        case IDC_SILENCE: {
-            std::lock_guard lock(sceneLock);
-            SilenceField();
-            // At once, as the button is pressed, not at the next tick.
-            RenderHeatmap();
-            plat::InvalidateRect(window, &canvasRect);
-            break;
-        }
-        default: break;
+    if (id == IDC_STEP) {
+        OnTick(window, TickKind::Step);
+        return;
+    }
+    std::lock_guard lock(sceneLock);
+    if (id == IDC_PAUSE) {
+        ShowPaused(window, !fieldPaused);
+    } else if (id == IDC_SILENCE) {
+        SilenceField();
+        // Shown at once, not at the next tick.
+        RenderHeatmap();
+        plat::InvalidateRect(window, &canvasRect);
     }
 }
 
@@ -213,7 +202,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::Command:
             return OnCommand(window, m);
         case MsgKind::Timer:
-            if (m.id == kTimerId) OnTick(window);
+            if (m.id == kTimerId) OnTick(window, TickKind::Timer);
             return 0;
         case MsgKind::HScroll:
             // The slider values themselves are read at the next tick.
