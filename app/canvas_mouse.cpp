@@ -5,6 +5,7 @@
 
 #include "app/control_panel.h"
 #include "display/control_panel.h"
+#include "display/frame.h"
 #include "display/layout.h"
 #include "platform/menu.h"
 #include "simulation/scene.h"
@@ -14,6 +15,14 @@ namespace {
 bool PaintsWhileDragging(Tool tool) { return tool == Tool::WallFreehand || tool == Tool::Eraser; }
 
 void InvalidateCanvas() { plat::InvalidateRect(mainWindow, &canvasRect); }
+
+// Repaints the tooltip and the drag outline where they were and where they are
+// now, when they changed; the tooltip may reach beyond the canvas.
+void InvalidateMarkChanges(const PointerMarks& before) {
+    const PointerMarks after = CurrentPointerMarks();
+    plat::InvalidateChange(mainWindow, before.tooltip, after.tooltip);
+    plat::InvalidateChange(mainWindow, before.dragOutline, after.dragOutline);
+}
 
 // A press or movement inside the canvas paints the cell under the pointer with
 // the freehand and eraser tools; the cells crossed in between are left alone.
@@ -116,9 +125,13 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     const std::optional<std::size_t> sourceIndex = FindSourceNear(cell);
     const bool listenerHit = ListenerNear(cell);
 
+    // A cell that offers nothing opens nothing, rather than an empty box.
+    const std::vector<MenuEntry> entries =
+        ContextMenuEntries(wall, sourceIndex.has_value(), listenerHit);
+    if (entries.empty()) return;
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;
-    for (const MenuEntry& entry : ContextMenuEntries(wall, sourceIndex.has_value(), listenerHit)) {
+    for (const MenuEntry& entry : entries) {
         if (entry.id == 0) {
             plat::AppendMenuSeparator(menu);
         } else {
@@ -155,6 +168,7 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
 }
 
 void OnLeftButtonDown(plat::Point p) {
+    const PointerMarks before = CurrentPointerMarks();
     if (PointInCanvas(p)) {
         interaction.buttonDown = true;
         interaction.dragInCanvas = true;
@@ -163,9 +177,11 @@ void OnLeftButtonDown(plat::Point p) {
     }
     UpdateHover(p);
     InvalidateCanvas();
+    InvalidateMarkChanges(before);
 }
 
 void OnMouseMove(plat::Point p) {
+    const PointerMarks before = CurrentPointerMarks();
     // The button state of the movement is not consulted: a drag lasts until a
     // release reaches the main window.
     if (interaction.buttonDown && interaction.dragInCanvas && PointInCanvas(p)) {
@@ -174,13 +190,17 @@ void OnMouseMove(plat::Point p) {
     }
     UpdateHover(p);
     UpdateHoveredControl(p);
-    InvalidateCanvas();
+    // A painted cell shows from the next tick on, which repaints the canvas;
+    // a movement itself changes only the tooltip and the drag outline.
+    InvalidateMarkChanges(before);
 }
 
 void OnLeftButtonUp(plat::Point p) {
+    const PointerMarks before = CurrentPointerMarks();
     FinishDrag(p);
     UpdateHover(p);
     InvalidateCanvas();
+    InvalidateMarkChanges(before);
 }
 
 void OnRightButtonDown(plat::Window window, plat::Point p) {

@@ -6,6 +6,7 @@
 #include "app/field_keys.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/side_panel.h"
 #include "platform/controls.h"
 #include "platform/event_sound.h"
 #include "platform/text.h"
@@ -43,9 +44,7 @@ plat::Window CreateSlider(plat::Window parent, int id, int x, int y, int width, 
 }
 
 void CreateControlPanel(plat::Window main) {
-    controlPanel.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
-    controlPanel.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
-    controlPanel.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+    CreatePanelFonts(controlPanel);
     plat::RegisterControlClasses();
 
     controlPanel.toolCombo = CreateDropDown(
@@ -97,16 +96,15 @@ std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {
 }
 
 void UpdateHoveredControl(plat::Point point) {
+    plat::Window candidate = nullptr;
     if (point.x <= kPanelWidth || point.y >= statusRect.top) {
         plat::Window child = plat::ChildWindowFromPoint(mainWindow, point);
-        plat::Window candidate = IsPanelControl(child) ? child : nullptr;
-        if (candidate != interaction.hoveredControl) {
-            interaction.hoveredControl = candidate;
-            if (candidate != nullptr) plat::PlayEventSound("SystemAsterisk");
-            plat::InvalidateRect(mainWindow, nullptr);
-        }
-    } else if (interaction.hoveredControl != nullptr) {
-        interaction.hoveredControl = nullptr;
-        plat::InvalidateRect(mainWindow, nullptr);
+        candidate = IsPanelControl(child) ? child : nullptr;
     }
+    if (candidate == interaction.hoveredControl) return;
+    // Only the highlight bands change: the old one goes, the new one comes.
+    const plat::Rect before = HoverHighlightArea();
+    interaction.hoveredControl = candidate;
+    if (candidate != nullptr) plat::PlayEventSound("SystemAsterisk");
+    plat::InvalidateChange(mainWindow, before, HoverHighlightArea());
 }

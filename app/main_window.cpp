@@ -41,11 +41,6 @@ void StopAudioAtExit() {
     StopAudio(audioThread);
 }
 
-void DeleteFontIfAny(plat::Font& font) {
-    if (font != nullptr) plat::DeleteFont(font);
-    font = nullptr;
-}
-
 void OnCreate(plat::Window window) {
     mainWindow = window;
     statusTickCount = 0;
@@ -59,9 +54,7 @@ void OnCreate(plat::Window window) {
 void OnDestroy(plat::Window window) {
     // The audio thread goes first, so no block is mixed after the window is gone.
     StopAudio(audioThread);
-    DeleteFontIfAny(controlPanel.mediumFont);
-    DeleteFontIfAny(controlPanel.smallFont);
-    DeleteFontIfAny(controlPanel.largeFont);
+    DeletePanelFonts(controlPanel);
     plat::KillTimer(window, kTimerId);
     plat::PostQuitMessage(0);
 }
@@ -192,6 +185,9 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 return 0;
             }
             if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
+            // The first press moves at once; while the key is held the tick
+            // moves one cell, so its repeats would only add extra steps.
+            if (m.repeat) return 0;
             {
                 std::lock_guard lock(sceneLock);
                 const ListenerStep step = HeldKeyStep();

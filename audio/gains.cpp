@@ -5,6 +5,37 @@
 
 #include "simulation/scene.h"
 
+namespace {
+
+// A wall sample takes away (1 - transmission) times a loss that grows with the
+// wall's thickness (clamped to what painting gives), bounded.
+constexpr double kThicknessMin = 0.05, kThicknessMax = 3.0;
+constexpr double kLossPerThickness = 0.28;
+constexpr double kLossBase = 0.35;
+constexpr double kLossMin = 0.02, kLossMax = 0.995;
+// Each wall sample bordering air lets this much of the lost sound round the
+// wall, up to a cap.
+constexpr double kLeakPerBoundaryHit = 0.022;
+constexpr double kLeakCap = 0.28;
+constexpr double kTransmissionMin = 0.001;
+
+// Air absorption grows with the square of the frequency in kHz and in dry air.
+constexpr double kAbsorptionPerKhzSquared = 0.00035;
+constexpr double kAbsorptionBase = 0.0008;
+constexpr double kAbsorptionDryness = 0.0025;
+constexpr double kAbsorptionDistanceScale = 0.65;
+// Distance law: 1 / (quadratic + linear + 1) in cells, never closer than one cell.
+constexpr double kSpreadQuadratic = 0.004;
+constexpr double kSpreadLinear = 0.07;
+constexpr double kNearestDistance = 1.0;
+constexpr double kPathGain = 1.35;
+// Panning: full to one side 24 cells to the side, and never more than 0.48
+// off the centre's even split.
+constexpr double kPanWidthCells = 24.0;
+constexpr double kPanLimit = 0.48;
+
+}  // namespace
+
 double PathTransmission(double fromX, double fromY, double toX, double toY) {
     const double dx = toX - fromX;
     const double dy = toY - fromY;
@@ -23,8 +54,9 @@ double PathTransmission(double fromX, double fromY, double toX, double toY) {
         const Cell& cell = grid[k];
         if (!cell.isWall) continue;
         const double tr = LookupMaterial(cell.material).transmission;
-        const double th = std::clamp(cell.thickness, 0.05, 3.0);
-        const double loss = std::clamp((1.0 - tr) * (th * 0.28 + 0.35), 0.02, 0.995);
+        const double th = std::clamp(cell.thickness, kThicknessMin, kThicknessMax);
+        const double loss =
+            std::clamp((1.0 - tr) * (th * kLossPerThickness + kLossBase), kLossMin, kLossMax);
         transmission *= 1.0 - loss;
         // A wall sample on a surface that borders air lets a little sound round it.
         const bool bordersAir = (cx > 0 && !grid[k - 1].isWall) ||
@@ -33,8 +65,8 @@ double PathTransmission(double fromX, double fromY, double toX, double toY) {
                                 (cy < kGridHeight - 1 && !grid[k + kGridWidth].isWall);
         if (bordersAir) ++boundaryHits;
     }
-    const double leak = std::clamp(boundaryHits * 0.022, 0.0, 0.28);
-    return std::clamp(transmission + (1.0 - transmission) * leak, 0.001, 1.0);
+    const double leak = std::clamp(boundaryHits * kLeakPerBoundaryHit, 0.0, kLeakCap);
+    return std::clamp(transmission + (1.0 - transmission) * leak, kTransmissionMin, 1.0);
 }
 
 void ComputeSourceGains(AudioSnapshot& snap) {
@@ -46,19 +78,19 @@ void ComputeSourceGains(AudioSnapshot& snap) {
         rx = snap.listenerX;
         ry = snap.listenerY;
     }
-    const double dryness = (1.0 - snap.humidity) * 0.0025;
+    const double dryness = (1.0 - snap.humidity) * kAbsorptionDryness;
     for (std::size_t i = 0; i < snap.sources.size(); ++i) {
         const SoundSource& src = snap.sources[i];
         const double dx = src.x - rx;
         const double dy = src.y - ry;
-        const double d = std::max(std::hypot(dx, dy), 1.0);
+        const double d = std::max(std::hypot(dx, dy), kNearestDistance);
         const double transmission = PathTransmission(src.x, src.y, rx, ry);
-        const double k = src.frequency / 1000.0;
-        const double a = k * k * 0.00035 + 0.0008 + dryness;
-        const double air = std::exp(-a * d * 0.65);
-        const double spread = 1.0 / (0.004 * d * d + (0.07 * d + 1.0));
-        const double g = spread * transmission * air * 1.35;
-        const double m = std::clamp(dx / 24.0, -1.0, 1.0) * 0.48;
+        const double k = src.frequency / 1000.0;  // kHz
+        const double a = k * k * kAbsorptionPerKhzSquared + kAbsorptionBase + dryness;
+        const double air = std::exp(-a * d * kAbsorptionDistanceScale);
+        const double spread = 1.0 / (kSpreadQuadratic * d * d + (kSpreadLinear * d + 1.0));
+        const double g = spread * transmission * air * kPathGain;
+        const double m = std::clamp(dx / kPanWidthCells, -1.0, 1.0) * kPanLimit;
         snap.gains[i] = SourceGain{(0.5 - m) * g, (m + 0.5) * g};
     }
 }

@@ -25,7 +25,6 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
         snap.listenerX = scene.listener.x;
         snap.listenerY = scene.listener.y;
     }
-    snap.temperature = scene.temperature;
     snap.humidity = scene.humidity;
     snap.sources = scene.sources;
     snap.earLeft = earLeft;

@@ -18,7 +18,6 @@ struct AudioSnapshot {
     bool listenerPresent = false;
     double listenerX = 0;
     double listenerY = 0;
-    double temperature = 18;  // carried along; no audio computation reads it
     double humidity = 0.7;
     double earLeft = 0;
     double earRight = 0;

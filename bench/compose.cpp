@@ -35,9 +35,9 @@ using namespace plat;
 constexpr int kWidth = 1280, kHeight = 860;
 
 struct Fonts {
-    Font large = CreateFont("Segoe UI, Open Sans, Noto Sans, DejaVu Sans", 22, 600);
-    Font medium = CreateFont("Segoe UI, Open Sans, Noto Sans, DejaVu Sans", 16, 500);
-    Font small = CreateFont("Segoe UI, Open Sans, Noto Sans, DejaVu Sans", 14, 400);
+    Font large = CreateFont(kUiFontFamilies, 22, 600);
+    Font medium = CreateFont(kUiFontFamilies, 16, 500);
+    Font small = CreateFont(kUiFontFamilies, 14, 400);
 };
 
 void ComposeFrame(Surface& back, const std::vector<std::uint32_t>& image, const Fonts& f) {

@@ -23,7 +23,8 @@ CanvasSize DrawingSize(const plat::Rect& r) {
 // Markers spread the 192 columns over 191 intervals (and the rows over 115),
 // so the last column's marker sits on the image's right edge.
 plat::Point MarkerCentre(const plat::Rect& r, CanvasSize size, double x, double y) {
-    return {r.left + int(x / 191.0 * size.w), r.top + int(y / 115.0 * size.h)};
+    return {r.left + int(x / (kGridWidth - 1.0) * size.w),
+            r.top + int(y / (kGridHeight - 1.0) * size.h)};
 }
 
 void DrawMarker(plat::Surface& s, plat::Point c, int radius, plat::Colour fill) {
@@ -37,13 +38,31 @@ int RowTop(const plat::Rect& r, CanvasSize size, int cy) { return r.top + cy * s
 
 }  // namespace
 
+plat::Rect CanvasFrameArea() { return plat::Inflate(canvasRect, 2, 2); }
+
+plat::Rect DragPreviewOutline() {
+    if (!interaction.buttonDown || !interaction.dragInCanvas ||
+        SelectedTool() != Tool::WallRectangle)
+        return {};
+    const plat::Rect r = canvasRect;
+    const CanvasSize size = DrawingSize(r);
+    const CellCoord a = interaction.dragStart;
+    const CellCoord b = interaction.dragCurrent;
+    return {std::min(ColLeft(r, size, a.x), ColLeft(r, size, b.x)),
+            std::min(RowTop(r, size, a.y), RowTop(r, size, b.y)),
+            std::max(ColLeft(r, size, a.x + 1), ColLeft(r, size, b.x + 1)),
+            std::max(RowTop(r, size, a.y + 1), RowTop(r, size, b.y + 1))};
+}
+
 void DrawCanvas(plat::Surface& s) {
     const plat::Rect r = canvasRect;
     const CanvasSize size = DrawingSize(r);
+    const plat::Rect image{r.left, r.top, r.left + size.w, r.top + size.h};
 
-    plat::FillRect(s, plat::Inflate(r, 2, 2), colours::kCanvasFrame);
-    plat::StretchImage(s, {r.left, r.top, r.left + size.w, r.top + size.h}, scene.pixels.data(),
-                       kGridWidth, kGridHeight);
+    // The image covers the frame's inside, so only the border around it is filled.
+    const plat::Rect holes[] = {image};
+    plat::FillRectExcept(s, CanvasFrameArea(), colours::kCanvasFrame, holes);
+    plat::StretchImage(s, image, scene.pixels.data(), kGridWidth, kGridHeight);
 
     for (int i = 0; i <= 10; ++i) {
         const int x = r.left + i * size.w / 10;
@@ -62,14 +81,7 @@ void DrawCanvas(plat::Surface& s) {
                    colours::kListenerMarker);
     }
 
-    if (interaction.buttonDown && interaction.dragInCanvas &&
-        SelectedTool() == Tool::WallRectangle) {
-        const CellCoord a = interaction.dragStart;
-        const CellCoord b = interaction.dragCurrent;
-        const plat::Rect outline{std::min(ColLeft(r, size, a.x), ColLeft(r, size, b.x)),
-                                 std::min(RowTop(r, size, a.y), RowTop(r, size, b.y)),
-                                 std::max(ColLeft(r, size, a.x + 1), ColLeft(r, size, b.x + 1)),
-                                 std::max(RowTop(r, size, a.y + 1), RowTop(r, size, b.y + 1))};
+    const plat::Rect outline = DragPreviewOutline();
+    if (!outline.Empty())
         plat::DrawRectOutline(s, outline, colours::kDragPreview, plat::LineStyle::Dotted);
-    }
 }

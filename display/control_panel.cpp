@@ -8,6 +8,19 @@
 ControlPanel controlPanel;
 plat::WindowProc previousComboProc = nullptr;
 
+void CreatePanelFonts(ControlPanel& panel) {
+    panel.largeFont = plat::CreateFont(plat::kUiFontFamilies, 22, 600);
+    panel.mediumFont = plat::CreateFont(plat::kUiFontFamilies, 16, 500);
+    panel.smallFont = plat::CreateFont(plat::kUiFontFamilies, 14, 400);
+}
+
+void DeletePanelFonts(ControlPanel& panel) {
+    for (plat::Font* font : {&panel.largeFont, &panel.mediumFont, &panel.smallFont}) {
+        if (*font != nullptr) plat::DeleteFont(*font);
+        *font = nullptr;
+    }
+}
+
 double SliderValue(plat::Window slider, double lo, double hi) {
     // A missing control answers as an empty range would.
     if (!slider) return lo;

@@ -33,9 +33,6 @@ constexpr int IDC_SILENCE = 118;
 constexpr int kFirstControlId = IDC_TOOL;
 constexpr int kLastControlId = IDC_SILENCE;
 
-// Families asked of the font layer for all three fonts, best first.
-inline constexpr std::string_view kFontFamilies = "Segoe UI, Open Sans, Noto Sans, DejaVu Sans";
-
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
     plat::Font mediumFont = nullptr;  // cell height 16, weight 500; set on every control
@@ -53,6 +50,11 @@ struct ControlPanel {
 };
 
 extern ControlPanel controlPanel;
+
+// The panel's three fonts, from the layer's user-interface families; missing
+// ones stay nullptr. Deleting clears them.
+void CreatePanelFonts(ControlPanel& panel);
+void DeletePanelFonts(ControlPanel& panel);
 
 // The drop-down lists' procedure before their key filter replaced it.
 extern plat::WindowProc previousComboProc;

@@ -14,11 +14,19 @@
 
 namespace {
 
+constexpr std::string_view kWallTooltipText = "Right-click: edit wall in real time";
+
+plat::Rect WallTooltipBox(plat::Point mouse) {
+    return {mouse.x + 14, mouse.y + 14, mouse.x + 310, mouse.y + 44};
+}
+
+plat::Point WallTooltipTextAt(plat::Point mouse) { return {mouse.x + 22, mouse.y + 20}; }
+
 void DrawTooltip(plat::Surface& s) {
     const plat::Point m = interaction.lastMousePoint;
-    plat::FillRect(s, {m.x + 14, m.y + 14, m.x + 310, m.y + 44}, colours::kTooltipBox);
-    plat::DrawText(s, controlPanel.smallFont, {m.x + 22, m.y + 20}, colours::kTooltipText,
-                   std::wstring_view(L"Right-click: edit wall in real time"));
+    plat::FillRect(s, WallTooltipBox(m), colours::kTooltipBox);
+    plat::DrawText(s, controlPanel.smallFont, WallTooltipTextAt(m), colours::kTooltipText,
+                   kWallTooltipText);
 }
 
 // At most one notice: the start-up one wins over the mute one.
@@ -34,8 +42,25 @@ void DrawAudioNotice(plat::Surface& s) {
 
 }  // namespace
 
+plat::Rect WallTooltipArea(plat::Point mouse) {
+    const plat::Point at = WallTooltipTextAt(mouse);
+    const plat::Point text = plat::MeasureText(controlPanel.smallFont, kWallTooltipText);
+    return plat::Union(WallTooltipBox(mouse), {at.x, at.y, at.x + text.x, at.y + text.y});
+}
+
+PointerMarks CurrentPointerMarks() {
+    PointerMarks marks;
+    if (interaction.tooltipVisible) marks.tooltip = WallTooltipArea(interaction.lastMousePoint);
+    marks.dragOutline = DragPreviewOutline();
+    return marks;
+}
+
 void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
-    plat::FillRect(back, client, colours::kWindowBackground);
+    // The background shows only where the panel, the canvas and the status bar
+    // leave it, so no pixel is filled twice; every layer below is drawn within
+    // the surface's clip only.
+    const plat::Rect covered[] = {PanelArea(client), StatusBarArea(client), CanvasFrameArea()};
+    plat::FillRectExcept(back, client, colours::kWindowBackground, covered);
     std::lock_guard<std::mutex> hold(sceneLock);
     DrawSidePanel(back, client);
     DrawListenerPlot(back, client, listenerTrace);
@@ -47,16 +72,9 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
 }
 
 void PaintFrame(plat::Window window) {
+    // The layer's frame keeps what was shown last, so only the invalid area,
+    // to which the paint surface is clipped, is composed again.
     plat::Surface& target = plat::BeginPaint(window);
-    const plat::Rect client = plat::GetClientRect(window);
-
-    // Reused from paint to paint, so a frame allocates nothing once the window
-    // has reached its size.
-    static plat::Surface back;
-    back.Resize(client.right, client.bottom);
-    ComposeFrame(back, client);
-
-    // The paint surface is clipped to the invalid area: only that reaches the screen.
-    plat::CopySurface(target, 0, 0, back);
+    ComposeFrame(target, plat::GetClientRect(window));
     plat::EndPaint(window);
 }

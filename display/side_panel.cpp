@@ -17,20 +17,45 @@ namespace {
 
 struct Heading {
     std::wstring_view text;
-    int y;
+    plat::Point at;
 };
 
+// Each heading lies wholly in free panel space, clear of every control and of
+// the hover band around it. The sliders' legend sits in the band under the
+// Thickness slider; "Scenes" has no free band above its buttons (Mute and Clear
+// end 10 px above them), so it closes their first row on the right.
 constexpr Heading kHeadings[] = {
-    {L"Tool", 72},        {L"Material", 132},   {L"Source", 192},
-    {L"Freq / Amp / Thick", 252}, {L"Atmosphere", 352}, {L"Volume", 472},
-    {L"Scenes", 532},
+    {L"Tool", {14, 72}},
+    {L"Material", {14, 132}},
+    {L"Source", {14, 192}},
+    {L"Freq / Amp / Thick", {14, 302}},
+    {L"Atmosphere", {14, 352}},
+    {L"Volume", {14, 472}},
+    {L"Scenes", {204, 561}},
 };
 
 }  // namespace
 
+plat::Rect PanelArea(const plat::Rect& client) {
+    return {0, 0, kPanelWidth, client.bottom - kStatusBarHeight};
+}
+
+plat::Rect StatusBarArea(const plat::Rect& client) {
+    return {0, client.bottom - kStatusBarHeight, client.right, client.bottom};
+}
+
+plat::Rect HoverHighlightArea() {
+    const plat::Window hovered = interaction.hoveredControl;
+    if (!hovered || !IsPanelControl(hovered)) return {};
+    const plat::Rect screen = plat::GetWindowRect(hovered);
+    plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
+    plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
+    return plat::Inflate({corners[0].x, corners[0].y, corners[1].x, corners[1].y}, 3, 3);
+}
+
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     const int bottom = client.bottom;
-    plat::FillRect(s, {0, 0, kPanelWidth, bottom - kStatusBarHeight}, colours::kPanelBackground);
+    plat::FillRect(s, PanelArea(client), colours::kPanelBackground);
     // The status bar, painted later, covers the divider's lowest part.
     plat::DrawLine(s, {kPanelWidth - 1, 0}, {kPanelWidth - 1, bottom}, colours::kDivider);
 
@@ -38,18 +63,12 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     plat::DrawText(s, controlPanel.smallFont, {14, 38}, colours::kSubtitle,
                    std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
     for (const Heading& h : kHeadings) {
-        plat::DrawText(s, controlPanel.mediumFont, {14, h.y}, colours::kHeading, h.text);
+        plat::DrawText(s, controlPanel.mediumFont, h.at, colours::kHeading, h.text);
     }
 
     // The control paints itself over the fill, leaving a 3-pixel band around it.
-    const plat::Window hovered = interaction.hoveredControl;
-    if (hovered && IsPanelControl(hovered)) {
-        const plat::Rect screen = plat::GetWindowRect(hovered);
-        plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
-        plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
-        const plat::Rect band{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-        plat::FillRect(s, plat::Inflate(band, 3, 3), colours::kHoverHighlight);
-    }
+    const plat::Rect band = HoverHighlightArea();
+    if (!band.Empty()) plat::FillRect(s, band, colours::kHoverHighlight);
 }
 
 int PeakPercent() {
@@ -77,7 +96,7 @@ int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity], int peakPercent) {
 void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
     const int right = client.right;
     const int barTop = client.bottom - kStatusBarHeight;
-    plat::FillRect(s, {0, barTop, right, client.bottom}, colours::kStatusBackground);
+    plat::FillRect(s, StatusBarArea(client), colours::kStatusBackground);
     plat::DrawLine(s, {0, barTop}, {right, barTop}, colours::kStatusTopLine);
 
     const int pct = PeakPercent();

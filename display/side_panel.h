@@ -12,6 +12,12 @@ inline constexpr int kStatusLineCapacity = 360;
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client);
 void DrawStatusBar(plat::Surface& s, const plat::Rect& client);
 
+// The areas the two fill wholly with their background before drawing on it.
+plat::Rect PanelArea(const plat::Rect& client);
+plat::Rect StatusBarArea(const plat::Rect& client);
+// The highlight band around the hovered panel control; empty when none is shown.
+plat::Rect HoverHighlightArea();
+
 // The output peak in whole percent, 0..100, from the audio thread's peakLevel.
 int PeakPercent();
 // The status line for the current scene and the given peak, into line; returns

@@ -27,7 +27,10 @@ bool WaitForInput(int timeoutMs);
 
 std::uint64_t NowMs();
 
-// Shows the frame; dirty is the part that changed since the last present.
+// Shows the frame; dirty is the part that changed since the last present. A
+// backend copies that part only (nothing else of the frame has changed) and
+// keeps showing the rest as it was; a new window size comes with the whole
+// client area dirty.
 void Present(const Surface& frame, const Rect& dirty);
 
 // Screen position of the top-level window's client area.

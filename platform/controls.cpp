@@ -53,10 +53,11 @@ void SetFocused(Window w, State& st, bool focused) {
 
 void RegisterControlClasses() {
     // RegisterClass refuses a taken name, which makes this idempotent.
-    RegisterClass(kButtonClass, control::ButtonProc);
-    RegisterClass(kCheckBoxClass, control::CheckBoxProc);
-    RegisterClass(kComboBoxClass, control::ComboBoxProc);
-    RegisterClass(kTrackbarClass, control::TrackbarProc);
+    const ClassOptions controlClass{.focusOnClick = true, .tabStop = true};
+    RegisterClass(kButtonClass, control::ButtonProc, controlClass);
+    RegisterClass(kCheckBoxClass, control::CheckBoxProc, controlClass);
+    RegisterClass(kComboBoxClass, control::ComboBoxProc, controlClass);
+    RegisterClass(kTrackbarClass, control::TrackbarProc, controlClass);
 }
 
 void SetControlFont(Window w, Font f) {

@@ -46,6 +46,31 @@ constexpr Rect Intersect(const Rect& a, const Rect& b) {
     return r;
 }
 
+// The smallest rectangle holding both; an empty one counts as nothing.
+constexpr Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+// The parts of a outside b as at most four disjoint rectangles (above, below,
+// left, right of b); returns how many were written to out.
+constexpr int Subtract(const Rect& a, const Rect& b, Rect (&out)[4]) {
+    if (a.Empty()) return 0;
+    const Rect cut = Intersect(a, b);
+    if (cut.Empty()) {
+        out[0] = a;
+        return 1;
+    }
+    int n = 0;
+    if (a.top < cut.top) out[n++] = {a.left, a.top, a.right, cut.top};
+    if (cut.bottom < a.bottom) out[n++] = {a.left, cut.bottom, a.right, a.bottom};
+    if (a.left < cut.left) out[n++] = {a.left, cut.top, cut.left, cut.bottom};
+    if (cut.right < a.right) out[n++] = {cut.right, cut.top, a.right, cut.bottom};
+    return n;
+}
+
 constexpr Rect Inflate(const Rect& r, int dx, int dy) {
     return {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
 }

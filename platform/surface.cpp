@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 void Surface::Resize(int w, int h) {
@@ -53,6 +57,17 @@ void FillRect(Surface& s, const Rect& r, Colour c) {
     Rect target = Intersect(Offset(r, s.origin), EffectiveClip(s));
     if (target.Empty()) return;
     FillClipped(s, target, ColourToPixel(c));
+}
+
+void FillRectExcept(Surface& s, const Rect& r, Colour c, std::span<const Rect> holes) {
+    if (r.Empty()) return;
+    if (holes.empty()) {
+        FillRect(s, r, c);
+        return;
+    }
+    Rect pieces[4];
+    const int n = Subtract(r, holes.front(), pieces);
+    for (int i = 0; i < n; ++i) FillRectExcept(s, pieces[i], c, holes.subspan(1));
 }
 
 void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style) {
@@ -159,32 +174,35 @@ void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int i
     if (d.Empty()) return;
     Rect target = Intersect(d, EffectiveClip(s));
     if (target.Empty()) return;
-    const int dw = d.Width(), dh = d.Height();
+    const long long dw = d.Width(), dh = d.Height();
+    const int count = target.Width();
 
     // Destination column i takes source column i * imageWidth / dw; the table
-    // covers the visible columns only and keeps its allocation between calls.
+    // covers the visible columns only. One source row's span is expanded once
+    // through it. Both keep their allocation between calls.
     static thread_local std::vector<int> columns;
-    const int count = target.Width();
-    if (int(columns.size()) < count) columns.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        long long dx = target.left - d.left + i;
-        columns[std::size_t(i)] = int(dx * imageWidth / dw);
+    static thread_local std::vector<std::uint32_t> expanded;
+    if (int(columns.size()) < count) {
+        columns.resize(std::size_t(count));
+        expanded.resize(std::size_t(count));
     }
+    for (int i = 0; i < count; ++i)
+        columns[std::size_t(i)] = int((target.left - d.left + i) * imageWidth / dw);
 
-    int previousSource = -1;
-    const std::uint32_t* previousRow = nullptr;
-    for (int y = target.top; y < target.bottom; ++y) {
-        int sourceRow = int((long long)(y - d.top) * imageHeight / dh);
-        std::uint32_t* out = s.pixels.data() + std::size_t(y) * s.width + target.left;
-        if (sourceRow == previousSource) {
-            // Enlarging repeats rows: copy the one just made.
-            std::memcpy(out, previousRow, std::size_t(count) * sizeof(std::uint32_t));
-        } else {
-            const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
-            for (int i = 0; i < count; ++i) out[i] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
-        }
-        previousSource = sourceRow;
-        previousRow = out;
+    int y = target.top;
+    while (y < target.bottom) {
+        const int sourceRow = int((y - d.top) * (long long)imageHeight / dh);
+        // The destination rows that show this source row: up to the first row
+        // of the next one, which is ceil((sourceRow + 1) * dh / imageHeight).
+        const long long nextTop = d.top + ((sourceRow + 1) * dh + imageHeight - 1) / imageHeight;
+        const int rowsEnd = int(std::min<long long>(nextTop, target.bottom));
+
+        const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
+        for (int i = 0; i < count; ++i)
+            expanded[std::size_t(i)] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
+        for (; y < rowsEnd; ++y)
+            std::memcpy(s.pixels.data() + std::size_t(y) * s.width + target.left, expanded.data(),
+                        std::size_t(count) * sizeof(std::uint32_t));
     }
 }
 
@@ -201,6 +219,35 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
         std::memcpy(dst.pixels.data() + std::size_t(row) * dst.width + target.left, in,
                     std::size_t(count) * sizeof(std::uint32_t));
     }
+}
+
+void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area) {
+    const Rect r = Intersect(area, Intersect({0, 0, dst.width, dst.height}, {0, 0, src.width, src.height}));
+    for (int y = r.top; y < r.bottom; ++y)
+        StreamPixels(dst.pixels.data() + std::size_t(y) * dst.width + r.left,
+                     src.pixels.data() + std::size_t(y) * src.width + r.left, r.Width());
+    FinishStreaming();
+}
+
+void StreamPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {
+#if defined(__SSE2__)
+    // Stores that bypass the cache: the destination is not read again soon, and
+    // the cache need not fetch the lines it is about to overwrite.
+    int i = 0;
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
+    for (; i + 4 <= count; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; i < count; ++i) dst[i] = src[i];
+#else
+    if (count > 0) std::memcpy(dst, src, std::size_t(count) * sizeof(std::uint32_t));
+#endif
+}
+
+void FinishStreaming() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 }  // namespace plat

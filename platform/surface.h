@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -27,6 +28,9 @@ struct Surface {
 enum class LineStyle { Solid, Dotted };
 
 void FillRect(Surface& s, const Rect& r, Colour c);
+// Fills r but for the parts inside any of holes, which something drawn later
+// covers wholly, so those pixels are written once only.
+void FillRectExcept(Surface& s, const Rect& r, Colour c, std::span<const Rect> holes);
 // One-pixel line from a to b, b excluded. Dotted: one pixel on, one off, starting on.
 void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style = LineStyle::Solid);
 // One-pixel outline on the inside of r (last column right - 1, last row bottom - 1);
@@ -41,5 +45,14 @@ void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int i
 // Block copy of the whole of src, from its pixel (0, 0) (its origin is ignored),
 // into dst at (x, y) in dst's coordinates, clipped by dst.clip.
 void CopySurface(Surface& dst, int x, int y, const Surface& src);
+// Copies the pixels of area (pixel coordinates, cut to both surfaces) from src
+// to the same place in dst; clips and origins are ignored.
+void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area);
+
+// Copies count pixels to memory that is not read back soon (a frame on its way
+// to the screen), past the cache. FinishStreaming orders those stores before
+// anything that follows it, such as handing the memory to the window system.
+void StreamPixels(std::uint32_t* dst, const std::uint32_t* src, int count);
+void FinishStreaming();
 
 }  // namespace plat

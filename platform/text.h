@@ -15,8 +15,12 @@ namespace plat {
 struct FontRec;
 using Font = FontRec*;  // nullptr: no font
 
+// The faces asked for user-interface text, best first: the program's fonts and
+// the layer's tests all use this list.
+inline constexpr std::string_view kUiFontFamilies = "Segoe UI, Open Sans, Noto Sans, DejaVu Sans";
+
 // families: a comma-separated list in order of preference, such as
-// "Segoe UI, Open Sans, Noto Sans, DejaVu Sans". nullptr when no face can be opened.
+// kUiFontFamilies. nullptr when no face can be opened.
 Font CreateFont(std::string_view families, int cellHeight, int weight);
 void DeleteFont(Font f);
 bool IsFont(Font f);  // created and not yet deleted

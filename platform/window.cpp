@@ -19,6 +19,7 @@ struct WindowRec {
     std::string className;
     WindowProc proc = nullptr;
     bool focusOnClick = true;
+    bool tabStop = false;
     int id = 0;
     Rect rect;  // in the parent's client coordinates; a top-level's is (0, 0, w, h)
     std::string text;
@@ -71,13 +72,6 @@ Layer g;
 bool Alive(const WindowRec* w) { return w != nullptr && g.live.count(w) != 0; }
 
 Rect ClientRectOf(const WindowRec* w) { return {0, 0, w->rect.Width(), w->rect.Height()}; }
-
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
 
 Rect Offset(const Rect& r, Point d) { return {r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y}; }
 
@@ -356,6 +350,7 @@ Window CreateWindowRec(std::string_view className, std::string_view text, Window
     rec->className = std::string(className);
     rec->proc = cls->second.proc;
     rec->focusOnClick = cls->second.options.focusOnClick;
+    rec->tabStop = cls->second.options.tabStop;
     rec->id = id;
     rec->rect = rect;
     rec->text = std::string(text);
@@ -364,6 +359,24 @@ Window CreateWindowRec(std::string_view className, std::string_view text, Window
     g.records.push_back(std::move(rec));
     g.live.insert(w);
     return w;
+}
+
+bool IsTabStop(const WindowRec* w) {
+    return Alive(w) && w->tabStop && w->parent == g.top && w->visible && w->enabled;
+}
+
+// The tab stop after (or before) `from` among the top-level's children in
+// creation order, wrapping; from the top-level itself, the first (or the last).
+Window NextTabStop(Window from, bool backward) {
+    std::vector<Window> stops;
+    for (const auto& rec : g.records)
+        if (IsTabStop(rec.get())) stops.push_back(rec.get());
+    if (stops.empty()) return nullptr;
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end()) return backward ? stops.back() : stops.front();
+    const std::size_t i = std::size_t(at - stops.begin());
+    const std::size_t n = stops.size();
+    return stops[backward ? (i + n - 1) % n : (i + 1) % n];
 }
 
 void DestroyTree(Window w) {
@@ -476,6 +489,11 @@ std::intptr_t DefWindowProc(Window w, const Message& m) {
         case MsgKind::Paint:
             BeginPaint(w);
             EndPaint(w);
+            return 0;
+        case MsgKind::KeyDown:
+            if (m.key == key::Tab && !m.alt && !m.ctrl && (w == g.top || IsTabStop(w))) {
+                if (Window next = NextTabStop(w, m.shift)) SetFocus(next);
+            }
             return 0;
         default:
             return 0;
@@ -676,6 +694,12 @@ void InvalidateRect(Window w, const Rect* rect) {
     const Rect local = rect != nullptr ? Intersect(*rect, client) : client;
     if (local.Empty()) return;
     InvalidateInTop(Intersect(Offset(local, OriginInTop(w)), VisibleRectInTop(w)));
+}
+
+void InvalidateChange(Window w, const Rect& before, const Rect& after) {
+    if (before == after || (before.Empty() && after.Empty())) return;
+    if (!before.Empty()) InvalidateRect(w, &before);
+    if (!after.Empty()) InvalidateRect(w, &after);
 }
 
 Surface& BeginPaint(Window w) {

@@ -20,6 +20,9 @@
 //   the press changes no focus.
 // - Key input goes to the focus window, or to the top-level window when no
 //   window has the focus.
+// - Tab, left to DefWindowProc, moves the focus to the next tab-stop child of
+//   the top-level window in creation order, Shift+Tab to the previous one; both
+//   wrap, and from the top-level itself they go to the first or the last.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +79,7 @@ using WindowProc = std::intptr_t (*)(Window, const Message&);
 
 struct ClassOptions {
     bool focusOnClick = true;  // a left press on a child of this class focuses it
+    bool tabStop = false;      // Tab and Shift+Tab stop at children of this class
 };
 
 // Class registry. Returns false when the name is taken.
@@ -168,6 +172,10 @@ void KillTimer(Window w, int id);
 // Invalidation and painting. nullptr rect: the whole client area. A child's
 // invalid area becomes part of its top-level window's.
 void InvalidateRect(Window w, const Rect* rect);
+// For something drawn at `before` that is now drawn at `after` (a tooltip, an
+// outline, a highlight; empty: not drawn): invalidates both areas when they
+// differ and nothing when they are the same.
+void InvalidateChange(Window w, const Rect& before, const Rect& after);
 // The surface to paint on, in client coordinates, clipped to the invalid area,
 // which BeginPaint validates. On a top-level window it is the window's frame.
 // Once the top-level's Paint handler has returned (after its EndPaint), the

@@ -7,9 +7,9 @@
 #include "simulation/solver.h"
 
 const Material kMaterials[kMaterialCount] = {
-    {L"Concrete", 0x7E6C64, 0.06, 0.08, 0.28, 2400, 9.8e6},
-    {L"Glass", 0xDCAA5A, 0.03, 0.4, 0.78, 2500, 1.2e7},
-    {L"Wood", 0x3E6082, 0.1, 0.24, 0.52, 650, 1.8e6},
+    {L"Concrete", 0x7E6C64, 0.08, 9.8e6},
+    {L"Glass", 0xDCAA5A, 0.4, 1.2e7},
+    {L"Wood", 0x3E6082, 0.24, 1.8e6},
 };
 
 Scene scene;

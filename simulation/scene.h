@@ -23,10 +23,7 @@ constexpr int kMaterialCount = 3;
 struct Material {
     const wchar_t* name;
     std::uint32_t colour;  // 0x00RRGGBB, as heat-map pixels
-    double absorption;     // carried for completeness; nothing reads it
     double transmission;   // share of pressure a wall lets through
-    double speedFactor;    // carried for completeness; nothing reads it
-    double density;        // kg/m^3; carried for completeness
     double impedance;      // compared with air's 413 by the wall reflection
 };
 

@@ -17,45 +17,89 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// Speed of sound in air: 331.3 m/s at 0 degrees Celsius, rising 0.606 m/s per
+// degree, scaled a little by humidity relative to 10 degrees, within 0.998..1.012.
+constexpr double kSpeedAtZeroCelsius = 331.3;
+constexpr double kSpeedPerDegree = 0.606;
+constexpr double kHumidityCoefficient = 0.0016;
+constexpr double kHumidityReferenceTemperature = 10.0;
+constexpr double kHumidityFactorMin = 0.998;
+constexpr double kHumidityFactorMax = 1.012;
+
+// The source waveform: a 440 Hz tone with a weaker octave above it.
+constexpr double kTableSampleRate = 44100.0;
+constexpr double kTableFundamental = 440.0;  // Hz; a source at this frequency plays the table at rate 1
+constexpr double kTableFundamentalOmega = kTwoPi * kTableFundamental;  // rad/s
+constexpr double kTableOctaveOmega = kTwoPi * 2.0 * kTableFundamental;
+constexpr double kTableFundamentalLevel = 0.55;
+constexpr double kTableOctaveLevel = 0.18;
+constexpr double kPlaybackRateMin = 0.25;
+constexpr double kPlaybackRateMax = 3.0;
+
+// Grid speed: a cell is sized so that the 343 m/s reference crosses 12.5 cells
+// a second; the speed-up slider adds at most 18 % (from a value of 35 * 0.18 = 6.3).
+constexpr double kReferenceSpeed = 343.0;
+constexpr double kCellsPerSecondAtReference = 12.5;
+constexpr double kBoostDivisor = 35.0;
+constexpr double kBoostCap = 0.18;
+// Squared Courant number cap: keeps the explicit scheme stable.
+constexpr double kCourantSquaredCap = 0.22;
+
+// Air damping per step: a base, more in dry air, and more above 22 degrees.
+constexpr double kDampingBase = 0.0012;
+constexpr double kDampingDryness = 0.0038;
+constexpr double kDampingPerDegreeAboveWarm = 0.0002;
+constexpr double kWarmTemperature = 22.0;
+
+// Walls: reflection from the impedance step to air, bounded; a wall cell keeps
+// this share of its non-reflected previous value.
+constexpr double kReflectionMin = 0.08;
+constexpr double kReflectionMax = 0.92;
+constexpr double kWallMemory = 0.35;
+
+// Leak of a wall into a neighbouring air cell: thicker walls pass less, the
+// share is bounded, and the leak enters the air cell scaled by the gain.
+constexpr double kLeakPerThickness = 0.12;
+constexpr double kLeakShareMin = 0.01;
+constexpr double kLeakShareMax = 0.95;
+constexpr double kLeakGain = 0.06;
+
+// Sponge along the edges: the factor rises from 0.55 at the edge by 0.43 over
+// the band's width.
+constexpr double kSpongeEdgeFactor = 0.55;
+constexpr double kSpongeRise = 0.43;
+
+// Ears: each ear hears the centre cell and two cells to its side, the nearer
+// one weighted more.
+constexpr double kEarCentreWeight = 0.42;
+constexpr double kEarSideWeight = 0.58;
+constexpr double kEarInnerTap = 0.82;
+constexpr double kEarOuterTap = 0.18;
+
 }  // namespace
 
 double HumidityFactor(double temperature, double humidity) {
-    return std::clamp(1.0 + 0.0016 * humidity * (temperature - 10.0), 0.998, 1.012);
+    return std::clamp(
+        1.0 + kHumidityCoefficient * humidity * (temperature - kHumidityReferenceTemperature),
+        kHumidityFactorMin, kHumidityFactorMax);
 }
 
 double SpeedOfSound(double temperature, double humidity) {
-    return (331.3 + 0.606 * temperature) * HumidityFactor(temperature, humidity);
+    return (kSpeedAtZeroCelsius + kSpeedPerDegree * temperature) *
+           HumidityFactor(temperature, humidity);
 }
 
 void BuildWaveTable() {
     if (scene.waveTableReady) return;
     scene.waveTable.assign(kWaveTableLength, 0.0f);
     for (int i = 0; i < kWaveTableLength; ++i) {
-        const double t = i / 44100.0;
-        const double value = 0.55 * std::sin(2764.601535159018 * t) +
-                             0.18 * std::sin(5529.203070318036 * t);
+        const double t = i / kTableSampleRate;
+        const double value = kTableFundamentalLevel * std::sin(kTableFundamentalOmega * t) +
+                             kTableOctaveLevel * std::sin(kTableOctaveOmega * t);
         scene.waveTable[i] = static_cast<float>(value);
     }
-    scene.waveTableRate = 44100;
+    scene.waveTableRate = static_cast<std::int32_t>(kTableSampleRate);
     scene.waveTableReady = true;
-}
-
-double WallLeak(int x, int y) {
-    const std::vector<Cell>& grid = scene.grid;
-    if (grid[CellIndex(x, y)].isWall) return 0.0;
-    const int nx[4] = {x - 1, x + 1, x, x};
-    const int ny[4] = {y, y, y - 1, y + 1};
-    double sum = 0.0;
-    for (int n = 0; n < 4; ++n) {
-        if (nx[n] < 1 || nx[n] > kGridWidth - 2 || ny[n] < 1 || ny[n] > kGridHeight - 2) continue;
-        const int j = CellIndex(nx[n], ny[n]);
-        const Cell& cell = grid[j];
-        if (!cell.isWall) continue;
-        const double t = std::clamp(
-            (1.0 - 0.12 * cell.thickness) * LookupMaterial(cell.material).transmission, 0.01, 0.95);
-        sum += t * scene.curField[j] * 0.06;
-    }
-    return sum;
 }
 
 namespace {
@@ -68,7 +112,7 @@ struct StepConstants {
     double keepCurrent;   // 2 - B
     double keepPrevious;  // 1 - B
     double reflection[kMaterialCount];
-    double wallMemory[kMaterialCount];  // 0.35 * (1 - R)
+    double wallMemory[kMaterialCount];  // kWallMemory * (1 - R)
     double transmission[kMaterialCount];
     double sponge[kSpongeWidth];
 };
@@ -109,11 +153,12 @@ void UpdateOpenAir(const StepConstants& k, const double* __restrict cur,
     }
 }
 
-// What one interior wall neighbour j passes into an air cell.
+// What one interior wall neighbour passes into an air cell.
 double LeakFrom(const StepConstants& k, const Cell& wall, double value) {
-    const double t = std::clamp((1.0 - 0.12 * wall.thickness) * k.transmission[MaterialIndex(wall.material)],
-                                0.01, 0.95);
-    return t * value * 0.06;
+    const double t = std::clamp(
+        (1.0 - kLeakPerThickness * wall.thickness) * k.transmission[MaterialIndex(wall.material)],
+        kLeakShareMin, kLeakShareMax);
+    return t * value * kLeakGain;
 }
 
 // Wall cells and air cells next to a wall.
@@ -176,7 +221,8 @@ void InjectSource(Scene& s, SoundSource& src, double dt) {
     double sample;
     if (s.waveTableReady && !s.waveTable.empty()) {
         const auto n = static_cast<long long>(s.waveTable.size());
-        const double rate = std::clamp(src.frequency / 440.0, 0.25, 3.0);
+        const double rate =
+            std::clamp(src.frequency / kTableFundamental, kPlaybackRateMin, kPlaybackRateMax);
         const double pos = src.samplePos;
         const long long i0 = static_cast<long long>(pos) % n;
         const long long i1 = (i0 + 1) % n;
@@ -192,13 +238,13 @@ void InjectSource(Scene& s, SoundSource& src, double dt) {
         if (src.phase > kTwoPi) src.phase -= kTwoPi;
     }
     // After the clamp and the sponge, so a source cell may exceed the limit until the next step.
-    const double a = sample * src.amplitude * 1.35;
+    const double a = sample * src.amplitude * kInjectionGain;
     double* next = s.nextField.data();
     next[k] += a;
-    next[k + 1] += 0.35 * a;
-    next[k - 1] += 0.35 * a;
-    next[k + kW] += 0.35 * a;
-    next[k - kW] += 0.35 * a;
+    next[k + 1] += kInjectionNeighbourShare * a;
+    next[k - 1] += kInjectionNeighbourShare * a;
+    next[k + kW] += kInjectionNeighbourShare * a;
+    next[k - kW] += kInjectionNeighbourShare * a;
 }
 
 }  // namespace
@@ -206,22 +252,25 @@ void InjectSource(Scene& s, SoundSource& src, double dt) {
 EarValues StepSimulation(double dt) {
     Scene& s = scene;
     StepConstants k;
-    const double cellSpeed = SpeedOfSound(s.temperature, s.humidity) / 343.0 * 12.5;
-    const double boost = 1.0 + std::clamp(s.speedBoost / 35.0, 0.0, 0.18);
-    const double damping = 0.0012 + 0.0038 * (1.0 - s.humidity) +
-                           std::max(0.0, 0.0002 * (s.temperature - 22.0));
+    const double cellSpeed =
+        SpeedOfSound(s.temperature, s.humidity) / kReferenceSpeed * kCellsPerSecondAtReference;
+    const double boost = 1.0 + std::clamp(s.speedBoost / kBoostDivisor, 0.0, kBoostCap);
+    const double damping = kDampingBase + kDampingDryness * (1.0 - s.humidity) +
+                           std::max(0.0, kDampingPerDegreeAboveWarm * (s.temperature - kWarmTemperature));
     const double courant = cellSpeed * boost * dt;
-    k.c2 = std::clamp(courant * courant, 0.0, 0.22);
+    k.c2 = std::clamp(courant * courant, 0.0, kCourantSquaredCap);
     k.keepCurrent = 2.0 - damping;
     k.keepPrevious = 1.0 - damping;
     for (int m = 0; m < kMaterialCount; ++m) {
         const double z = kMaterials[m].impedance;
-        k.reflection[m] = std::clamp((z - kAirImpedance) / (z + kAirImpedance), 0.08, 0.92);
-        k.wallMemory[m] = 0.35 * (1.0 - k.reflection[m]);
+        k.reflection[m] =
+            std::clamp((z - kAirImpedance) / (z + kAirImpedance), kReflectionMin, kReflectionMax);
+        k.wallMemory[m] = kWallMemory * (1.0 - k.reflection[m]);
         k.transmission[m] = kMaterials[m].transmission;
     }
     for (int d = 0; d < kSpongeWidth; ++d)
-        k.sponge[d] = (1.0 - (10.0 - d) / 10.0) * 0.43 + 0.55;
+        k.sponge[d] = (1.0 - (double(kSpongeWidth) - d) / kSpongeWidth) * kSpongeRise +
+                      kSpongeEdgeFactor;
 
     const Cell* grid = s.grid.data();
     const double* cur = s.curField.data();
@@ -294,10 +343,12 @@ EarValues SampleEars() {
         const int cx = std::clamp(static_cast<int>(s.listener.x), 1, kGridWidth - 2);
         const int cy = std::clamp(static_cast<int>(s.listener.y), 1, kGridHeight - 2);
         const int c = CellIndex(cx, cy);
-        const double centre = 0.42 * field[c];
+        const double centre = kEarCentreWeight * field[c];
         // Linear offsets: at the row ends the outer taps reach into the next row.
-        ears.earLeft = 0.58 * (0.82 * field[c - 1] + 0.18 * field[c - 2]) + centre;
-        ears.earRight = 0.58 * (0.82 * field[c + 1] + 0.18 * field[c + 2]) + centre;
+        ears.earLeft =
+            kEarSideWeight * (kEarInnerTap * field[c - 1] + kEarOuterTap * field[c - 2]) + centre;
+        ears.earRight =
+            kEarSideWeight * (kEarInnerTap * field[c + 1] + kEarOuterTap * field[c + 2]) + centre;
     }
     return ears;
 }

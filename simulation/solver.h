@@ -8,6 +8,11 @@ constexpr double kAirImpedance = 413.0;  // compared with a wall's impedance
 constexpr int kSpongeWidth = 10;         // cells of absorbing band along every edge
 constexpr int kWaveTableLength = 88200;  // two seconds at 44100 Hz
 
+// A source adds its sample times this gain to its cell, and this share of that
+// to each of its four neighbours, after the clamp.
+constexpr double kInjectionGain = 1.35;
+constexpr double kInjectionNeighbourShare = 0.35;
+
 // Sources play into the field this many times slower than real time, so both
 // partials of the table stay below the 15 Hz that a 30 Hz step can carry.
 constexpr double kFieldPlaybackSlowdown = 200.0;
@@ -24,9 +29,6 @@ double SpeedOfSound(double temperature, double humidity);
 
 // Builds the waveform table once; later calls do nothing.
 void BuildWaveTable();
-
-// What the interior walls next to air cell (x, y) pass into it this step.
-double WallLeak(int x, int y);
 
 // Advances the fields by dt seconds and samples the listener's ears from the
 // new field. Caller holds sceneLock. Allocates nothing.

@@ -52,7 +52,7 @@ std::intptr_t DemoProc(Window w, const Message& m) {
 int main() {
     RegisterControlClasses();
     RegisterClass("DEMO", DemoProc);
-    font = CreateFont("Segoe UI, Open Sans, Noto Sans, DejaVu Sans", 16, 500);
+    font = CreateFont(kUiFontFamilies, 16, 500);
     Window main = CreateMainWindow("DEMO", "Controls demo", 560, 400);
     if (!main) return 1;
     Window combo = CreateChildWindow(kComboBoxClass, "", main, 101, {14, 32, 234, 212});

@@ -104,8 +104,14 @@ bool WaitForInput(int timeoutMs) {
 
 std::uint64_t NowMs() { return s.now; }
 
-void Present(const Surface& frame, const Rect&) {
-    s.presented = frame;
+// Like a screen, the presented image changes only in the dirty part; a new
+// size starts it black (the layer repaints the whole window then anyway).
+void Present(const Surface& frame, const Rect& dirty) {
+    if (s.presented.width != frame.width || s.presented.height != frame.height) {
+        s.presented.Resize(frame.width, frame.height);
+        std::fill(s.presented.pixels.begin(), s.presented.pixels.end(), 0u);
+    }
+    CopySurfacePart(s.presented, frame, dirty);
     ++s.presentCount;
 }
 

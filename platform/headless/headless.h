@@ -68,7 +68,8 @@ std::string WindowTitle();
 void SetClientOrigin(Point screen);  // where the client area lies on the screen
 void FailNextOpen(std::string reason);  // the next CreateMainWindow fails with it
 
-// The last frame presented and how many have been.
+// The image shown, as the presents so far have left it (each copies in only
+// its dirty part), and how many presents there have been.
 const Surface& PresentedFrame();
 int PresentCount();
 

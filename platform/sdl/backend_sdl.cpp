@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/quiet.h"
 #include "platform/keys.h"
 
 namespace plat::backend {
@@ -166,8 +167,12 @@ bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
     // Frames go to the window system's own framebuffer. A texture-backed one would
     // make SDL destroy and recreate the just-shown window to suit its renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool noWayland = sdl::SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        const char* x11Display = SDL_getenv("DISPLAY");
+        const bool noX11 = x11Display == nullptr || x11Display[0] == '\0';
+        error = std::string("cannot open a window: ") +
+                (noWayland && noX11 ? "no display" : SDL_GetError());
         return false;
     }
     // SDL falls back to a driver without a screen when there is no display; the
@@ -234,8 +239,9 @@ void Present(const Surface& frame, const Rect& dirty) {
     const Uint32 format = target->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < r.Height(); ++y)
-            std::memcpy(dst + std::size_t(y) * target->pitch, src + std::size_t(y) * frame.width,
-                        std::size_t(r.Width()) * 4);
+            StreamPixels(reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * target->pitch),
+                         src + std::size_t(y) * frame.width, r.Width());
+        FinishStreaming();
     } else {
         SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, frame.width * 4,
                           format, dst, target->pitch);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/event_sound.h"
+#include "platform/sdl/quiet.h"
 
 namespace plat {
 namespace {
@@ -23,6 +24,7 @@ const char* EventIdFor(std::string_view alias) {
 bool OpenContext() {
     if (context != nullptr) return true;
     if (unavailable) return false;
+    sdl::SilenceAlsa();
     if (ca_context_create(&context) != CA_SUCCESS) {
         context = nullptr;
         unavailable = true;

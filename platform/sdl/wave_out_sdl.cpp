@@ -4,6 +4,7 @@
 
 #include "platform/wave_out.h"
 #include "platform/wave_out_queue.h"
+#include "platform/sdl/quiet.h"
 
 namespace plat {
 
@@ -40,6 +41,7 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
         format.sampleRate <= 0) {
         return WaveResult::BadFormat;
     }
+    sdl::SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return WaveResult::NoDevice;
 
     auto* d = new WaveDeviceRec;

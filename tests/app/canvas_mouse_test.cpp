@@ -1,4 +1,9 @@
 #include "app/canvas_mouse.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "program_fixture.h"
 
 namespace {
@@ -164,6 +169,83 @@ TEST_F(CanvasMouse, TooltipAppearsAtTheSeventeenthEventInAWallCell) {
     headless::RunPending();
     EXPECT_EQ(interaction.hoverCell.x, -1);
     EXPECT_EQ(interaction.hoverCount, 0);
+}
+
+// Pointer input repaints only what it changes: after each random step (moves
+// over air, walls, panel controls and the status bar, rectangle drags, ticks)
+// the screen equals a repaint of the whole window. The status bar is left out:
+// the audio thread moves its peak figure at any time.
+TEST_F(CanvasMouse, PointerInputLeavesNoStalePixels) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!audioReady.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(audioReady.load());
+    FillWallRectangle({150, 80}, {191, 115}, {Concrete, 1.0});  // reaches the canvas's corner
+    FillWallRectangle({20, 10}, {40, 30}, {Glass, 1.0});
+    headless::RunUntil(headless::Now() + kTimerIntervalMs);
+
+    std::mt19937 random(7);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto canvasPoint = [&] {
+        return plat::Point{uniform(canvasRect.left, canvasRect.right - 1),
+                           uniform(canvasRect.top, canvasRect.bottom - 1)};
+    };
+    const int controls[] = {IDC_TOOL, IDC_FREQUENCY, IDC_MUTE, IDC_CLEAR, IDC_SCENE_DEMO};
+    for (int step = 0; step < 120; ++step) {
+        switch (uniform(0, 5)) {
+            case 0: {  // rest on a wall cell until the hint shows
+                const plat::Point p = (random() & 1) ? CellPoint(uniform(150, 191), uniform(80, 115))
+                                                   : CellPoint(uniform(20, 40), uniform(10, 30));
+                for (int event = 0; event < 20; ++event) Move({p.x, p.y + event % 2});
+                break;
+            }
+            case 1:
+                Move(canvasPoint());
+                break;
+            case 2:
+                Move(ControlCentre(controls[uniform(0, 4)]));
+                break;
+            case 3:
+                Move({uniform(0, 1279), (random() & 1) ? uniform(0, 823) : uniform(824, 859)});
+                break;
+            case 4: {  // a rectangle drag in a few movements
+                Press(canvasPoint());
+                for (int n = uniform(1, 4); n > 0; --n) {
+                    Move(canvasPoint());
+                    headless::RunPending();
+                }
+                if ((random() & 1)) Release(canvasPoint());
+                break;
+            }
+            case 5:
+                headless::RunUntil(headless::Now() + kTimerIntervalMs);
+                break;
+        }
+        headless::RunPending();
+        const plat::Surface shown = headless::PresentedFrame();
+        plat::InvalidateRect(window, nullptr);
+        plat::UpdateWindow(window);
+        const plat::Surface& whole = headless::PresentedFrame();
+        int stale = 0;
+        for (int y = 0; y < statusRect.top; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                if (shown.At(x, y) != whole.At(x, y) && stale++ == 0)
+                    ADD_FAILURE() << "step " << step << ": stale pixel at " << x << "," << y;
+        ASSERT_EQ(stale, 0) << "step " << step;
+    }
+}
+
+TEST_F(CanvasMouse, MovementThatChangesNothingPaintsNothing) {
+    headless::RunUntil(headless::Now() + kTimerIntervalMs);
+    headless::RunPending();
+    const int presents = headless::PresentCount();
+    const plat::Point p = CellPoint(50, 50);
+    Move({p.x + 1, p.y});  // within one air cell
+    Move(p);
+    Move(CellPoint(51, 50));  // to the next air cell: no hint over air
+    Move(CellPoint(90, 60));
+    headless::RunPending();
+    EXPECT_EQ(headless::PresentCount(), presents);
 }
 
 }  // namespace

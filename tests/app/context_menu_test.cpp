@@ -90,10 +90,23 @@ TEST_F(ContextMenu, TheFirstSourceInListOrderIsTheOneEdited) {
     EXPECT_EQ(scene.sources[0].frequency, 250);
 }
 
-TEST_F(ContextMenu, SourceTwoCellsAwayIsNotOffered) {
+// Were a menu tracked, its loop would run the virtual clock on.
+bool RightClickOpensAMenu(plat::Point p) {
+    const std::uint64_t start = headless::Now();
+    headless::At(start + 100, [] { headless::KeyTap(plat::key::Escape); });
+    headless::MouseDown(headless::Button::Right, p.x, p.y);
+    headless::RunPending();
+    const bool opened = headless::Now() != start;
+    headless::RunUntil(start + 100);  // the Escape goes, menu or not
+    return opened;
+}
+
+TEST_F(ContextMenu, SourceTwoCellsAwayIsNotOfferedAndPlainAirOpensNothing) {
     ClearScene();
     AddSource({72, 70}, {200, 0.5});  // also places the listener far away
-    ChooseFromMenu({70, 70}, 0);      // an empty menu, still tracked until dismissed
+    // Nothing within reach of an air cell: no menu at all, not an empty one.
+    EXPECT_FALSE(RightClickOpensAMenu(CellPoint(70, 70)));
+    EXPECT_TRUE(RightClickOpensAMenu(CellPoint(72, 70)));
     EXPECT_EQ(scene.sources.size(), 1u);
     AddSource({71, 71}, {200, 0.5});  // one diagonal step away: offered
     ChooseFromMenu({70, 70}, 2);
@@ -122,12 +135,7 @@ TEST_F(ContextMenu, DismissingChangesNothingWhileTheSimulationGoesOn) {
 }
 
 TEST_F(ContextMenu, RightClickOutsideTheCanvasDoesNothing) {
-    // Were a menu opened, its loop would run the clock on to this Escape.
-    const std::uint64_t start = headless::Now();
-    headless::At(start + 100, [] { headless::KeyTap(plat::key::Escape); });
-    headless::MouseDown(headless::Button::Right, 600, canvasRect.bottom + 2);
-    headless::RunPending();
-    EXPECT_EQ(headless::Now(), start);
+    EXPECT_FALSE(RightClickOpensAMenu({600, canvasRect.bottom + 2}));
     EXPECT_TRUE(IsWall(50, 50));
     EXPECT_EQ(scene.sources.size(), 1u);
     EXPECT_TRUE(scene.listener.present);

@@ -68,7 +68,7 @@ TEST_F(PathGains, PanReachesItsLimitAt24Cells) {
     const double spread = 1 / (0.004 * 24 * 24 + 0.07 * 24 + 1);
     const double air = std::exp(-(0.44 * 0.44 * 0.00035 + 0.0008 + 0.3 * 0.0025) * 24 * 0.65);
     const double g = spread * air * 1.35;
-    EXPECT_NEAR(g, 0.264, 0.001);
+    EXPECT_NEAR(snap.gains[0].left + snap.gains[0].right, 0.264, 0.001);
     EXPECT_NEAR(snap.gains[0].left, 0.02 * g, 1e-12);
     EXPECT_NEAR(snap.gains[0].right, 0.98 * g, 1e-12);
     EXPECT_EQ(snap.gains[1].left, snap.gains[0].right);

@@ -167,9 +167,9 @@ TEST_F(MixBlockTest, NoSourcesGivesTheSoftClippedEarLevelInEveryFrame) {
         EXPECT_NEAR(peakLevel.load(), std::fabs(level(std::clamp(c.ear * 1.15, -1.0, 1.0))) / 32760,
                     1e-12);
     }
-    EXPECT_EQ(std::int16_t(level(0.575)), 23023);
     SetSnapshot({}, {}, 0.5, 0.5);
-    Mix();
+    const auto out = Mix();
+    EXPECT_EQ(out[0], 23023);
     EXPECT_NEAR(peakLevel.load(), 0.703, 0.001);
 }
 

@@ -101,9 +101,7 @@ inline plat::Window CreateTestMainWindow(int w, int h, plat::WindowProc proc = p
 inline void UseFonts() {
     static const ControlPanel fonts = [] {
         ControlPanel p;
-        p.largeFont = plat::CreateFont(kFontFamilies, 22, 600);
-        p.mediumFont = plat::CreateFont(kFontFamilies, 16, 500);
-        p.smallFont = plat::CreateFont(kFontFamilies, 14, 400);
+        CreatePanelFonts(p);
         return p;
     }();
     controlPanel.largeFont = fonts.largeFont;

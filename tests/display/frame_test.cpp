@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 #include "demo_frame.h"
 #include "display_fixture.h"
@@ -154,6 +156,83 @@ TEST_F(FrameTest, PaintShowsTheComposedFrameOnlyWhereInvalidated) {
         plat::headless::RunPending();
         plat::InvalidateRect(mainWindow, nullptr);
         plat::UpdateWindow(mainWindow);
+    }
+    plat::headless::Reset();
+    mainWindow = nullptr;
+}
+
+// Random scene, pointer and notice states, each followed by a few random
+// invalidations and a paint: inside every invalidated rectangle the screen shows
+// what a whole-frame composition gives, and outside the area painted nothing
+// has changed.
+TEST_F(FrameTest, PartialPaintsMatchTheWholeFrameInsideTheInvalidArea) {
+    UseFonts();
+    plat::headless::Reset();
+    mainWindow = CreateTestMainWindow(1280, 860, PaintingProc, "FramePaintTestMain");
+    ASSERT_TRUE(mainWindow);
+    // A panel control for the hover band, hidden so that only the frame shows.
+    const plat::Window button =
+        plat::CreateChildWindow(plat::kButtonClass, "Clear", mainWindow, IDC_CLEAR, {110, 518, 198, 546});
+    plat::ShowWindow(button, false);
+    plat::InvalidateRect(mainWindow, nullptr);
+    plat::UpdateWindow(mainWindow);
+
+    std::mt19937 random(20260613);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto coin = [&](int percent) { return uniform(0, 99) < percent; };
+    auto randomRect = [&] {
+        const int x = uniform(-80, 1300), y = uniform(-80, 880);
+        const int big = coin(25) ? 900 : 120;
+        return plat::Rect{x, y, x + uniform(0, big), y + uniform(0, big)};
+    };
+
+    plat::Surface whole;
+    whole.Resize(1280, 860);
+    for (int round = 0; round < 150; ++round) {
+        for (std::uint32_t& p : scene.pixels)
+            if (coin(30)) p = std::uint32_t(random()) & 0x00FFFFFFu;
+        scene.sources.clear();
+        for (int n = uniform(0, 3); n > 0; --n)
+            scene.sources.push_back({double(uniform(0, 191)), double(uniform(0, 115)), 440, 0.5, 0, 0});
+        scene.listener = {double(uniform(0, 191)), double(uniform(0, 115)), coin(60)};
+        scene.temperature = uniform(-20, 50);
+        interaction.tooltipVisible = coin(50);
+        interaction.lastMousePoint = {uniform(200, 1300), uniform(0, 880)};
+        interaction.buttonDown = interaction.dragInCanvas = coin(40);
+        interaction.dragStart = {uniform(0, 191), uniform(0, 115)};
+        interaction.dragCurrent = {uniform(0, 191), uniform(0, 115)};
+        interaction.hoveredControl = coin(30) ? button : nullptr;
+        audioReady = coin(70);
+        muted = coin(50);
+        peakLevel = uniform(0, 100) / 100.0;
+
+        std::vector<plat::Rect> invalid;
+        for (int n = uniform(1, 3); n > 0; --n) {
+            const int pick = uniform(0, 9);
+            invalid.push_back(pick == 0 ? canvasRect : pick == 1 ? statusRect : randomRect());
+        }
+        plat::Rect painted;
+        for (const plat::Rect& r : invalid) {
+            plat::InvalidateRect(mainWindow, &r);
+            painted = plat::Union(painted, plat::Intersect(r, kClient));
+        }
+        const plat::Surface before = plat::headless::PresentedFrame();
+        plat::UpdateWindow(mainWindow);
+        ComposeFrame(whole, kClient);
+
+        const plat::Surface& shown = plat::headless::PresentedFrame();
+        int wrong = 0;
+        for (int y = 0; y < 860; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                bool inside = false;
+                for (const plat::Rect& r : invalid) inside = inside || r.Contains(x, y);
+                const std::uint32_t p = shown.At(x, y);
+                const bool ok = inside ? p == whole.At(x, y)
+                                : painted.Contains(x, y) ? p == whole.At(x, y) || p == before.At(x, y)
+                                                        : p == before.At(x, y);
+                if (!ok && wrong++ == 0) ADD_FAILURE() << "round " << round << " pixel " << x << "," << y;
+            }
+        ASSERT_EQ(wrong, 0) << "round " << round;
     }
     plat::headless::Reset();
     mainWindow = nullptr;

@@ -145,22 +145,25 @@ TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     DrawSidePanel(surface, kClient);
     struct Case {
         plat::Colour colour;
-        int top, height;
+        int left, top, height;
     };
     const Case texts[] = {
-        {colours::kTitle, 12, 22},    {colours::kSubtitle, 38, 14}, {colours::kHeading, 72, 16},
-        {colours::kHeading, 132, 16}, {colours::kHeading, 192, 16}, {colours::kHeading, 252, 16},
-        {colours::kHeading, 352, 16}, {colours::kHeading, 472, 16}, {colours::kHeading, 532, 16},
+        {colours::kTitle, 14, 12, 22},    {colours::kSubtitle, 14, 38, 14},
+        {colours::kHeading, 14, 72, 16},  {colours::kHeading, 14, 132, 16},
+        {colours::kHeading, 14, 192, 16}, {colours::kHeading, 14, 302, 16},
+        {colours::kHeading, 14, 352, 16}, {colours::kHeading, 14, 472, 16},
+        {colours::kHeading, 204, 561, 16},
     };
     for (const Case& t : texts) {
         const auto b = TextBounds(surface, t.colour, Px(colours::kPanelBackground),
-                                  {0, t.top - 4, kPanelWidth, t.top + t.height + 4});
+                                  {t.left - 4, t.top - 4, kPanelWidth, t.top + t.height + 4});
         ASSERT_TRUE(b) << t.top;
-        EXPECT_GE(b->left, 14) << t.top;
-        EXPECT_LE(b->left, 17) << t.top;
+        EXPECT_GE(b->left, t.left) << t.top;
+        EXPECT_LE(b->left, t.left + 3) << t.top;
         EXPECT_GE(b->top, t.top) << t.top;
         EXPECT_LE(b->bottom, t.top + t.height) << t.top;
         EXPECT_GT(b->Width(), 20) << t.top;
+        EXPECT_LT(b->right, kPanelWidth - 1) << t.top;  // clear of the divider
     }
 
     DrawStatusBar(surface, kClient);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Without a display the program cannot open its window: it exits with 1 and
-# says why in one line on standard error.
+# says why in one line on standard error, with SDL choosing its video driver as
+# on a user's machine and no runtime folder (where a Wayland compositor would be
+# looked for).
 set -uo pipefail
 prog=$1
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
     timeout 20 "$prog" >"$out" 2>"$err"
 rc=$?
 

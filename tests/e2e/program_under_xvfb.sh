@@ -80,8 +80,8 @@ wait "$pid" || rc=$?
 pid=""
 echo "ended after $(( ($(date +%s%N) - start) / 1000000 )) ms with exit code $rc"
 [[ $rc -eq 0 ]] || fail=1
-# The libraries underneath may talk on standard error (SDL's disk driver announces
-# itself, ALSA reports the missing sound card); the program itself says nothing.
+# SDL may talk on standard error (its disk driver announces itself, which a user
+# never runs); the program itself says nothing.
 if [[ -s "$work/stdout" ]] || grep -q '^ondrel' "$work/stderr"; then
     echo "the program printed something:"
     cat "$work/stdout" "$work/stderr"

@@ -46,7 +46,7 @@ protected:
         slider = CreateChildWindow(kTrackbarClass, "", main, 103, {14, 152, 234, 176});
         TrackbarSetRange(slider, 0, 100);
         TrackbarSetPos(slider, 50);
-        font = CreateFont("Segoe UI, Open Sans, Noto Sans, DejaVu Sans", 16, 500);
+        font = CreateFont(kUiFontFamilies, 16, 500);
         for (Window w : {button, check, combo, slider}) SetControlFont(w, font);
         hl::RunPending();
         seen.clear();

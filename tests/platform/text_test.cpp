@@ -9,7 +9,6 @@
 namespace plat {
 namespace {
 
-constexpr std::string_view kFamilies = "Segoe UI, Open Sans, Noto Sans, DejaVu Sans";
 constexpr std::uint32_t kBackground = 0x00102030;
 
 struct FontCase {
@@ -44,7 +43,7 @@ Surface Blank(int w, int h) {
 
 TEST(Text, EachFontHasTheCellHeightAsLineHeightAndDrawsInsideItsBox) {
     for (FontCase fc : kFonts) {
-        Font f = CreateFont(kFamilies, fc.cellHeight, fc.weight);
+        Font f = CreateFont(kUiFontFamilies, fc.cellHeight, fc.weight);
         ASSERT_NE(f, nullptr) << fc.cellHeight;
         std::printf("cell %d weight %d: %s, line height %d\n", fc.cellHeight, fc.weight,
                     FontFaceName(f).c_str(), FontLineHeight(f));
@@ -72,9 +71,9 @@ TEST(Text, EachFontHasTheCellHeightAsLineHeightAndDrawsInsideItsBox) {
 }
 
 TEST(Text, WeightsPickDistinctFacesWhereTheFamilyHasThem) {
-    Font regular = CreateFont(kFamilies, 16, 400);
-    Font medium = CreateFont(kFamilies, 16, 500);
-    Font semibold = CreateFont(kFamilies, 16, 600);
+    Font regular = CreateFont(kUiFontFamilies, 16, 400);
+    Font medium = CreateFont(kUiFontFamilies, 16, 500);
+    Font semibold = CreateFont(kUiFontFamilies, 16, 600);
     ASSERT_TRUE(regular && medium && semibold);
     EXPECT_NE(FontFaceName(regular), FontFaceName(semibold));
     // The text of the heavier face covers more pixels.
@@ -92,7 +91,7 @@ TEST(Text, WeightsPickDistinctFacesWhereTheFamilyHasThem) {
 }
 
 TEST(Text, BackgroundStaysAndColourIsApplied) {
-    Font f = CreateFont(kFamilies, 14, 400);
+    Font f = CreateFont(kUiFontFamilies, 14, 400);
     ASSERT_NE(f, nullptr);
     Surface s = Blank(120, 20);
     const Colour c = Rgb(255, 200, 120);
@@ -114,7 +113,7 @@ TEST(Text, BackgroundStaysAndColourIsApplied) {
 }
 
 TEST(Text, SeparatorCharactersRenderAndWideTextMatchesUtf8) {
-    Font f = CreateFont(kFamilies, 14, 400);
+    Font f = CreateFont(kUiFontFamilies, 14, 400);
     ASSERT_NE(f, nullptr);
     for (std::string_view one : {std::string_view("·"), std::string_view("—")}) {
         Surface s = Blank(40, 20);
@@ -132,7 +131,7 @@ TEST(Text, SeparatorCharactersRenderAndWideTextMatchesUtf8) {
 }
 
 TEST(Text, ClipAndOriginApplyToText) {
-    Font f = CreateFont(kFamilies, 16, 500);
+    Font f = CreateFont(kUiFontFamilies, 16, 500);
     ASSERT_NE(f, nullptr);
     Surface whole = Blank(200, 30);
     DrawText(whole, f, {0, 0}, Rgb(255, 255, 255), std::string_view("Freq / Amp / Thick"));

@@ -85,8 +85,6 @@ TEST_F(SolverStep, AirCellBetweenFourWallsReadsThemAndTheirLeaks) {
         lap += walls[n];
         leak += (1 - 0.12 * thick[n]) * LookupMaterial(mat[n]).transmission * walls[n] * 0.06;
     }
-    EXPECT_NEAR(WallLeak(60, 40), leak, 1e-15);
-    EXPECT_EQ(WallLeak(59, 40), 0.0);  // a wall itself gets no leak
     const double courant = SpeedOfSound(18, 0.7) / 343 * 12.5 * (1 + 3.0 / 35) * kDt;
     const double b = 0.0012 + 0.0038 * 0.3;
     StepSimulation(kDt);
@@ -95,12 +93,22 @@ TEST_F(SolverStep, AirCellBetweenFourWallsReadsThemAndTheirLeaks) {
 }
 
 TEST_F(SolverStep, WallsOnTheBorderRingNeverLeak) {
-    Wall(0, 40, Glass, 0.1);
-    Wall(1, 0, Glass, 0.1);
-    scene.curField[CellIndex(0, 40)] = 1.0;
-    scene.curField[CellIndex(1, 0)] = 1.0;
-    EXPECT_EQ(WallLeak(1, 40), 0.0);
-    EXPECT_EQ(WallLeak(1, 1), 0.0);
+    // The air cell next to a loud wall gets the same value as next to equally
+    // loud air, unless the wall is an interior one.
+    struct Case { int wallX, wallY, airX, airY; bool leaks; };
+    for (const Case& c : {Case{0, 40, 1, 40, false}, Case{1, 0, 1, 1, false},
+                          Case{2, 40, 3, 40, true}}) {
+        const auto airValue = [&](bool wall) {
+            SetUp();
+            if (wall) Wall(c.wallX, c.wallY, Glass, 0.1);
+            scene.curField[CellIndex(c.wallX, c.wallY)] = 1.0;
+            StepSimulation(kDt);
+            return scene.curField[CellIndex(c.airX, c.airY)];
+        };
+        const double nextToWall = airValue(true);
+        const double nextToAir = airValue(false);
+        EXPECT_EQ(nextToWall != nextToAir, c.leaks) << c.wallX << "," << c.wallY;
+    }
 }
 
 TEST_F(SolverStep, CourantNumberIsCappedAt022) {
@@ -115,7 +123,12 @@ TEST_F(SolverStep, CourantNumberIsCappedAt022) {
         StepSimulation(kDt);
         EXPECT_NEAR(scene.curField[CellIndex(61, 40)], k.c2, 1e-15) << k.temperature << " " << k.boost;
     }
-    EXPECT_NEAR(fresh * fresh, 0.176, 0.001);
+    // The uncapped figure at the start atmosphere without boost.
+    SetUp();
+    scene.speedBoost = 0;
+    scene.curField[CellIndex(60, 40)] = 1.0;
+    StepSimulation(kDt);
+    EXPECT_NEAR(scene.curField[CellIndex(61, 40)], 0.176, 0.001);
 }
 
 TEST_F(SolverStep, SpeedOfSoundAndHumidityFactor) {
@@ -151,22 +164,20 @@ double InjectOnce(SoundSource source) {
 }
 
 TEST_F(SolverStep, PlaybackAdvancesSlowedDownAndWraps) {
+    // One step at rate 1 advances 44100 / 30 / 200 = 7.35 table positions.
     struct Case { double frequency, startPos, endPos; };
-    const double step = 44100.0 * kDt / 200.0;  // 7.35
     const Case cases[] = {
-        {440, 0, 44100 * kDt * 1.0 / 200},
-        {2000, 0, 44100 * kDt * 3.0 / 200},   // rate capped at 3: 22.05
-        {50, 0, 44100 * kDt * 0.25 / 200},    // rate held at 0.25
-        {440, kN - 2, std::fmod(kN - 2 + step, kN)},
+        {440, 0, 7.35},
+        {2000, 0, 22.05},      // rate capped at 3
+        {50, 0, 1.8375},       // rate held at 0.25
+        {440, kN - 2, 5.35},   // wraps past the table's end
     };
     for (const Case& k : cases) {
         SetUp();
         scene.sources = {SoundSource{60, 40, k.frequency, 0.5, 0, k.startPos}};
         StepSimulation(kDt);
-        EXPECT_DOUBLE_EQ(scene.sources[0].samplePos, k.endPos) << k.frequency << " " << k.startPos;
+        EXPECT_NEAR(scene.sources[0].samplePos, k.endPos, 1e-9) << k.frequency << " " << k.startPos;
     }
-    EXPECT_NEAR(step, 7.35, 1e-12);
-    EXPECT_NEAR(std::fmod(kN - 2 + step, kN), 5.35, 1e-9);
 }
 
 TEST_F(SolverStep, InjectionInterpolatesTheTableBeforeAdvancing) {

@@ -38,6 +38,10 @@ trap cleanup EXIT
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 export LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp"  # for the asan preset
+# Under the asan preset, freed blocks would sit in the sanitizer's quarantine
+# (256 MB by default) and the resident memory would measure that quarantine
+# filling up rather than the program; with it off, freed memory is reused.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
 "$prog" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 wid=$(wait_for_window)
