@@ -81,6 +81,7 @@ void OnTick(plat::Window window, TickKind kind) {
     inputs.listenerStep = HeldKeyStep();
     inputs.advanceField = kind == TickKind::Step || !fieldPaused;
     SimulationTick(inputs);
+    ShowHintAfterRest();
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
     plat::InvalidateRect(window, &canvasRect);
@@ -184,6 +185,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 if (!(m.repeat && m.key == kPauseKey)) OnFieldCommand(window, FieldCommandForKey(m.key));
                 return 0;
             }
+            if (m.key == plat::key::Escape) {
+                std::lock_guard lock(sceneLock);
+                if (CancelDrag()) return 0;
+            }
             if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
             // The first press moves at once; while the key is held the tick
             // moves one cell, so its repeats would only add extra steps.
@@ -222,6 +227,11 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::RightDown:
             OnRightButtonDown(window, m.point);
             return 0;
+        case MsgKind::MouseLeave: {
+            std::lock_guard lock(sceneLock);
+            PointerLeftCanvas();
+            return 0;
+        }
         default:
             return plat::DefWindowProc(window, m);
     }
