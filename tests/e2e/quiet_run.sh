@@ -12,13 +12,7 @@ run_inside_xvfb "$@"
 
 prog=$1
 close_window=$2
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
 env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY \
     "$prog" >"$work/stdout" 2>"$work/stderr" &
