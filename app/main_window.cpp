@@ -64,6 +64,7 @@ void OnTick(plat::Window window) {
         inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
         inputs.listenerStep = HeldKeyStep();
         SimulationTick(inputs);
+        ShowHintAfterRest();
         plat::InvalidateRect(window, &canvasRect);
         if (++statusTickCount >= kStatusRefreshTicks) {
             statusTickCount = 0;
@@ -129,6 +130,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::EraseBackground:
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
+            if (m.key == plat::key::Escape) {
+                std::lock_guard lock(sceneLock);
+                if (CancelDrag()) return 0;
+            }
             if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
             // The first press moves at once; while the key is held the tick
             // moves one cell, so its repeats would only add extra steps.
@@ -167,6 +172,11 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::RightDown:
             OnRightButtonDown(window, m.point);
             return 0;
+        case MsgKind::MouseLeave: {
+            std::lock_guard lock(sceneLock);
+            PointerLeftCanvas();
+            return 0;
+        }
         default:
             return plat::DefWindowProc(window, m);
     }

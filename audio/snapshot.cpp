@@ -33,8 +33,14 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
 }
 
 AudioSnapshot CopyAudioSnapshot() {
+    AudioSnapshot copy;
+    CopyAudioSnapshotInto(copy);
+    return copy;
+}
+
+void CopyAudioSnapshotInto(AudioSnapshot& into) {
     std::lock_guard guard(audioLock);
-    return audioSnapshot;
+    into = audioSnapshot;
 }
 
 void ResetAudioState() {
@@ -47,5 +53,5 @@ void ResetAudioState() {
     peakLevel.store(0.0);
     audioReady.store(false);
     audioRunning.store(false);
-    oscillatorPhases.clear();
+    ResetMixer();
 }
