@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "audio/mixer.h"
+#include "audio/output_levels.h"
 #include "audio/snapshot.h"
 
 plat::WaveDevice waveOutHandle = nullptr;
@@ -54,6 +55,7 @@ plat::WaveResult StreamOnDefaultDevice() {
             if (!waveHeaders[b].done.load()) continue;
             waveHeaders[b].done.store(false);
             MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate);
+            RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
             plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
         }
         audioStreamPasses.fetch_add(1);
