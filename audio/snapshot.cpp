@@ -2,6 +2,7 @@
 
 #include "audio/gains.h"
 #include "audio/mixer.h"
+#include "audio/output_levels.h"
 
 AudioSnapshot audioSnapshot;
 std::mutex audioLock;
@@ -54,4 +55,5 @@ void ResetAudioState() {
     audioReady.store(false);
     audioRunning.store(false);
     ResetMixer();
+    ResetOutputLevels();
 }
