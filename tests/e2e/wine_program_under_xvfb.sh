@@ -21,16 +21,11 @@ run_inside_xvfb "$@"
 
 exe=$1
 mode=$2
-work=$(mktemp -d)
-pid=""
+make_work_dir
 export WINEPREFIX="$work/prefix"
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    bash "$here/../../cmake/wine_prefix.sh" remove
-    rm -rf "$work"
-}
-trap cleanup EXIT
-bash "$here/../../cmake/wine_prefix.sh" make
+prefix_script=$here/../../cmake/wine_prefix.sh
+trap 'bash "$prefix_script" remove; end_of_script' EXIT
+bash "$prefix_script" make
 
 # The close request comes from outside as a window manager's would.
 c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
@@ -62,33 +57,13 @@ fi
 cx=$(( X + border ))
 cy=$(( Y + border + caption ))
 
-# Marker centres on the canvas {264, 16, 1264, 812}: left + trunc(x / 191 * W),
-# top + trunc(y / 115 * H).
-marker() { python3 -c "import sys; x, y = map(float, sys.argv[1:]); \
-print(264 + int(x / 191 * 1000) + $cx, 16 + int(y / 115 * 796) + $cy)" "$1" "$2"; }
 fail=0
-expect_pixel() {
-    local shot=$1 what=$2 expected=$3 px=$4 py=$5 got
-    got=$(pixel_at "$shot" "$px" "$py")
-    if [[ "$got" == "$expected" ]]; then
-        echo "$what at ($px, $py): $got"
-    else
-        echo "$what at ($px, $py): $got, expected $expected"
-        fail=1
-    fi
-}
-expect_marker() {
-    local px py
-    read -r px py < <(marker "$4" "$5")
-    expect_pixel "$1" "$2" "$3" "$px" "$py"
-}
-
 sleep 1
 import -window root "$work/demo.png"
-expect_marker "$work/demo.png" "Demo listener marker" "95,245,174" 144 58
-expect_marker "$work/demo.png" "Demo source marker" "255,212,92" 38 58
-expect_marker "$work/demo.png" "Demo second source marker" "255,212,92" 128 38
-expect_pixel "$work/demo.png" "panel background" "16,22,36" $((cx + 130)) $((cy + 700))
+expect_pixel "Demo listener marker" "95,245,174" $(marker_point $cx $cy 144 58) "$work/demo.png"
+expect_pixel "Demo source marker" "255,212,92" $(marker_point $cx $cy 38 58) "$work/demo.png"
+expect_pixel "Demo second source marker" "255,212,92" $(marker_point $cx $cy 128 38) "$work/demo.png"
+expect_pixel "panel background" "16,22,36" $((cx + 130)) $((cy + 335)) "$work/demo.png"
 
 # The canvas notice: "Initializing audio..." at the canvas's top-left corner
 # while there is no device, counted as pixels of its orange (anti-aliased text
@@ -106,8 +81,8 @@ sleep 0.2
 xdotool click 1
 sleep 0.5
 import -window root "$work/open.png"
-expect_marker "$work/open.png" "Open listener marker" "95,245,174" 96 58
-expect_marker "$work/open.png" "Open source marker" "255,212,92" 48 58
+expect_pixel "Open listener marker" "95,245,174" $(marker_point $cx $cy 96 58)
+expect_pixel "Open source marker" "255,212,92" $(marker_point $cx $cy 48 58)
 notice=$(notice_pixels "$work/open.png")
 echo "pixels in the notice's colour: $notice"
 
@@ -115,31 +90,12 @@ if [[ $mode == with-audio ]]; then
     (( notice == 0 )) || { echo "the audio notice is still shown"; fail=1; }
     # Two seconds of the Open scene, then the last second of the capture.
     sleep 2
-    python3 "$here/tone_level.py" "$work/audio.raw" 1.0 440 330 660 | tee "$work/tones"
-    level() { awk -v f="$1" '$1 == f { print $2 }' "$work/tones"; }
-    if ! awk -v a="$(level 440)" -v b="$(level 330)" -v c="$(level 660)" \
-            'BEGIN { exit !(a > 0.5 && a > 10 * b && a > 10 * c) }'; then
-        echo "the capture does not hold the 440 Hz tone alone"
-        fail=1
-    fi
+    expect_440_hz_alone "$work/audio.raw"
 else
     (( notice > 20 )) || { echo "the no-device notice is not shown"; fail=1; }
 fi
 
-"$work/close_window" "$wid"
-start=$(date +%s%N)
-while kill -0 "$pid" 2>/dev/null; do
-    if (( ($(date +%s%N) - start) > 1000000000 )); then
-        echo "the program was still running a second after the close"
-        exit 1
-    fi
-    sleep 0.02
-done
-rc=0
-wait "$pid" || rc=$?
-pid=""
-echo "ended after $(( ($(date +%s%N) - start) / 1000000 )) ms with exit code $rc"
-[[ $rc -eq 0 ]] || fail=1
+close_and_expect_clean_exit "$work/close_window" "$wid"
 [[ ! -s "$work/stdout" ]] || { echo "the program printed:"; cat "$work/stdout"; fail=1; }
 if [[ -n "${ONDREL_SCREENSHOT_DIR:-}" ]]; then
     cp "$work/demo.png" "$ONDREL_SCREENSHOT_DIR/wine-$mode-demo.png"
