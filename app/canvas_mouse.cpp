@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/control_panel.h"
+#include "app/stroke.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/layout.h"
@@ -24,13 +25,11 @@ void InvalidateMarkChanges(const PointerMarks& before) {
     plat::InvalidateChange(mainWindow, before.dragOutline, after.dragOutline);
 }
 
-// A press or movement inside the canvas paints the cell under the pointer with
-// the freehand and eraser tools; the cells crossed in between are left alone.
+// A press or movement inside the canvas paints, with the freehand and eraser
+// tools, the cell under the pointer and the cells crossed since the last one.
 void PaintDragCell() {
     Tool tool = SelectedTool();
-    if (PaintsWhileDragging(tool)) {
-        PaintCell(interaction.dragCurrent.x, interaction.dragCurrent.y, tool, CurrentWallBrush());
-    }
+    if (PaintsWhileDragging(tool)) StrokeTo(interaction.dragCurrent, tool, CurrentWallBrush());
 }
 
 }  // namespace
@@ -48,6 +47,19 @@ CellCoord PixelToCell(plat::Point p) {
     return {std::clamp(cx, 0, kGridWidth - 1), std::clamp(cy, 0, kGridHeight - 1)};
 }
 
+namespace {
+
+bool HoverCellIsWall() {
+    const CellCoord c = interaction.hoverCell;
+    return c.x >= 0 && c.y >= 0 && scene.grid[CellIndex(c.x, c.y)].isWall;
+}
+
+bool RestedLongEnough() {
+    return plat::TickCount() - interaction.hoverSinceMs >= kTooltipRestMs;
+}
+
+}  // namespace
+
 void UpdateHover(plat::Point p) {
     if (!PointInCanvas(p)) {
         interaction.hoverCell = {-1, -1};
@@ -61,10 +73,25 @@ void UpdateHover(plat::Point p) {
     } else {
         interaction.hoverCell = cell;
         interaction.hoverCount = 0;
+        interaction.hoverSinceMs = plat::TickCount();
     }
     interaction.lastMousePoint = p;
     interaction.tooltipVisible =
-        scene.grid[CellIndex(cell.x, cell.y)].isWall && interaction.hoverCount > kTooltipHoverEvents;
+        HoverCellIsWall() && (interaction.hoverCount > kTooltipHoverEvents || RestedLongEnough());
+}
+
+void PointerLeftCanvas() {
+    const PointerMarks before = CurrentPointerMarks();
+    // Any point outside the canvas will do: UpdateHover keeps lastMousePoint then.
+    UpdateHover({canvasRect.left - 1, canvasRect.top - 1});
+    InvalidateMarkChanges(before);
+}
+
+void ShowHintAfterRest() {
+    if (interaction.tooltipVisible || !HoverCellIsWall() || !RestedLongEnough()) return;
+    const PointerMarks before = CurrentPointerMarks();
+    interaction.tooltipVisible = true;
+    InvalidateMarkChanges(before);
 }
 
 void FinishDrag(plat::Point p) {
@@ -170,9 +197,13 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
 void OnLeftButtonDown(plat::Point p) {
     const PointerMarks before = CurrentPointerMarks();
     if (PointInCanvas(p)) {
+        // The canvas takes the keyboard focus, as a click into a document
+        // does, so that Escape reaches the drag it would cancel.
+        plat::SetFocus(mainWindow);
         interaction.buttonDown = true;
         interaction.dragInCanvas = true;
         interaction.dragStart = interaction.dragCurrent = PixelToCell(p);
+        StartStroke();
         PaintDragCell();
     }
     UpdateHover(p);
@@ -184,9 +215,13 @@ void OnMouseMove(plat::Point p) {
     const PointerMarks before = CurrentPointerMarks();
     // The button state of the movement is not consulted: a drag lasts until a
     // release reaches the main window.
-    if (interaction.buttonDown && interaction.dragInCanvas && PointInCanvas(p)) {
-        interaction.dragCurrent = PixelToCell(p);
-        PaintDragCell();
+    if (interaction.buttonDown && interaction.dragInCanvas) {
+        if (PointInCanvas(p)) {
+            interaction.dragCurrent = PixelToCell(p);
+            PaintDragCell();
+        } else {
+            BreakStroke();
+        }
     }
     UpdateHover(p);
     UpdateHoveredControl(p);
@@ -201,6 +236,17 @@ void OnLeftButtonUp(plat::Point p) {
     UpdateHover(p);
     InvalidateCanvas();
     InvalidateMarkChanges(before);
+}
+
+bool CancelDrag() {
+    if (!(interaction.buttonDown && interaction.dragInCanvas)) return false;
+    const PointerMarks before = CurrentPointerMarks();
+    // Cells taken back show from the next tick on, as painted ones do.
+    UndoStroke();
+    interaction.buttonDown = false;
+    interaction.dragInCanvas = false;
+    InvalidateMarkChanges(before);
+    return true;
 }
 
 void OnRightButtonDown(plat::Window window, plat::Point p) {

@@ -4,6 +4,7 @@
 // button opens the clicked cell's context menu.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,10 @@ enum : int {
 };
 
 // The hint over a wall cell is due once more than this many further events
-// arrived in the same cell.
+// arrived in the same cell, or once the pointer has stayed in it this long
+// (a resting mouse sends no events at all).
 constexpr int kTooltipHoverEvents = 15;
+constexpr std::uint64_t kTooltipRestMs = 600;
 
 // One line of a cell's context menu; id 0 is a separator.
 struct MenuEntry {
@@ -43,6 +46,12 @@ bool PointInCanvas(plat::Point p);
 // The grid cell under a client point, clamped into the grid.
 CellCoord PixelToCell(plat::Point p);
 void UpdateHover(plat::Point p);
+// The pointer left the main window (or went onto one of its controls): as an
+// event outside the canvas, it clears the hover state and hides the hint.
+void PointerLeftCanvas();
+// Called at every tick: shows the hint once the pointer has rested on a wall
+// cell for kTooltipRestMs. It never hides it; pointer events do.
+void ShowHintAfterRest();
 // Ends a drag at a left-button release and applies the selected tool.
 void FinishDrag(plat::Point p);
 // Entered with sceneLock held through `lock`; releases it while the menu is
@@ -57,3 +66,7 @@ void OnLeftButtonDown(plat::Point p);
 void OnMouseMove(plat::Point p);
 void OnLeftButtonUp(plat::Point p);
 void OnRightButtonDown(plat::Window window, plat::Point p);
+// Escape during a drag that began in the canvas: the drag ends with nothing
+// applied, and the cells a freehand or eraser stroke painted get their former
+// state back. False when no such drag is going on. Caller holds sceneLock.
+bool CancelDrag();

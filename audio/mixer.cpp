@@ -3,24 +3,47 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
+#include "audio/oscillator_bank.h"
 #include "audio/snapshot.h"
 
 std::vector<double> oscillatorPhases;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHarmonicWeight = 0.22;
 constexpr double kEarGain = 1.15;
 constexpr double kOutputScale = 30000.0;
 constexpr double kSampleLimit = 32760.0;
 
-// Frames are mixed in chunks with the source loop outside the frame loop, so
-// each oscillator runs through a chunk on its own. Every frame still adds its
-// sources in index order onto the ear level, so the sums are exactly those of a
-// frame-by-frame mix. The chunk lives on the stack: the block allocates nothing.
-constexpr int kChunkFrames = 256;
+// What the mixer carries from one block to the next. Every buffer is reserved
+// for kMaxSources at the first block, so mixing up to that many allocates
+// nothing, the snapshot copy included.
+struct MixerState {
+    bool reserved = false;
+    AudioSnapshot snap;
+    OscillatorBank current;  // the sources of the last block
+    OscillatorBank fading;   // the previous set, fading out after a restart
+    // The last block's final values, from which the next block ramps.
+    double baseLeft = 0;
+    double baseRight = 0;
+    double volume = 0;
+    std::vector<SourceGain> gains;
+};
+
+MixerState& State() {
+    static MixerState state;
+    if (!state.reserved) {
+        state.reserved = true;
+        ReserveOscillators(state.current, kMaxSources);
+        ReserveOscillators(state.fading, kMaxSources);
+        state.gains.reserve(kMaxSources);
+        state.snap.sources.reserve(kMaxSources);
+        state.snap.gains.reserve(kMaxSources);
+        oscillatorPhases.reserve(kMaxSources);
+    }
+    return state;
+}
 
 double SoftClip(double x) {
     if (x > 1.0) return 1.0;
@@ -28,68 +51,137 @@ double SoftClip(double x) {
     return (1.5 - 0.5 * x * x) * x;
 }
 
-// Fundamental plus a weak second harmonic. sin 2phi is taken as
-// 2 sin phi cos phi from one sincos, the same value for half the sine work.
-double Tone(double phi) {
-    double s;
-    double c;
-    sincos(phi, &s, &c);
-    return s + kHarmonicWeight * (2.0 * s * c);
+// A level at frame k of n: prev + (next - prev) * ((k + 1) / n), so the last
+// frame has exactly the new value.
+double Ramp(double prev, double next, int k, int n) {
+    return prev + (next - prev) * (static_cast<double>(k + 1) / n);
+}
+
+SourceGain GainOf(const AudioSnapshot& snap, std::size_t j) {
+    return j < snap.gains.size() ? snap.gains[j] : SourceGain{};  // no gain: silent
+}
+
+// The restart: the last block's oscillators become the fading set, with their
+// phases running on and their final gains fading to nothing; the new set starts
+// at phase 0 and fades in with its new gains.
+void Restart(MixerState& m, int n, int sampleRate) {
+    std::swap(m.current, m.fading);
+    for (int j = 0; j < m.fading.count; ++j) {
+        const SourceGain g = j < static_cast<int>(m.gains.size()) ? m.gains[j] : SourceGain{};
+        m.fading.fromLeft[j] = g.left;
+        m.fading.fromRight[j] = g.right;
+        m.fading.deltaLeft[j] = -g.left;
+        m.fading.deltaRight[j] = -g.right;
+    }
+    ResizeOscillators(m.current, n);
+    for (int j = 0; j < n; ++j) {
+        const SoundSource& src = m.snap.sources[j];
+        TuneOscillator(m.current, j, src.frequency, src.amplitude, sampleRate);
+        const SourceGain g = GainOf(m.snap, j);
+        m.current.deltaLeft[j] = g.left;
+        m.current.deltaRight[j] = g.right;
+    }
+    oscillatorPhases.assign(n, 0.0);
+}
+
+// Same oscillators as the last block: each continues its phase (with its new
+// frequency and amplitude) and its gains ramp from the last block's.
+void Continue(MixerState& m, int n, int sampleRate) {
+    m.fading.count = 0;
+    const bool ramps = static_cast<int>(m.gains.size()) == n;
+    for (int j = 0; j < n; ++j) {
+        const SoundSource& src = m.snap.sources[j];
+        TuneOscillator(m.current, j, src.frequency, src.amplitude, sampleRate);
+        m.current.phase[j] = oscillatorPhases[j];
+        const SourceGain next = GainOf(m.snap, j);
+        const SourceGain prev = ramps ? m.gains[j] : next;
+        m.current.fromLeft[j] = prev.left;
+        m.current.fromRight[j] = prev.right;
+        m.current.deltaLeft[j] = next.left - prev.left;
+        m.current.deltaRight[j] = next.right - prev.right;
+    }
 }
 
 }  // namespace
 
+void ResetMixer() {
+    MixerState& m = State();
+    oscillatorPhases.clear();
+    phaseResetPending.store(false);
+    ResizeOscillators(m.current, 0);
+    ResizeOscillators(m.fading, 0);
+    m.gains.clear();
+    m.baseLeft = m.baseRight = m.volume = 0;
+}
+
 void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
-    const AudioSnapshot snap = CopyAudioSnapshot();
+    MixerState& m = State();
+    CopyAudioSnapshotInto(m.snap);
 
-    if (phaseResetPending.exchange(false)) {
-        oscillatorPhases.clear();
+    if (phaseResetPending.exchange(false)) oscillatorPhases.clear();
+    const int n = static_cast<int>(m.snap.sources.size());
+    const bool restart = static_cast<int>(oscillatorPhases.size()) != n;
+    if (restart) {
+        Restart(m, n, sampleRate);
+    } else {
+        Continue(m, n, sampleRate);
     }
-    const std::size_t n = snap.sources.size();
-    if (oscillatorPhases.size() != n) oscillatorPhases.assign(n, 0.0);
 
-    const double inc = 1.0 / sampleRate;
     const double vol = muted.load() ? 0.0 : volume.load();
-    const double baseL = snap.earLeft * kEarGain;
-    const double baseR = snap.earRight * kEarGain;
+    const double baseLeft = m.snap.earLeft * kEarGain;
+    const double baseRight = m.snap.earRight * kEarGain;
+    const int fadeFrames = restart ? std::min(kRestartFadeFrames, frameCount) : 0;
     double peak = 0.0;
 
-    double left[kChunkFrames];
-    double right[kChunkFrames];
+    double sumLeft[kChunkFrames];
+    double sumRight[kChunkFrames];
+    double ramp[kChunkFrames];
     for (int start = 0; start < frameCount; start += kChunkFrames) {
         const int count = std::min(kChunkFrames, frameCount - start);
-        std::fill_n(left, count, baseL);
-        std::fill_n(right, count, baseR);
+        std::fill_n(sumLeft, count, 0.0);
+        std::fill_n(sumRight, count, 0.0);
 
-        for (std::size_t j = 0; j < n; ++j) {
-            const SoundSource& src = snap.sources[j];
-            const double step = src.frequency * kTwoPi * inc;
-            const bool heard = j < snap.gains.size();
-            const double gainL = heard ? snap.gains[j].left : 0.0;
-            const double gainR = heard ? snap.gains[j].right : 0.0;
-            double phi = oscillatorPhases[j];
-            for (int k = 0; k < count; ++k) {
-                phi = step + phi;
-                if (phi > kTwoPi) phi -= kTwoPi;
-                if (heard) {
-                    const double s = Tone(phi) * src.amplitude;
-                    left[k] = left[k] + s * gainL;
-                    right[k] = right[k] + s * gainR;
-                }
+        // The current set's gains: ramped across the block, or after a restart
+        // weighted in by (k + 1) / 240.
+        for (int i = 0; i < count; ++i) {
+            const int k = start + i;
+            ramp[i] = restart ? std::min(1.0, static_cast<double>(k + 1) / kRestartFadeFrames)
+                              : static_cast<double>(k + 1) / frameCount;
+        }
+        AddOscillatorChunk(m.current, ramp, count, sumLeft, sumRight);
+
+        // The fading set's gains: weighted out by 1 - (k + 1) / 240.
+        const int fading = std::min(count, fadeFrames - start);
+        if (fading > 0 && m.fading.count > 0) {
+            for (int i = 0; i < fading; ++i) {
+                ramp[i] = static_cast<double>(start + i + 1) / kRestartFadeFrames;
             }
-            oscillatorPhases[j] = phi;
+            AddOscillatorChunk(m.fading, ramp, fading, sumLeft, sumRight);
         }
 
         std::int16_t* out = frames + 2 * static_cast<std::ptrdiff_t>(start);
-        for (int k = 0; k < count; ++k) {
-            const double l = SoftClip(left[k] * vol) * kOutputScale;
-            const double r = SoftClip(right[k] * vol) * kOutputScale;
+        for (int i = 0; i < count; ++i) {
+            const int k = start + i;
+            const double bl = Ramp(m.baseLeft, baseLeft, k, frameCount);
+            const double br = Ramp(m.baseRight, baseRight, k, frameCount);
+            const double v = Ramp(m.volume, vol, k, frameCount);
+            const double l = SoftClip((bl + sumLeft[i]) * v) * kOutputScale;
+            const double r = SoftClip((br + sumRight[i]) * v) * kOutputScale;
             peak = std::max({peak, std::fabs(l), std::fabs(r)});
-            out[2 * k] = static_cast<std::int16_t>(std::clamp(l, -kSampleLimit, kSampleLimit));
-            out[2 * k + 1] =
+            out[2 * i] = static_cast<std::int16_t>(std::clamp(l, -kSampleLimit, kSampleLimit));
+            out[2 * i + 1] =
                 static_cast<std::int16_t>(std::clamp(r, -kSampleLimit, kSampleLimit));
         }
     }
+
+    // This block's final values are where the next one ramps from.
+    std::copy_n(m.current.phase.begin(), n, oscillatorPhases.begin());
+    m.fading.count = 0;
+    m.baseLeft = baseLeft;
+    m.baseRight = baseRight;
+    m.volume = vol;
+    m.gains.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) m.gains[j] = GainOf(m.snap, j);
 
     peakLevel.store(peak / kSampleLimit);
 }

@@ -2,6 +2,7 @@
 
 #include "audio/gains.h"
 #include "audio/mixer.h"
+#include "audio/output_levels.h"
 
 AudioSnapshot audioSnapshot;
 std::mutex audioLock;
@@ -33,8 +34,14 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
 }
 
 AudioSnapshot CopyAudioSnapshot() {
+    AudioSnapshot copy;
+    CopyAudioSnapshotInto(copy);
+    return copy;
+}
+
+void CopyAudioSnapshotInto(AudioSnapshot& into) {
     std::lock_guard guard(audioLock);
-    return audioSnapshot;
+    into = audioSnapshot;
 }
 
 void ResetAudioState() {
@@ -47,5 +54,6 @@ void ResetAudioState() {
     peakLevel.store(0.0);
     audioReady.store(false);
     audioRunning.store(false);
-    oscillatorPhases.clear();
+    ResetMixer();
+    ResetOutputLevels();
 }

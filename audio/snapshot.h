@@ -40,8 +40,11 @@ static_assert(std::atomic<double>::is_always_lock_free,
 // UI thread, with sceneLock held, directly after a solver step.
 void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue);
 
-// Audio thread, once per block: a private copy taken under audioLock.
+// A private copy taken under audioLock.
 AudioSnapshot CopyAudioSnapshot();
+// The same into a record the caller keeps: its arrays are reused, so the copy
+// allocates nothing while they are large enough. The mixer's, once per block.
+void CopyAudioSnapshotInto(AudioSnapshot& into);
 
 // The snapshot, the atomics and the oscillators as at program start. Only while
 // no audio thread runs.

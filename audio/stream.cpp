@@ -3,11 +3,14 @@
 #include <chrono>
 
 #include "audio/mixer.h"
+#include "audio/output_levels.h"
 #include "audio/snapshot.h"
 
 plat::WaveDevice waveOutHandle = nullptr;
 std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
 plat::WaveBuffer waveHeaders[kAudioBufferCount];
+std::atomic<std::uint64_t> audioStreamPasses{0};
+std::atomic<bool> audioStreamEnded{false};
 
 namespace {
 
@@ -26,7 +29,9 @@ void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer)
 
 }  // namespace
 
-plat::WaveResult AudioThreadMain() {
+namespace {
+
+plat::WaveResult StreamOnDefaultDevice() {
     const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
     if (opened != plat::WaveResult::Ok) {
         audioReady.store(false);
@@ -50,8 +55,10 @@ plat::WaveResult AudioThreadMain() {
             if (!waveHeaders[b].done.load()) continue;
             waveHeaders[b].done.store(false);
             MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate);
+            RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
             plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
         }
+        audioStreamPasses.fetch_add(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -62,8 +69,17 @@ plat::WaveResult AudioThreadMain() {
     return closed;
 }
 
+}  // namespace
+
+plat::WaveResult AudioThreadMain() {
+    const plat::WaveResult result = StreamOnDefaultDevice();
+    audioStreamEnded.store(true);
+    return result;
+}
+
 void StartAudio(std::thread& audioThread) {
     audioRunning.store(true);
+    audioStreamEnded.store(false);
     audioThread = std::thread([] { AudioThreadMain(); });
 }
 

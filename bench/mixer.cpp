@@ -34,6 +34,6 @@ void BM_MixBlock(benchmark::State& state) {
         static_cast<double>(state.iterations()) * blockSeconds, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_MixBlock)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBlock)->Arg(2)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

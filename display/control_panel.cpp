@@ -63,7 +63,8 @@ bool IsPanelControl(plat::Window w) {
     }
     // The push buttons are not kept; they are found by id.
     if (!mainWindow) return false;
-    for (int id : {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO}) {
+    for (int id : {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO,
+                   IDC_PAUSE, IDC_STEP, IDC_SILENCE}) {
         if (w == plat::GetDlgItem(mainWindow, id)) return true;
     }
     return false;

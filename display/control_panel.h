@@ -25,6 +25,13 @@ constexpr int IDC_SCENE_OPEN = 112;
 constexpr int IDC_SCENE_ROOM = 113;
 constexpr int IDC_SCENE_CORRIDOR = 114;
 constexpr int IDC_SCENE_DEMO = 115;
+constexpr int IDC_PAUSE = 116;
+constexpr int IDC_STEP = 117;
+constexpr int IDC_SILENCE = 118;
+
+// The first and last control ids: every panel control has one in between.
+constexpr int kFirstControlId = IDC_TOOL;
+constexpr int kLastControlId = IDC_SILENCE;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -59,5 +66,5 @@ double SliderValue(plat::Window slider, double lo, double hi);
 Tool SelectedTool();
 WallBrush CurrentWallBrush();
 SourceSettings CurrentSourceSettings();
-// True exactly for the fifteen controls of the panel.
+// True exactly for the eighteen controls of the panel.
 bool IsPanelControl(plat::Window w);

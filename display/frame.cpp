@@ -8,6 +8,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/listener_plot.h"
 #include "display/side_panel.h"
 #include "simulation/scene.h"
 
@@ -62,6 +63,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     plat::FillRectExcept(back, client, colours::kWindowBackground, covered);
     std::lock_guard<std::mutex> hold(sceneLock);
     DrawSidePanel(back, client);
+    DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
     DrawAudioNotice(back);

@@ -3,6 +3,8 @@
 // the panel's fixed width, and the drag, hover and tooltip record.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
@@ -25,6 +27,7 @@ struct InteractionState {
     plat::Point lastMousePoint{0, 0};       // last pointer position inside the canvas
     int hoverCount = 0;                     // further pointer events seen in hoverCell
     bool tooltipVisible = false;
+    std::uint64_t hoverSinceMs = 0;         // layer clock when the pointer entered hoverCell
 };
 
 extern InteractionState interaction;

@@ -50,6 +50,10 @@ struct SoundSource {
     double samplePos;  // position in waveTable; the solver's table playback only
 };
 
+// The most sources a scene holds: the Sound source tool refuses more, and the
+// audio thread has room for this many without allocating.
+constexpr int kMaxSources = 2048;
+
 struct Listener {
     double x = 0;
     double y = 0;

@@ -22,6 +22,8 @@ namespace {
 // earlier run can never be drained. Every device call holds the state's lock
 // for its whole body (the queue's own lock nests inside it), so a test thread
 // can inject a fault or reset the device between any two calls.
+using Observer = std::function<void(virtual_audio::Op, const WaveBuffer*)>;
+
 struct VirtualAudio {
     std::mutex lock;
     std::condition_variable changed;  // stall lifted, reset, buffer written
@@ -35,11 +37,17 @@ struct VirtualAudio {
     std::uint64_t resets = 0;  // lets a call blocked in a stall see a Reset()
     std::vector<std::int16_t> capture;
     std::vector<virtual_audio::Event> events;
-    std::function<void(virtual_audio::Op, const WaveBuffer*)> observer;
+    std::shared_ptr<const Observer> observer;
 };
+
+// The device allocates nothing per call while the log has room, so a test can
+// count the allocations of the thread that drives it.
+constexpr std::size_t kLogCapacity = 1 << 16;
 
 VirtualAudio& State() {
     static VirtualAudio state;
+    static const bool reserved = (state.events.reserve(kLogCapacity), true);
+    (void)reserved;
     return state;
 }
 
@@ -64,13 +72,13 @@ bool IsTheDevice(WaveDevice d) {
 
 void Log(virtual_audio::Op op, const WaveBuffer* b) {
     VirtualAudio& s = State();
-    std::function<void(virtual_audio::Op, const WaveBuffer*)> observer;
+    std::shared_ptr<const Observer> observer;
     {
         std::lock_guard guard(s.lock);
         s.events.push_back({op, b});
         observer = s.observer;
     }
-    if (observer) observer(op, b);
+    if (observer) (*observer)(op, b);
 }
 
 }  // namespace
@@ -275,7 +283,7 @@ std::vector<Event> Events() {
 void SetObserver(std::function<void(Op, const WaveBuffer*)> observer) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
-    s.observer = std::move(observer);
+    s.observer = observer ? std::make_shared<const Observer>(std::move(observer)) : nullptr;
 }
 
 }  // namespace virtual_audio

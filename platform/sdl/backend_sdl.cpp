@@ -46,6 +46,9 @@ int MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return key::Down;
         case SDLK_DELETE: return key::Delete;
         case SDLK_F4: return key::F4;
+        case SDLK_F5: return key::F5;
+        case SDLK_F6: return key::F6;
+        case SDLK_F7: return key::F7;
         default: return 0;
     }
 }

@@ -4,7 +4,10 @@
 #include <random>
 #include <thread>
 
+#include "display/frame.h"
+#include "platform/keys.h"
 #include "program_fixture.h"
+#include "tests/display/display_fixture.h"
 
 namespace {
 
@@ -99,22 +102,78 @@ TEST_F(CanvasMouse, SoundSourceGoesToTheReleaseCellAndBringsAListener) {
     EXPECT_EQ(scene.listener.y, 11);
 }
 
-TEST_F(CanvasMouse, FreehandPaintsOnlyTheCellsUnderTheMovementsAndEraserClears) {
+TEST_F(CanvasMouse, AFastStrokeFillsTheLineBetweenItsPointerCells) {
+    // Three pointer events 30 and 40 cells apart, as a quick flick gives.
     SelectTool(Tool::WallFreehand);
     Press(CellPoint(10, 50));
     Move(CellPoint(40, 50));
-    Move(CellPoint(70, 50));
-    Release(CellPoint(70, 50));
+    Move(CellPoint(70, 90));
+    Release(CellPoint(70, 90));
     headless::RunPending();
-    EXPECT_EQ(WallCount(), 3);
-    EXPECT_TRUE(IsWall(10, 50) && IsWall(40, 50) && IsWall(70, 50));
+    // Row 50 from 10 to 40, then the eight-connected line to (70, 90): one cell
+    // in each of its 40 rows.
+    EXPECT_EQ(WallCount(), 31 + 40);
+    for (int x = 10; x <= 40; ++x) EXPECT_TRUE(IsWall(x, 50)) << x;
+    for (int y = 51; y <= 90; ++y) {
+        int inRow = 0;
+        for (int x = 40; x <= 70; ++x) inRow += IsWall(x, y) ? 1 : 0;
+        EXPECT_EQ(inRow, 1) << "row " << y;
+    }
+    EXPECT_TRUE(IsWall(70, 90));
+    const WallBrush brush = CurrentWallBrush();
+    EXPECT_EQ(scene.grid[CellIndex(55, 70)].material, brush.material);
+    EXPECT_EQ(scene.grid[CellIndex(55, 70)].thickness, brush.thickness);
 
+    // The eraser clears a line the same way, and only that line.
     SelectTool(Tool::Eraser);
-    Press(CellPoint(40, 50));
-    Release(CellPoint(40, 50));
+    Press(CellPoint(20, 50));
+    Move(CellPoint(30, 50));
+    Release(CellPoint(30, 50));
+    headless::RunPending();
+    EXPECT_EQ(WallCount(), 31 + 40 - 11);
+    for (int x = 20; x <= 30; ++x) EXPECT_FALSE(IsWall(x, 50)) << x;
+    EXPECT_TRUE(IsWall(19, 50) && IsWall(31, 50));
+
+    // Leaving the canvas breaks the line: no wall where the pointer was outside.
+    ClearScene();
+    SelectTool(Tool::WallFreehand);
+    Press(CellPoint(5, 100));
+    Move({canvasRect.left - 20, 300});
+    Move(CellPoint(5, 10));
+    Release(CellPoint(5, 10));
     headless::RunPending();
     EXPECT_EQ(WallCount(), 2);
-    EXPECT_FALSE(IsWall(40, 50));
+}
+
+TEST_F(CanvasMouse, EscapeCancelsTheDragWithNothingApplied) {
+    PaintCell(30, 40, Tool::WallRectangle, {Concrete, 2.5});  // crossed by the strokes
+    const Cell wall = scene.grid[CellIndex(30, 40)];
+    for (Tool tool : {Tool::WallRectangle, Tool::WallFreehand, Tool::Eraser, Tool::SoundSource,
+                      Tool::Listener}) {
+        // Whatever had the focus before, the press in the canvas takes it.
+        plat::SetFocus(controlPanel.frequencySlider);
+        SelectTool(tool);
+        Press(CellPoint(20, 40));
+        Move(CellPoint(40, 40));
+        headless::RunPending();
+        EXPECT_EQ(plat::GetFocus(), window);
+        headless::KeyTap(plat::key::Escape);
+        Move(CellPoint(45, 40));  // after the cancel, movement paints nothing
+        Release(CellPoint(45, 40));
+        headless::RunPending();
+        EXPECT_FALSE(interaction.buttonDown) << int(tool);
+        EXPECT_EQ(WallCount(), 1) << int(tool);
+        const Cell& c = scene.grid[CellIndex(30, 40)];
+        EXPECT_TRUE(c.isWall && c.material == wall.material && c.thickness == wall.thickness)
+            << int(tool);
+        EXPECT_EQ(scene.grid[CellIndex(25, 40)].thickness, kErasedThickness) << int(tool);
+        EXPECT_TRUE(scene.sources.empty()) << int(tool);
+        EXPECT_FALSE(scene.listener.present) << int(tool);
+    }
+    // With no drag going on, Escape does nothing to the scene.
+    headless::KeyTap(plat::key::Escape);
+    headless::RunPending();
+    EXPECT_EQ(WallCount(), 1);
 }
 
 TEST_F(CanvasMouse, PressOutsideThenDragInsidePaintsNothing) {
@@ -246,6 +305,70 @@ TEST_F(CanvasMouse, MovementThatChangesNothingPaintsNothing) {
     Move(CellPoint(90, 60));
     headless::RunPending();
     EXPECT_EQ(headless::PresentCount(), presents);
+}
+
+}  // namespace
+
+namespace {
+
+class RestingHint : public CanvasMouse {
+protected:
+    static bool HintInFrame() {
+        const plat::Rect box = WallTooltipArea(interaction.lastMousePoint);
+        return CountPixels(headless::PresentedFrame(), box, colours::kTooltipBox) > 100;
+    }
+};
+
+TEST_F(RestingHint, ShowsAfterTheRestTimeOnAWallCellAndGoesAsBefore) {
+    PaintCell(20, 20, Tool::WallRectangle, {Concrete, 1.0});
+    const std::uint64_t start = headless::Now();
+    Move(CellPoint(20, 20));  // one event, then the mouse rests
+    headless::RunUntil(start + kTooltipRestMs - 20);
+    EXPECT_FALSE(interaction.tooltipVisible);
+    EXPECT_FALSE(HintInFrame());
+    // Shown by the first tick after the rest time, and painted.
+    headless::RunUntil(start + kTooltipRestMs + kTimerIntervalMs);
+    EXPECT_TRUE(interaction.tooltipVisible);
+    EXPECT_TRUE(HintInFrame());
+
+    // Gone at the first event in another cell; never over air however long.
+    Move(CellPoint(21, 20));
+    headless::RunUntil(headless::Now() + 2000);
+    EXPECT_FALSE(interaction.tooltipVisible);
+    EXPECT_FALSE(HintInFrame());
+
+    // Leaving the window from a wall cell before the rest time: no hint later.
+    Move(CellPoint(20, 20));
+    headless::RunPending();
+    headless::MouseLeave();
+    headless::RunUntil(headless::Now() + 2000);
+    EXPECT_FALSE(interaction.tooltipVisible);
+    // Nor does it outlast a leave once shown.
+    Move(CellPoint(20, 20));
+    headless::RunUntil(headless::Now() + 1000);
+    ASSERT_TRUE(interaction.tooltipVisible);
+    headless::MouseLeave();
+    headless::RunPending();
+    EXPECT_FALSE(interaction.tooltipVisible);
+    EXPECT_FALSE(HintInFrame());
+}
+
+TEST_F(RestingHint, ShowingAndHidingRepaintOnlyTheHintsBox) {
+    PaintCell(20, 20, Tool::WallRectangle, {Concrete, 1.0});
+    Move(CellPoint(20, 20));
+    headless::RunPending();
+    const plat::Rect box = WallTooltipArea(interaction.lastMousePoint);
+    // Between two ticks, so that no tick's own invalidation joins in.
+    interaction.hoverSinceMs = headless::Now() - kTooltipRestMs;
+    {
+        std::lock_guard lock(sceneLock);
+        ShowHintAfterRest();
+    }
+    EXPECT_EQ(PendingPaintArea(), box);
+    // The next event in another wall cell moves it: the old box and the new.
+    PaintCell(25, 20, Tool::WallRectangle, {Concrete, 1.0});
+    Move(CellPoint(25, 20));
+    EXPECT_EQ(PendingPaintArea(), box);  // hidden: only where it was
 }
 
 }  // namespace

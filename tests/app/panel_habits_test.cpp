@@ -37,7 +37,7 @@ TEST_F(PanelHabits, EveryHeadingShowsWholeInTheFrameClearOfTheControls) {
         // Inside the panel, left of its divider, and off every control and the
         // hover band around it.
         EXPECT_LE(box.right, kPanelWidth - 1) << h.text;
-        for (int id = IDC_TOOL; id <= IDC_SCENE_DEMO; ++id) {
+        for (int id = kFirstControlId; id <= kLastControlId; ++id) {
             const plat::Rect control = plat::Inflate(ClientRectOf(plat::GetDlgItem(window, id)), 3, 3);
             EXPECT_TRUE(plat::Intersect(box, control).Empty()) << h.text << " under control " << id;
         }
@@ -53,7 +53,8 @@ TEST_F(PanelHabits, TabWalksThePanelInCreationOrderAndWraps) {
     const int order[] = {IDC_TOOL,        IDC_MATERIAL, IDC_FREQUENCY,  IDC_AMPLITUDE,
                          IDC_THICKNESS,   IDC_TEMPERATURE, IDC_HUMIDITY, IDC_BOOST,
                          IDC_VOLUME,      IDC_MUTE,     IDC_CLEAR,      IDC_SCENE_OPEN,
-                         IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO};
+                         IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_PAUSE,
+                         IDC_STEP,        IDC_SILENCE};
     ASSERT_EQ(plat::GetFocus(), window);
     for (int id : order) {
         headless::KeyTap(plat::key::Tab);
@@ -73,10 +74,10 @@ TEST_F(PanelHabits, TabWalksThePanelInCreationOrderAndWraps) {
     headless::KeyDown(plat::key::Shift);
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SCENE_DEMO));  // and back
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));  // and back
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SCENE_CORRIDOR));
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_STEP));
     headless::KeyUp(plat::key::Shift);
     // No scene changed and no button was pressed on the way.
     EXPECT_EQ(scene.sources.size(), 2u);

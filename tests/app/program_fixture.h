@@ -61,5 +61,22 @@ protected:
 
     static bool IsWall(int x, int y) { return scene.grid[CellIndex(x, y)].isWall; }
 
+    // Runs what is pending now and gives the area its paint covered, which is
+    // what was invalidated since the last paint (that paint draws nothing).
+    static plat::Rect PendingPaintArea() {
+        static plat::Rect clip;
+        clip = {};
+        const plat::WindowProc previous = plat::SetWindowProc(
+            mainWindow, [](plat::Window w, const plat::Message& m) -> std::intptr_t {
+                if (m.kind != plat::MsgKind::Paint) return MainWndProc(w, m);
+                clip = plat::BeginPaint(w).clip;
+                plat::EndPaint(w);
+                return 0;
+            });
+        headless::RunPending();
+        plat::SetWindowProc(mainWindow, previous);
+        return clip;
+    }
+
     plat::Window window = nullptr;
 };

@@ -33,39 +33,76 @@ std::vector<std::int16_t> Mix(int frames = kAudioBlockFrames) {
     return out;
 }
 
-// The block computed frame by frame with two sine evaluations per oscillator,
-// step for step as the mixer is described; phases are advanced in place.
-std::vector<std::int16_t> ReferenceMix(const AudioSnapshot& snap, std::vector<double>& phases,
-                                       int frames, double vol, double* peakOut) {
-    if (phases.size() != snap.sources.size()) phases.assign(snap.sources.size(), 0.0);
-    const double inc = 1.0 / kAudioSampleRate;
-    std::vector<std::int16_t> out;
-    double peak = 0;
-    for (int k = 0; k < frames; ++k) {
-        double l = snap.earLeft * 1.15;
-        double r = snap.earRight * 1.15;
-        for (std::size_t j = 0; j < snap.sources.size(); ++j) {
-            double phi = snap.sources[j].frequency * kTwoPi * inc + phases[j];
-            if (phi > kTwoPi) phi -= kTwoPi;
-            phases[j] = phi;
-            const double s = (std::sin(phi) + 0.22 * std::sin(2 * phi)) * snap.sources[j].amplitude;
-            if (j < snap.gains.size()) {
-                l += s * snap.gains[j].left;
-                r += s * snap.gains[j].right;
-            }
-        }
-        for (double* x : {&l, &r}) {
-            *x *= vol;
-            *x = *x > 1 ? 1 : *x < -1 ? -1 : (1.5 - 0.5 * *x * *x) * *x;
-            *x *= 30000;
-            peak = std::max(peak, std::fabs(*x));
-        }
-        out.push_back(static_cast<std::int16_t>(std::clamp(l, -32760.0, 32760.0)));
-        out.push_back(static_cast<std::int16_t>(std::clamp(r, -32760.0, 32760.0)));
+// The mixer written plainly from its rules, frame by frame with two sine
+// evaluations per oscillator. It keeps what the mixer keeps between blocks: the
+// phases, the last block's final levels and gains, and the sources they belong
+// to, which fade out for kRestartFadeFrames frames after a restart.
+struct ReferenceMixer {
+    std::vector<double> phases;
+    double baseLeft = 0, baseRight = 0, vol = 0;
+    std::vector<SourceGain> gains;
+    std::vector<SoundSource> sources;
+
+    static double Ramp(double prev, double next, int k, int n) {
+        return prev + (next - prev) * (static_cast<double>(k + 1) / n);
     }
-    *peakOut = peak / 32760;
-    return out;
-}
+    static double Advance(double& phi, double frequency) {
+        phi = frequency * kTwoPi * (1.0 / kAudioSampleRate) + phi;
+        if (phi > kTwoPi) phi -= kTwoPi;
+        return (std::sin(phi) + 0.22 * std::sin(2 * phi));
+    }
+
+    std::vector<std::int16_t> Mix(const AudioSnapshot& snap, bool resetPending, double nextVol,
+                                  int frames, double* peakOut) {
+        const std::size_t n = snap.sources.size();
+        std::vector<SourceGain> next(n);
+        for (std::size_t j = 0; j < n && j < snap.gains.size(); ++j) next[j] = snap.gains[j];
+        std::vector<double> oldPhases = phases;
+        if (resetPending) phases.clear();
+        const bool restart = phases.size() != n;
+        if (restart) phases.assign(n, 0.0);
+        const int fade = restart ? std::min(kRestartFadeFrames, frames) : 0;
+
+        std::vector<std::int16_t> out;
+        double peak = 0;
+        for (int k = 0; k < frames; ++k) {
+            double l = Ramp(baseLeft, snap.earLeft * 1.15, k, frames);
+            double r = Ramp(baseRight, snap.earRight * 1.15, k, frames);
+            const double in = k < fade ? (k + 1.0) / kRestartFadeFrames : 1.0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const double s = Advance(phases[j], snap.sources[j].frequency) *
+                                 snap.sources[j].amplitude;
+                const double gl = restart ? next[j].left : Ramp(gains[j].left, next[j].left, k, frames);
+                const double gr = restart ? next[j].right : Ramp(gains[j].right, next[j].right, k, frames);
+                l += s * gl * in;
+                r += s * gr * in;
+            }
+            if (k < fade) {
+                for (std::size_t j = 0; j < sources.size(); ++j) {
+                    const double s = Advance(oldPhases[j], sources[j].frequency) * sources[j].amplitude;
+                    l += s * gains[j].left * (1 - in);
+                    r += s * gains[j].right * (1 - in);
+                }
+            }
+            const double v = Ramp(vol, nextVol, k, frames);
+            for (double* x : {&l, &r}) {
+                *x *= v;
+                *x = *x > 1 ? 1 : *x < -1 ? -1 : (1.5 - 0.5 * *x * *x) * *x;
+                *x *= 30000;
+                peak = std::max(peak, std::fabs(*x));
+            }
+            out.push_back(static_cast<std::int16_t>(std::clamp(l, -32760.0, 32760.0)));
+            out.push_back(static_cast<std::int16_t>(std::clamp(r, -32760.0, 32760.0)));
+        }
+        baseLeft = snap.earLeft * 1.15;
+        baseRight = snap.earRight * 1.15;
+        vol = nextVol;
+        gains = next;
+        sources = snap.sources;
+        *peakOut = peak / 32760;
+        return out;
+    }
+};
 
 // Phases of fresh oscillators after `frames` frames.
 std::vector<double> FreshPhases(const std::vector<SoundSource>& sources, int frames) {
@@ -89,37 +126,76 @@ protected:
     void TearDown() override { ResetAudioState(); }
 };
 
-// Random scenes of up to 300 loud sources, over several blocks whose lengths
-// do not divide evenly into the mixer's chunks: every sample is within one
-// 16-bit step of the frame-by-frame two-sine mix, and the phases agree exactly.
-TEST_F(MixBlockTest, MatchesTheFrameByFrameTwoSineMixWithinOneStep) {
+// Random scenes of up to 300 loud sources played block after block while they
+// change as a user changes them: gains move (the listener walks), volume moves,
+// mute toggles, sources come and go, scenes reload, tones are retuned; blocks of
+// lengths that do not divide into the mixer's chunks or the fade. Every sample
+// is within one 16-bit step of the plain mix and the phases agree exactly.
+TEST_F(MixBlockTest, MatchesThePlainMixOfTheRulesWithinOneStep) {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<double> freq(20, 1600), amp(0, 1.2), gain(0, 0.4),
+    std::uniform_real_distribution<double> freq(20, 1600), amp(0, 1.2), unit(0, 1),
         ear(-0.6, 0.6);
-    std::vector<double> refPhases;
-    int worst = 0;
-    for (int count : {1, 2, 5, 40, 300}) {
-        std::vector<SoundSource> sources;
-        std::vector<SourceGain> gains;
+    std::uniform_int_distribution<int> event(0, 8);
+    ReferenceMixer ref;
+    std::vector<SoundSource> sources;
+    std::vector<SourceGain> gains;
+    double earLeft = 0, earRight = 0, vol = 1.0;
+    bool mute = false;
+    auto addSources = [&](int count) {
         for (int j = 0; j < count; ++j) {
             sources.push_back(Source(freq(rng), amp(rng)));
-            gains.push_back({gain(rng) / std::sqrt(count), gain(rng) / std::sqrt(count)});
+            gains.push_back({0.4 * unit(rng), 0.4 * unit(rng)});
         }
-        SetSnapshot(sources, gains, ear(rng), ear(rng));
-        const AudioSnapshot snap = CopyAudioSnapshot();
-        for (int frames : {kAudioBlockFrames, 1000, 7}) {
-            double refPeak = 0;
-            const auto expected = ReferenceMix(snap, refPhases, frames, 1.0, &refPeak);
-            const auto got = Mix(frames);
-            ASSERT_EQ(got.size(), expected.size());
-            for (std::size_t i = 0; i < got.size(); ++i) {
-                worst = std::max(worst, std::abs(got[i] - expected[i]));
-            }
-            EXPECT_EQ(oscillatorPhases, refPhases) << count << " sources, " << frames;
-            EXPECT_NEAR(peakLevel.load(), refPeak, 1.0 / 32760);
+    };
+    addSources(3);
+    int worst = 0;
+    int restarts = 0;
+    const int lengths[] = {kAudioBlockFrames, kAudioBlockFrames, 1000, 7, 300, 239};
+    for (int block = 0; block < 80; ++block) {
+        bool reset = false;
+        switch (event(rng)) {
+            case 0: for (SourceGain& g : gains) g = {0.4 * unit(rng), 0.4 * unit(rng)}; break;
+            case 1: vol = unit(rng); break;
+            case 2: mute = !mute; break;
+            case 3: addSources(1 + static_cast<int>(unit(rng) * (block % 20 == 3 ? 300 : 4))); break;
+            case 4:
+                if (!sources.empty()) {
+                    const auto at = static_cast<std::ptrdiff_t>(unit(rng) * (sources.size() - 1));
+                    sources.erase(sources.begin() + at);
+                    gains.erase(gains.begin() + at);
+                }
+                break;
+            case 5: reset = true; break;
+            case 6:
+                for (SoundSource& src : sources) src.frequency = freq(rng);
+                break;
+            case 7: earLeft = ear(rng), earRight = ear(rng); break;
+            default: break;
         }
+        // Loud scenes stay below the soft clip's knee most of the time.
+        const double scale = 1.0 / std::max(1.0, std::sqrt(static_cast<double>(sources.size())));
+        std::vector<SourceGain> scaled = gains;
+        for (SourceGain& g : scaled) g = {g.left * scale, g.right * scale};
+        if (block % 13 == 5 && !scaled.empty()) scaled.pop_back();  // one source unheard
+        SetSnapshot(sources, scaled, earLeft, earRight);
+        volume.store(vol);
+        muted.store(mute);
+        if (reset) RequestPhaseReset();
+        const int frames = lengths[block % std::size(lengths)];
+        restarts += (reset || ref.phases.size() != sources.size()) ? 1 : 0;
+
+        double refPeak = 0;
+        const auto expected = ref.Mix(CopyAudioSnapshot(), reset, mute ? 0.0 : vol, frames, &refPeak);
+        const auto got = Mix(frames);
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            worst = std::max(worst, std::abs(got[i] - expected[i]));
+        }
+        ASSERT_EQ(oscillatorPhases, ref.phases) << "block " << block;
+        EXPECT_NEAR(peakLevel.load(), refPeak, 1.0 / 32760) << "block " << block;
     }
     EXPECT_LE(worst, 1);
+    EXPECT_GE(restarts, 10);
 }
 
 TEST_F(MixBlockTest, MutedOrVolumeZeroGivesSilenceWhileOscillatorsAdvance) {
@@ -130,7 +206,7 @@ TEST_F(MixBlockTest, MutedOrVolumeZeroGivesSilenceWhileOscillatorsAdvance) {
         double vol;
     };
     for (Case c : {Case{true, 1.0}, Case{false, 0.0}}) {
-        oscillatorPhases.clear();
+        ResetMixer();
         SetSnapshot(sources, gains, 0.4, -0.4);
         muted.store(c.mute);
         volume.store(c.vol);
@@ -144,7 +220,8 @@ TEST_F(MixBlockTest, MutedOrVolumeZeroGivesSilenceWhileOscillatorsAdvance) {
     }
 }
 
-TEST_F(MixBlockTest, NoSourcesGivesTheSoftClippedEarLevelInEveryFrame) {
+// The level ramps to a new ear value over one block; the block after holds it.
+TEST_F(MixBlockTest, NoSourcesGivesTheSoftClippedEarLevelInEveryFrameOnceRampedTo) {
     struct Case {
         double ear;
         std::int16_t sample;
@@ -159,6 +236,8 @@ TEST_F(MixBlockTest, NoSourcesGivesTheSoftClippedEarLevelInEveryFrame) {
     };
     for (const Case& c : cases) {
         SetSnapshot({}, {}, c.ear, -c.ear);
+        const auto ramped = Mix();
+        ASSERT_EQ(ramped[2 * kAudioBlockFrames - 2], c.sample) << "the last frame has the new value";
         const auto out = Mix();
         for (int k = 0; k < kAudioBlockFrames; ++k) {
             ASSERT_EQ(out[2 * k], c.sample) << c.ear;
@@ -168,6 +247,7 @@ TEST_F(MixBlockTest, NoSourcesGivesTheSoftClippedEarLevelInEveryFrame) {
                     1e-12);
     }
     SetSnapshot({}, {}, 0.5, 0.5);
+    Mix();  // ramps up to the level
     const auto out = Mix();
     EXPECT_EQ(out[0], 23023);
     EXPECT_NEAR(peakLevel.load(), 0.703, 0.001);
@@ -240,7 +320,7 @@ TEST_F(MixBlockTest, SourcesBeyondTheGainsAreSilentButAdvance) {
     SetSnapshot({heard}, {{0.7, 0.2}});
     const auto alone = Mix();
 
-    oscillatorPhases.clear();
+    ResetMixer();
     SetSnapshot({heard, extra}, {{0.7, 0.2}});
     const auto withExtra = Mix();
     EXPECT_EQ(withExtra, alone);

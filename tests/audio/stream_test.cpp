@@ -92,7 +92,12 @@ TEST_F(AudioStreamTest, PrimesFourMixedBuffersInOrderBeforeReportingReady) {
         const Seen& prepared = seen[2 * b];
         const Seen& written = seen[2 * b + 1];
         EXPECT_EQ(prepared.first, 0);
-        EXPECT_EQ(written.first, kEarLevel);
+        // The first block ramps up from silence to the ear level.
+        if (b == 0) {
+            EXPECT_LT(written.first, kEarLevel / 100);
+        } else {
+            EXPECT_EQ(written.first, kEarLevel);
+        }
         EXPECT_EQ(written.last, kEarLevel);
         EXPECT_FALSE(prepared.ready);
         EXPECT_FALSE(written.ready);
@@ -115,9 +120,13 @@ TEST_F(AudioStreamTest, RefillsReturnedBuffersInHeaderOrder) {
     ASSERT_TRUE(WaitFor([] { return va::QueuedBuffers() == 4; }));
     EXPECT_EQ(Writes(va::Events(), mark), (std::vector{Header(0), Header(1), Header(2), Header(3)}));
 
-    // The device played what was mixed, with no gap.
-    const std::vector<std::int16_t> capture = va::Capture();
-    EXPECT_EQ(capture, std::vector<std::int16_t>(10 * kAudioBlockFrames, kEarLevel));
+    // The device played what was mixed, with no gap: after the first block's
+    // ramp from silence, the ear level throughout.
+    std::vector<std::int16_t> capture = va::Capture();
+    ASSERT_EQ(capture.size(), 10u * kAudioBlockFrames);
+    EXPECT_EQ(capture[2 * kAudioBlockFrames - 1], kEarLevel);
+    capture.erase(capture.begin(), capture.begin() + 2 * kAudioBlockFrames);
+    EXPECT_EQ(capture, std::vector<std::int16_t>(8 * kAudioBlockFrames, kEarLevel));
 }
 
 TEST_F(AudioStreamTest, StopResetsUnpreparesAllFourAndCloses) {

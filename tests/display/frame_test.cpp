@@ -234,6 +234,7 @@ TEST_F(FrameTest, PartialPaintsMatchTheWholeFrameInsideTheInvalidArea) {
             }
         ASSERT_EQ(wrong, 0) << "round " << round;
     }
+    plat::DestroyWindow(mainWindow);  // the button's state goes with it
     plat::headless::Reset();
     mainWindow = nullptr;
 }

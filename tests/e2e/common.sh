@@ -57,3 +57,17 @@ wait_until_ended() {
     done
     ! kill -0 "$1" 2>/dev/null
 }
+
+# A temporary folder in $work for the script's files, and $pid for the program
+# it starts. At exit the program is killed if it still runs, nothing stays
+# pressed on the X server, and the folder goes.
+make_work_dir() {
+    work=$(mktemp -d)
+    pid=""
+    trap end_of_script EXIT
+}
+end_of_script() {
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+    xdotool keyup w a s d mouseup 1 2>/dev/null || true
+    rm -rf "$work"
+}

@@ -11,13 +11,7 @@ run_inside_xvfb "$@"
 
 prog=$1
 close_window=$2
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 "$prog" >"$work/stdout" 2>"$work/stderr" &

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "audio/snapshot.h"
 #include "audio/stream.h"
 #include "platform/headless/virtual_audio.h"
+#include "simulation/editing.h"
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
@@ -64,11 +68,15 @@ protected:
     // One tick per thirtieth of a second of played audio, with the sliders at
     // their start positions. Every block comes back and is mixed again before
     // the next tick, so which publish a block hears does not depend on timing.
-    void Play(int ticks) {
+    // Before each tick, change(tick, inputs) may edit the scene or the inputs
+    // as the user would; it runs under sceneLock.
+    void Play(int ticks, const std::function<void(int, TickInputs&)>& change = {}) {
         for (int i = 0; i < ticks; ++i) {
             {
                 std::lock_guard guard(sceneLock);
-                SimulationTick(TickInputs{17.8, 0.7, 3.6, 0.92, {}});
+                TickInputs inputs{17.8, 0.7, 3.6, 0.92, {}};
+                if (change) change(i, inputs);
+                SimulationTick(inputs);
             }
             va::TakeFrames(kFramesPerTick);
             ASSERT_TRUE(WaitForFullQueue());
@@ -94,10 +102,65 @@ TEST_F(DemoSoundTest, BothTonesAreHeardAndTheLeftSourceIsLouderLeft) {
     EXPECT_GT(Power(capture, 0, 660), 4 * Power(capture, 1, 660));
 }
 
-TEST_F(DemoSoundTest, MutedPlaysSilenceOnceTheQueuedBlocksHavePlayed) {
+// Largest |x[k+1] - 2 x[k] + x[k-1]| of one channel, as a share of full scale:
+// a smooth tone's is small (about 0.0075 of its own level at 660 Hz), a step
+// shows at its own size.
+double LargestSecondDifference(const std::vector<std::int16_t>& stereo, int channel) {
+    int worst = 0;
+    for (std::size_t k = 1; k + 1 < stereo.size() / 2; ++k) {
+        const int d = stereo[2 * (k + 1) + channel] - 2 * stereo[2 * k + channel] +
+                      stereo[2 * (k - 1) + channel];
+        worst = std::max(worst, std::abs(d));
+    }
+    return worst / 32768.0;
+}
+
+// Twenty seconds of the Demo scene for each thing a user does that changes the
+// levels: nothing, walking the listener, moving Volume, muting and unmuting,
+// adding and deleting a source. No click anywhere: neither at block edges nor
+// where the oscillators restart.
+TEST_F(DemoSoundTest, NoClicksWhateverTheUserChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(int, TickInputs&)> change;
+    };
+    const Case cases[] = {
+        {"steady", {}},
+        {"listener walking",
+         [](int t, TickInputs& in) { in.listenerStep = {(t / 20) % 2 == 0 ? 1 : -1, 0}; }},
+        {"volume moving",
+         [](int t, TickInputs& in) { in.volume = 0.5 + 0.5 * std::sin(t * 0.2); }},
+        {"mute and unmute", [](int t, TickInputs&) { muted.store((t / 9) % 2 == 1); }},
+        {"source added and deleted",
+         [](int t, TickInputs&) {
+             if (t % 20 == 0) AddSource({60, 60}, {880, 0.8});
+             if (t % 20 == 10) DeleteSource(scene.sources.size() - 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        Play(8);
+        va::ClearCapture();
+        Play(600, c.change);
+        muted.store(false);
+        const std::vector<std::int16_t> capture = va::Capture();
+        ASSERT_EQ(capture.size(), 2u * 600 * kFramesPerTick) << c.what;
+        int loudest = 0;
+        for (std::int16_t x : capture) loudest = std::max(loudest, std::abs(static_cast<int>(x)));
+        EXPECT_GT(loudest, 3000) << c.what << ": the tones are playing";
+        EXPECT_LE(LargestSecondDifference(capture, 0), 0.01) << c.what;
+        EXPECT_LE(LargestSecondDifference(capture, 1), 0.01) << c.what;
+        std::printf("%s: largest second difference %.4f left, %.4f right\n", c.what,
+                    LargestSecondDifference(capture, 0), LargestSecondDifference(capture, 1));
+    }
+}
+
+TEST_F(DemoSoundTest, MutedPlaysSilenceOnceTheQueuedBlocksAndTheFadeHavePlayed) {
     Play(8);
     muted.store(true);
     va::TakeFrames(kAudioBufferCount * kAudioBlockFrames);  // mixed before the mute
+    ASSERT_TRUE(WaitForFullQueue());
+    va::TakeFrames(kAudioBlockFrames);  // the block that fades out
+    ASSERT_TRUE(WaitForFullQueue());
     va::ClearCapture();
     Play(30);
     const std::vector<std::int16_t> capture = va::Capture();

@@ -1,0 +1,70 @@
+#include "app/stroke.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "simulation/scene.h"
+
+namespace {
+
+struct Stroke {
+    std::vector<std::pair<int, Cell>> before;  // cell index and its state before the stroke
+    std::vector<std::uint8_t> touched = std::vector<std::uint8_t>(kCellCount, 0);
+    CellCoord last{0, 0};
+    bool joined = false;  // the next cell continues from `last`
+};
+
+Stroke stroke;
+
+void PaintStrokeCell(int x, int y, Tool tool, const WallBrush& brush) {
+    if (x < 0 || x >= kGridWidth || y < 0 || y >= kGridHeight) return;
+    const int i = CellIndex(x, y);
+    if (!stroke.touched[std::size_t(i)]) {
+        stroke.touched[std::size_t(i)] = 1;
+        stroke.before.emplace_back(i, scene.grid[std::size_t(i)]);
+    }
+    PaintCell(x, y, tool, brush);
+}
+
+}  // namespace
+
+void StartStroke() {
+    for (const auto& [i, cell] : stroke.before) stroke.touched[std::size_t(i)] = 0;
+    stroke.before.clear();
+    stroke.joined = false;
+}
+
+void StrokeTo(CellCoord cell, Tool tool, const WallBrush& brush) {
+    // The cells of an eight-connected line (Bresenham), both ends included; the
+    // start was painted by the previous step already and is left alone.
+    CellCoord p = stroke.joined ? stroke.last : cell;
+    const int dx = std::abs(cell.x - p.x), sx = p.x < cell.x ? 1 : -1;
+    const int dy = -std::abs(cell.y - p.y), sy = p.y < cell.y ? 1 : -1;
+    int err = dx + dy;
+    const bool skipFirst = stroke.joined;
+    for (bool first = true;; first = false) {
+        if (!(first && skipFirst)) PaintStrokeCell(p.x, p.y, tool, brush);
+        if (p.x == cell.x && p.y == cell.y) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            p.x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            p.y += sy;
+        }
+    }
+    stroke.last = cell;
+    stroke.joined = true;
+}
+
+void BreakStroke() { stroke.joined = false; }
+
+void UndoStroke() {
+    // Each cell is recorded once, at its first touch, so the order is free.
+    for (const auto& [i, cell] : stroke.before) scene.grid[std::size_t(i)] = cell;
+    StartStroke();
+}
