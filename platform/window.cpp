@@ -110,14 +110,16 @@ void InvalidateWhole(const WindowRec* w) {
     if (w->parent == nullptr || ShownWithAncestors(w->parent)) InvalidateInTop(VisibleRectInTop(w));
 }
 
+// The frame lives in the backend's window buffer where it lends one, so a
+// present has nothing to copy; otherwise in memory of its own.
 void ResizeFrame(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    g.frame.width = width;
-    g.frame.height = height;
-    g.frame.pixels.resize(std::size_t(width) * std::size_t(height));
-    g.frame.clip = {0, 0, width, height};
-    g.frame.origin = {};
+    int stride = 0;
+    if (std::uint32_t* memory = backend::FrameMemory(width, height, stride))
+        g.frame.Lend(memory, width, height, stride);
+    else
+        g.frame.Resize(width, height);
 }
 
 std::intptr_t Deliver(Window w, const Message& m);
@@ -469,6 +471,7 @@ void DestroyWindow(Window w) {
     if (top) {
         g.top = nullptr;
         g.invalid = {};
+        g.frame.Resize(0, 0);  // the backend's buffer goes with its window
         backend::CloseTopLevel();
     }
 }
@@ -769,6 +772,7 @@ int MsToNextTimer() {
 bool QuitPosted() { return g.quit; }
 
 void ResetLayer() {
+    g.frame.Resize(0, 0);
     if (g.top != nullptr) backend::CloseTopLevel();
     g = Layer{};
     ClearHeldKeys();
