@@ -64,6 +64,9 @@ int MapKey(WPARAM vk) {
         case VK_DOWN: return key::Down;
         case VK_DELETE: return key::Delete;
         case VK_F4: return key::F4;
+        case VK_F5: return key::F5;
+        case VK_F6: return key::F6;
+        case VK_F7: return key::F7;
         default: return 0;
     }
 }
@@ -295,6 +298,9 @@ std::uint64_t NowMs() {
     return ticks / perSecond * 1000 + ticks % perSecond * 1000 / perSecond;
 }
 
+// The frame stays in the layer's memory; Present copies its dirty part.
+std::uint32_t* FrameMemory(int, int, int&) { return nullptr; }
+
 void Present(const Surface& frame, const Rect& dirty) {
     if (window == nullptr) return;
     const Rect r = Intersect(dirty, {0, 0, frame.width, frame.height});
@@ -303,12 +309,12 @@ void Present(const Surface& frame, const Rect& dirty) {
     // row is the source's row 0 whichever way the system counts rows.
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = frame.width;
+    info.bmiHeader.biWidth = frame.Stride();
     info.bmiHeader.biHeight = -r.Height();
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB in memory is the DIB's B, G, R, 0
     info.bmiHeader.biCompression = BI_RGB;
-    const std::uint32_t* rows = frame.pixels.data() + std::size_t(r.top) * frame.width;
+    const std::uint32_t* rows = frame.Row(r.top);
     HDC dc = GetDC(window);
     if (dc == nullptr) return;
     SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.Width()), DWORD(r.Height()), r.left, 0, 0,
