@@ -24,6 +24,7 @@ std::wstring className;
 bool trackingLeave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
 int wheelRemainder = 0;      // high-resolution wheels send parts of a notch
 wchar_t highSurrogate = 0;   // the first half of a character beyond U+FFFF
+SIZE minimumClient{0, 0};    // the smallest client area the user may size it to
 
 std::wstring Wide(std::string_view utf8) {
     const std::u16string u16 = Utf8ToUtf16(utf8);
@@ -69,6 +70,48 @@ int MapKey(WPARAM vk) {
         case VK_F7: return key::F7;
         default: return 0;
     }
+}
+
+// The outer size of a window whose client area is width x height.
+SIZE OuterSize(int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// The screen's area that is not taken by the task bar; empty when unknown.
+RECT UsableArea() {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) area = RECT{};
+    return area;
+}
+
+// Makes the client size small enough for the window, frame included, to fit
+// the usable area; true when it had to shrink.
+bool FitToUsableArea(int& width, int& height) {
+    const RECT area = UsableArea();
+    const SIZE outer = OuterSize(width, height);
+    const int spareW = (area.right - area.left) - outer.cx;
+    const int spareH = (area.bottom - area.top) - outer.cy;
+    if (area.right <= area.left || (spareW >= 0 && spareH >= 0)) return false;
+    width = std::max(width + std::min(spareW, 0), 1);
+    height = std::max(height + std::min(spareH, 0), 1);
+    return true;
+}
+
+// The frame is drawn in 24-bit colour; a screen that shows a palette would
+// show it wrong.
+bool ScreenShowsTrueColour(std::string& error) {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return true;  // nothing to judge by
+    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    const bool palette = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+    ReleaseDC(nullptr, screen);
+    if (!palette && bits >= 15) return true;
+    error = "cannot open a window: the screen shows " +
+            (palette ? std::string("a colour palette") : std::to_string(bits) + "-bit colour") +
+            ", and at least 15 bits per pixel are needed";
+    return false;
 }
 
 void PushMouse(core::InputKind kind, LPARAM lp, core::MouseButton button) {
@@ -127,6 +170,14 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_ERASEBKGND:  // every frame covers the whole client area itself
             return 1;
+        case WM_GETMINMAXINFO:
+            if (minimumClient.cx > 0 || minimumClient.cy > 0) {
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lp);
+                const SIZE outer = OuterSize(minimumClient.cx, minimumClient.cy);
+                limits->ptMinTrackSize.x = std::max(limits->ptMinTrackSize.x, outer.cx);
+                limits->ptMinTrackSize.y = std::max(limits->ptMinTrackSize.y, outer.cy);
+            }
+            return 0;
         case WM_MOUSEMOVE:
             if (!trackingLeave) {
                 TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, w, 0};
@@ -226,8 +277,9 @@ void Dispatch(MSG& m) {
 
 }  // namespace
 
-bool OpenTopLevel(std::string_view windowClass, std::string_view title, int clientWidth,
-                  int clientHeight, std::string& error) {
+bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& clientWidth,
+                  int& clientHeight, std::string& error) {
+    if (!ScreenShowsTrueColour(error)) return false;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     className = Wide(windowClass);
     WNDCLASSEXW wc{};
@@ -243,12 +295,18 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int clie
         error = "cannot register the window class";
         return false;
     }
-    RECT outer{0, 0, std::max(clientWidth, 1), std::max(clientHeight, 1)};
-    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    clientWidth = std::max(clientWidth, 1);
+    clientHeight = std::max(clientHeight, 1);
+    // A window shrunk to the usable area goes to its corner: the default
+    // position would put part of it off the screen.
+    const bool fitted = FitToUsableArea(clientWidth, clientHeight);
+    const RECT area = UsableArea();
+    const SIZE outer = OuterSize(clientWidth, clientHeight);
     const std::wstring wideTitle = Wide(title);
     window = CreateWindowExW(kExStyle, className.c_str(), wideTitle.c_str(), kStyle,
-                             CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
-                             outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+                             fitted ? int(area.left) : CW_USEDEFAULT,
+                             fitted ? int(area.top) : CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
+                             nullptr, instance, nullptr);
     if (window == nullptr) {
         error = "cannot open a window";
         return false;
@@ -261,7 +319,14 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int clie
     return true;
 }
 
+void SetMinimumClientSize(int width, int height) {
+    // Lowered to what fits the screen, frame included.
+    FitToUsableArea(width, height);
+    minimumClient = {width, height};
+}
+
 void CloseTopLevel() {
+    minimumClient = {0, 0};
     if (window == nullptr) return;
     HWND closing = window;
     window = nullptr;
