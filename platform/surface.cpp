@@ -235,8 +235,8 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
 void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area) {
     const Rect r = Intersect(area, Intersect({0, 0, dst.width, dst.height}, {0, 0, src.width, src.height}));
     for (int y = r.top; y < r.bottom; ++y)
-        StreamPixels(dst.Row(y) + r.left, src.Row(y) + r.left, r.Width());
-    FinishStreaming();
+        std::memcpy(dst.Row(y) + r.left, src.Row(y) + r.left,
+                    std::size_t(r.Width()) * sizeof(std::uint32_t));
 }
 
 void StreamPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {
