@@ -248,8 +248,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
 
 plat::Window CreateOndrelMainWindow() {
     plat::RegisterClass(kMainWindowClass, MainWndProc);
-    return plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle, kInitialClientWidth,
-                                  kInitialClientHeight);
+    plat::Window window = plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle,
+                                                 kInitialClientWidth, kInitialClientHeight);
+    plat::SetMinimumClientSize(window, kMinClientWidth, kMinClientHeight);
+    return window;
 }
 
 void StartAudioThread() {

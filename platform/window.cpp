@@ -498,6 +498,10 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
 
 std::string LastWindowError() { return g.lastError; }
 
+void SetMinimumClientSize(Window top, int width, int height) {
+    if (Alive(top) && top == g.top) backend::SetMinimumClientSize(std::max(width, 0), std::max(height, 0));
+}
+
 Window CreateChildWindow(std::string_view className, std::string_view text, Window parent, int id,
                          const Rect& rect) {
     if (!Alive(parent)) return nullptr;

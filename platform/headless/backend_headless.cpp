@@ -27,6 +27,8 @@ struct State {
     bool shift = false, ctrl = false, alt = false;
     int eventSounds = 0;
     std::string lastAlias;
+    Point screen;   // usable screen area; 0 x 0: no limit
+    Point minimum;  // smallest client size the user may size the window to
 };
 
 State s;
@@ -76,18 +78,33 @@ using headless_state::s;
 
 namespace backend {
 
-bool OpenTopLevel(std::string_view title, int, int, std::string& error) {
+bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight,
+                  std::string& error) {
     if (!s.failNextOpen.empty()) {
         error = s.failNextOpen;
         s.failNextOpen.clear();
         return false;
+    }
+    if (s.screen.x > 0 && s.screen.y > 0) {
+        clientWidth = std::min(clientWidth, s.screen.x);
+        clientHeight = std::min(clientHeight, s.screen.y);
     }
     s.open = true;
     s.title = std::string(title);
     return true;
 }
 
-void CloseTopLevel() { s.open = false; }
+void CloseTopLevel() {
+    s.open = false;
+    s.minimum = {};
+}
+
+// The headless window system honours the minimum as a window manager would.
+void SetMinimumClientSize(int width, int height) {
+    s.minimum = {width, height};
+    if (s.screen.x > 0 && s.screen.y > 0)
+        s.minimum = {std::min(width, s.screen.x), std::min(height, s.screen.y)};
+}
 void SetTitle(std::string_view title) { s.title = std::string(title); }
 
 void PollInput() { headless_state::RunDueActions(); }
@@ -213,6 +230,11 @@ void Char(std::uint32_t ch) {
 void Close() { core::PushInput(headless_state::Event(core::InputKind::Close)); }
 
 void Resize(int width, int height) {
+    // Minimising (0 x 0) is not sizing, and no minimum applies to it.
+    if (width > 0 || height > 0) {
+        width = std::max(width, s.minimum.x);
+        height = std::max(height, s.minimum.y);
+    }
     core::InputEvent e = headless_state::Event(core::InputKind::Resize);
     e.width = width;
     e.height = height;
@@ -261,6 +283,7 @@ bool Starved() { return s.starved; }
 bool WindowOpen() { return s.open; }
 std::string WindowTitle() { return s.title; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
+void SetScreenSize(int width, int height) { s.screen = {width, height}; }
 void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
 
 const Surface& PresentedFrame() { return s.presented; }
