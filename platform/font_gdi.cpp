@@ -212,11 +212,11 @@ void Render(Face face, const std::string& utf8, Coverage& out) {
             if ((pixels[std::size_t(y) * width + x] & 0xFFFFFF) != 0) used = x + 1;
     out.width = used;
     out.height = height;
-    out.alpha.resize(std::size_t(used) * std::size_t(height));
+    out.coverage.resize(std::size_t(used) * std::size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < used; ++x) {
             // Grey anti-aliasing gives equal channels; green is taken.
-            out.alpha[std::size_t(y) * used + x] =
+            out.coverage[std::size_t(y) * used + x] =
                 std::uint8_t((pixels[std::size_t(y) * width + x] >> 8) & 0xFF);
         }
 

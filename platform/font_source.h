@@ -23,7 +23,7 @@ struct OpenedFace {
 struct Coverage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> alpha;
+    std::vector<std::uint8_t> coverage;
 };
 
 // The first installed face of the family list at the weight (400, 500, 600),

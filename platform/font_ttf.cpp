@@ -112,12 +112,12 @@ void Render(Face face, const std::string& utf8, Coverage& out) {
     if (argb) {
         out.width = argb->w;
         out.height = argb->h;
-        out.alpha.resize(std::size_t(out.width) * std::size_t(out.height));
+        out.coverage.resize(std::size_t(out.width) * std::size_t(out.height));
         for (int y = 0; y < out.height; ++y) {
             auto* row = reinterpret_cast<const std::uint32_t*>(
                 static_cast<const std::uint8_t*>(argb->pixels) + std::size_t(y) * argb->pitch);
             for (int x = 0; x < out.width; ++x)
-                out.alpha[std::size_t(y) * out.width + x] = std::uint8_t(row[x] >> 24);
+                out.coverage[std::size_t(y) * out.width + x] = std::uint8_t(row[x] >> 24);
         }
         if (argb != rendered) SDL_FreeSurface(argb);
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
@@ -19,6 +20,8 @@ struct State {
     Point clientOrigin;
     std::string failNextOpen;
     Surface presented;
+    bool lendFrame = false;
+    std::vector<std::uint32_t> lentFrame;
     int presentCount = 0;
     bool starved = false;
     bool shift = false, ctrl = false, alt = false;
@@ -29,6 +32,8 @@ struct State {
 };
 
 State s;
+
+constexpr int kLentRowPadding = 8;
 
 // Runs the actions due at the current time, oldest first; an action may
 // schedule more.
@@ -121,19 +126,29 @@ bool WaitForInput(int timeoutMs) {
 
 std::uint64_t NowMs() { return s.now; }
 
-// The frame stays in the layer's memory: tests read what was presented apart
-// from what was drawn.
-std::uint32_t* FrameMemory(int, int, int&) { return nullptr; }
+// Unless a test asks for lending, the frame stays in the layer's memory and
+// tests read what was presented apart from what was drawn.
+std::uint32_t* FrameMemory(int width, int height, int& stride) {
+    if (!s.lendFrame || width <= 0 || height <= 0) return nullptr;
+    // Rows padded as a window system's may be, so the stride is not the width.
+    stride = width + headless_state::kLentRowPadding;
+    s.lentFrame.assign(std::size_t(stride) * std::size_t(height), 0u);
+    s.presented.Lend(s.lentFrame.data(), width, height, stride);
+    return s.lentFrame.data();
+}
 
 // Like a screen, the presented image changes only in the dirty part; a new
-// size starts it black (the layer repaints the whole window then anyway).
+// size starts it black (the layer repaints the whole window then anyway). A
+// lent frame is the presented image itself.
 void Present(const Surface& frame, const Rect& dirty) {
-    if (s.presented.width != frame.width || s.presented.height != frame.height) {
+    ++s.presentCount;
+    if (frame.lent != nullptr && frame.lent == s.lentFrame.data()) return;
+    if (s.presented.lent != nullptr || s.presented.width != frame.width ||
+        s.presented.height != frame.height) {
         s.presented.Resize(frame.width, frame.height);
         std::fill(s.presented.pixels.begin(), s.presented.pixels.end(), 0u);
     }
     CopySurfacePart(s.presented, frame, dirty);
-    ++s.presentCount;
 }
 
 Point ClientOrigin() { return s.clientOrigin; }
@@ -272,6 +287,7 @@ void SetScreenSize(int width, int height) { s.screen = {width, height}; }
 void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
 
 const Surface& PresentedFrame() { return s.presented; }
+void LendFrameMemory(bool lend) { s.lendFrame = lend; }
 int PresentCount() { return s.presentCount; }
 
 int EventSoundCount() { return s.eventSounds; }

@@ -76,6 +76,11 @@ void FailNextOpen(std::string reason);  // the next CreateMainWindow fails with 
 // its dirty part), and how many presents there have been.
 const Surface& PresentedFrame();
 int PresentCount();
+// From the next window creation or size change on, the backend lends the layer
+// the memory it shows (rows padded, so the stride is not the width), as the
+// SDL backend does: the frame is drawn straight into the presented image. Read
+// it through At or Row then. Reset turns it off.
+void LendFrameMemory(bool lend);
 
 // Event sounds asked for.
 int EventSoundCount();

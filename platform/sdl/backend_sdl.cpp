@@ -341,9 +341,8 @@ void Present(const Surface& frame, const Rect& dirty) {
     const Uint32 format = target->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < r.Height(); ++y)
-            StreamPixels(reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * target->pitch),
-                         frame.Row(r.top + y) + r.left, r.Width());
-        FinishStreaming();
+            std::memcpy(dst + std::size_t(y) * target->pitch, frame.Row(r.top + y) + r.left,
+                        std::size_t(r.Width()) * 4);
     } else {
         SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, frame.Stride() * 4, format, dst,
                           target->pitch);

@@ -135,7 +135,9 @@ close_and_expect_clean_exit() {
 expect_refused_start() {
     local out err rc lines fail=0
     out=$(mktemp) err=$(mktemp)
-    "$@" >"$out" 2>"$err"
+    # Under the asan preset the leak checker's end-of-run statistics are not
+    # the program's own words.
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$@" >"$out" 2>"$err"
     rc=$?
     [[ $rc -eq 1 ]] || { echo "exit code $rc, expected 1"; fail=1; }
     [[ ! -s "$out" ]] || { echo "unexpected standard output:"; cat "$out"; fail=1; }
