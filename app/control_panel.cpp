@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <string_view>
 
+#include "app/field_keys.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/side_panel.h"
@@ -66,11 +67,18 @@ void CreateControlPanel(plat::Window main) {
     CreateControl(plat::kButtonClass, "Room", main, IDC_SCENE_ROOM, 74, 556, 56, 26);
     CreateControl(plat::kButtonClass, "Corridor", main, IDC_SCENE_CORRIDOR, 134, 556, 64, 26);
     CreateControl(plat::kButtonClass, "Demo", main, IDC_SCENE_DEMO, 14, 586, 56, 26);
+    // Beside Demo and below it, in the free part of the scene rows.
+    CreateControl(plat::kButtonClass, "Pause", main, IDC_PAUSE, 74, 586, 56, 26);
+    CreateControl(plat::kButtonClass, "Step", main, IDC_STEP, 134, 586, 64, 26);
+    CreateControl(plat::kButtonClass, "Silence", main, IDC_SILENCE, 14, 616, 88, 26);
     controlPanel.muteCheckBox = plat::GetDlgItem(main, IDC_MUTE);
 
     // Both lists are of one class, so the procedure replaced first serves both.
     previousComboProc = plat::SetWindowProc(controlPanel.toolCombo, ComboKeyProc);
     plat::SetWindowProc(controlPanel.materialCombo, ComboKeyProc);
+
+    for (int id = kFirstControlId; id <= kLastControlId; ++id)
+        ForwardFieldKeys(plat::GetDlgItem(main, id));
 }
 
 std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {

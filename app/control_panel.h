@@ -8,8 +8,9 @@
 #include "platform/geometry.h"
 #include "platform/window.h"
 
-// Creates the three fonts and the fifteen controls as children of mainWindow,
-// installs the key filter on both drop-down lists and fills controlPanel.
+// Creates the three fonts and the eighteen controls as children of mainWindow,
+// installs the key filter on both drop-down lists and the field keys' filter on
+// every control, and fills controlPanel.
 void CreateControlPanel(plat::Window main);
 
 // A trackbar of the panel's standard height with its range, position and font.

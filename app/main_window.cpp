@@ -6,14 +6,20 @@
 
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
+#include "app/field_keys.h"
+#include "app/slider_tips.h"
+#include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
+#include "display/heatmap.h"
 #include "display/layout.h"
+#include "display/listener_plot.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "simulation/run_state.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
 
@@ -60,22 +66,64 @@ void OnDestroy(plat::Window window) {
     plat::PostQuitMessage(0);
 }
 
-void OnTick(plat::Window window) {
-    {
-        std::lock_guard lock(sceneLock);
-        TickInputs inputs{};
-        inputs.temperature = SliderValue(controlPanel.temperatureSlider, -20, 50);
-        inputs.humidity = SliderValue(controlPanel.humiditySlider, 0, 1);
-        inputs.speedBoost = SliderValue(controlPanel.boostSlider, 0, 30);
-        inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
-        inputs.listenerStep = HeldKeyStep();
-        SimulationTick(inputs);
-        ShowHintAfterRest();
+// The Pause button reads "Resume" while the field is held; the status bar says so.
+void ShowPaused(plat::Window window, bool paused) {
+    fieldPaused = paused;
+    plat::SetWindowText(plat::GetDlgItem(window, IDC_PAUSE), paused ? "Resume" : "Pause");
+    plat::InvalidateRect(window, &statusRect);
+}
+
+enum class TickKind { Timer, Step };
+
+// A timer tick, which leaves the field as it is while paused, or the one tick
+// of Step, which advances it and then holds it. The plot takes in what the
+// audio thread has played meanwhile and repaints its own box.
+void OnTick(plat::Window window, TickKind kind) {
+    std::lock_guard lock(sceneLock);
+    TickInputs inputs{};
+    inputs.temperature = SliderValue(controlPanel.temperatureSlider, kTemperatureRange);
+    inputs.humidity = SliderValue(controlPanel.humiditySlider, kHumidityRange);
+    inputs.speedBoost = SliderValue(controlPanel.boostSlider, kBoostRange);
+    inputs.volume = SliderValue(controlPanel.volumeSlider, kVolumeRange);
+    inputs.listenerStep = HeldKeyStep();
+    inputs.advanceField = kind == TickKind::Step || !fieldPaused;
+    SimulationTick(inputs);
+    ShowHintAfterRest();
+    UpdateSliderTip();  // a drag or a key may have ended since the last event
+    if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
+    UpdateListenerTrace(listenerTrace, outputLevels);
+    plat::InvalidateRect(window, &canvasRect);
+    const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
+    if (!plot.Empty()) plat::InvalidateRect(window, &plot);
+    if (++statusTickCount >= kStatusRefreshTicks) {
+        statusTickCount = 0;
+        plat::InvalidateRect(window, &statusRect);
+    }
+}
+
+// Pause, Step and Silence, from their buttons or their keys.
+void OnFieldCommand(plat::Window window, int id) {
+    if (id == IDC_STEP) {
+        OnTick(window, TickKind::Step);
+        return;
+    }
+    std::lock_guard lock(sceneLock);
+    if (id == IDC_PAUSE) {
+        ShowPaused(window, !fieldPaused);
+    } else if (id == IDC_SILENCE) {
+        SilenceField();
+        // Shown at once, not at the next tick.
+        RenderHeatmap();
         plat::InvalidateRect(window, &canvasRect);
-        if (++statusTickCount >= kStatusRefreshTicks) {
-            statusTickCount = 0;
-            plat::InvalidateRect(window, &statusRect);
-        }
+    }
+}
+
+int FieldCommandForKey(int key) {
+    switch (key) {
+        case kPauseKey: return IDC_PAUSE;
+        case kStepKey: return IDC_STEP;
+        case kSilenceKey: return IDC_SILENCE;
+        default: return 0;
     }
 }
 
@@ -88,6 +136,10 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         // An automatic check box: its state is already the one after the click.
         muted.store(plat::GetCheck(controlPanel.muteCheckBox));
         plat::InvalidateRect(window, &statusRect);
+        return 0;
+    }
+    if (m.id == IDC_PAUSE || m.id == IDC_STEP || m.id == IDC_SILENCE) {
+        OnFieldCommand(window, m.id);
         return 0;
     }
     std::lock_guard lock(sceneLock);
@@ -136,6 +188,11 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::EraseBackground:
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
+            if (IsFieldKey(m.key)) {
+                // Held, Pause would flip with every repeat; Step goes on stepping.
+                if (!(m.repeat && m.key == kPauseKey)) OnFieldCommand(window, FieldCommandForKey(m.key));
+                return 0;
+            }
             if (m.key == plat::key::Escape) {
                 std::lock_guard lock(sceneLock);
                 if (CancelDrag()) return 0;
@@ -154,15 +211,19 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::Command:
             return OnCommand(window, m);
         case MsgKind::Timer:
-            if (m.id == kTimerId) OnTick(window);
+            if (m.id == kTimerId) OnTick(window, TickKind::Timer);
             return 0;
-        case MsgKind::HScroll:
+        case MsgKind::HScroll: {
             // The slider values themselves are read at the next tick.
             plat::InvalidateRect(window, &canvasRect);
+            std::lock_guard lock(sceneLock);
+            NoteSliderMoved(m.source);
             return 0;
+        }
         case MsgKind::MouseMove: {
             std::lock_guard lock(sceneLock);
             OnMouseMove(m.point);
+            NotePointerInWindow(true);
             return 0;
         }
         case MsgKind::LeftDown: {
@@ -179,8 +240,11 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             OnRightButtonDown(window, m.point);
             return 0;
         case MsgKind::MouseLeave: {
+            // Also sent when the pointer goes onto a control; the movement
+            // that follows then tells the pointer is still in the window.
             std::lock_guard lock(sceneLock);
             PointerLeftCanvas();
+            NotePointerInWindow(false);
             return 0;
         }
         default:
@@ -190,8 +254,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
 
 plat::Window CreateOndrelMainWindow() {
     plat::RegisterClass(kMainWindowClass, MainWndProc);
-    return plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle, kInitialClientWidth,
-                                  kInitialClientHeight);
+    plat::Window window = plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle,
+                                                 kInitialClientWidth, kInitialClientHeight);
+    plat::SetMinimumClientSize(window, kMinClientWidth, kMinClientHeight);
+    return window;
 }
 
 bool FinishAudioThread() {

@@ -2,6 +2,7 @@
 
 #include "audio/gains.h"
 #include "audio/mixer.h"
+#include "audio/output_levels.h"
 
 AudioSnapshot audioSnapshot;
 std::mutex audioLock;
@@ -56,4 +57,5 @@ void ResetAudioState() {
     audioRunning.store(false);
     audioDeviceState.store(AudioDeviceState::Opening);
     ResetMixer();
+    ResetOutputLevels();
 }

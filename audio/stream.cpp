@@ -1,32 +1,19 @@
 #include "audio/stream.h"
 
-#include <condition_variable>
-#include <mutex>
-
 #include "audio/mixer.h"
+#include "audio/output_levels.h"
 #include "audio/snapshot.h"
 
 plat::WaveDevice waveOutHandle = nullptr;
 std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
 plat::WaveBuffer waveHeaders[kAudioBufferCount];
+std::atomic<std::uint64_t> audioStreamPasses{0};
+std::atomic<bool> audioStreamEnded{true};
 
 namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};
 constexpr std::chrono::milliseconds kPollInterval{1};
-
-// Whether the audio thread has ended. Never destroyed: a thread left behind
-// on a hung device still reaches it if its call returns while the process ends.
-struct ThreadEnd {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool ended = true;
-};
-
-ThreadEnd& End() {
-    static ThreadEnd* end = new ThreadEnd;
-    return *end;
-}
 
 // A header as it is before preparation: empty but for its buffer.
 void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer) {
@@ -73,8 +60,10 @@ bool StreamOnDevice(plat::WaveResult* closed) {
             if (!waveHeaders[b].done.load()) continue;
             waveHeaders[b].done.store(false);
             FillBuffer(b);
+            RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
             lost = WriteLost(b);
         }
+        audioStreamPasses.fetch_add(1);
         std::this_thread::sleep_for(kPollInterval);
     }
 
@@ -90,14 +79,13 @@ bool WaitBeforeRetry() {
     const auto until = std::chrono::steady_clock::now() + kDeviceRetryInterval;
     while (audioRunning.load()) {
         if (std::chrono::steady_clock::now() >= until) return true;
+        audioStreamPasses.fetch_add(1);
         std::this_thread::sleep_for(kPollInterval);
     }
     return false;
 }
 
-}  // namespace
-
-plat::WaveResult AudioThreadMain() {
+plat::WaveResult StreamOnDefaultDevice() {
     for (;;) {
         const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
         if (opened == plat::WaveResult::Ok) {
@@ -111,36 +99,37 @@ plat::WaveResult AudioThreadMain() {
     }
 }
 
+}  // namespace
+
+plat::WaveResult AudioThreadMain() {
+    const plat::WaveResult result = StreamOnDefaultDevice();
+    audioStreamEnded.store(true);
+    return result;
+}
+
 void StartAudio(std::thread& audioThread) {
-    {
-        ThreadEnd& end = End();
-        std::lock_guard guard(end.lock);
-        end.ended = false;
-    }
+    audioStreamEnded.store(false);
     audioDeviceState.store(AudioDeviceState::Opening);
     audioRunning.store(true);
-    audioThread = std::thread([] {
-        AudioThreadMain();
-        ThreadEnd& end = End();
-        std::lock_guard guard(end.lock);
-        end.ended = true;
-        end.changed.notify_all();
-    });
+    audioThread = std::thread([] { AudioThreadMain(); });
 }
 
 void RequestAudioStop() { audioRunning.store(false); }
 
 bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
-    ThreadEnd& end = End();
-    std::unique_lock lock(end.lock);
-    return end.changed.wait_for(lock, timeout, [&] { return end.ended; });
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!audioStreamEnded.load()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
 }
 
 bool StopAudio(std::thread& audioThread, std::chrono::milliseconds patience) {
     RequestAudioStop();
     if (!audioThread.joinable()) return true;
     if (WaitForAudioThreadEnd(patience)) {
-        audioThread.join();
+        audioThread.join();  // it has returned from its body, so this is at once
         return true;
     }
     audioThread.detach();

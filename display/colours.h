@@ -23,8 +23,19 @@ inline constexpr plat::Colour kStatusText = Rgb(176, 194, 220);
 inline constexpr plat::Colour kMeterTrack = Rgb(28, 36, 52);
 inline constexpr plat::Colour kMeterNormal = Rgb(92, 210, 150);
 inline constexpr plat::Colour kMeterHot = Rgb(255, 120, 90);
+inline constexpr plat::Colour kPausedText = Rgb(255, 220, 150);
 inline constexpr plat::Colour kTooltipBox = Rgb(22, 34, 58);
 inline constexpr plat::Colour kTooltipText = Rgb(236, 246, 255);
 inline constexpr plat::Colour kAudioStarting = Rgb(255, 180, 120);
 inline constexpr plat::Colour kMutedNotice = Rgb(255, 200, 120);
+// The listener plot. Orange and sky blue stay apart for every common kind of
+// colour blindness; where both traces cover a pixel it takes a light neutral.
+inline constexpr plat::Colour kPlotBackground = Rgb(10, 14, 24);
+inline constexpr plat::Colour kPlotFrame = Rgb(52, 68, 96);
+inline constexpr plat::Colour kPlotCentreLine = Rgb(64, 80, 110);
+inline constexpr plat::Colour kLevelTrack = Rgb(28, 36, 52);
+inline constexpr plat::Colour kTraceLeft = Rgb(230, 159, 0);
+inline constexpr plat::Colour kTraceRight = Rgb(86, 180, 233);
+inline constexpr plat::Colour kTraceBoth = Rgb(222, 228, 238);
+inline constexpr plat::Colour kPlotNotice = Rgb(250, 210, 160);
 }  // namespace colours

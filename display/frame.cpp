@@ -8,7 +8,9 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/listener_plot.h"
 #include "display/side_panel.h"
+#include "display/slider_tip.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -88,9 +90,11 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     plat::FillRectExcept(back, client, colours::kWindowBackground, covered);
     std::lock_guard<std::mutex> hold(sceneLock);
     DrawSidePanel(back, client);
+    DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
     DrawSourceLimitNotice(back, DrawAudioNotice(back));
+    DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);
 }

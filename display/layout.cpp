@@ -1,6 +1,7 @@
 #include "display/layout.h"
 
 #include "display/control_panel.h"
+#include "display/listener_plot.h"
 
 plat::Window mainWindow = nullptr;
 namespace {
@@ -25,4 +26,5 @@ void ResetDisplayState() {
     interaction = InteractionState{};
     controlPanel = ControlPanel{};
     previousComboProc = nullptr;
+    listenerTrace = ListenerTrace{};
 }

@@ -31,6 +31,7 @@ struct InteractionState {
     // A source click refused at the limit: the canvas says so for a while.
     bool sourceLimitRefused = false;
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
+    plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
 };
 
 // How long the canvas shows "Source limit reached" after a refused click.

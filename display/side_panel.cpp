@@ -9,6 +9,7 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "platform/text.h"
+#include "simulation/run_state.h"
 #include "simulation/scene.h"
 #include "simulation/solver.h"
 
@@ -105,6 +106,13 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
                    std::wstring_view(line, std::size_t(length)));
 
     const int meterLeft = right - 136;
+    if (fieldPaused) {
+        // Beside the line, just left of the meter, where a glance at the bar finds it.
+        constexpr std::string_view kPaused = "Paused";
+        const int width = plat::MeasureText(controlPanel.smallFont, kPaused).x;
+        plat::DrawText(s, controlPanel.smallFont, {meterLeft - 16 - width, barTop + 10},
+                       colours::kPausedText, kPaused);
+    }
     plat::FillRect(s, {meterLeft, barTop + 12, right - 16, barTop + 22}, colours::kMeterTrack);
     if (pct >= 1) {
         plat::FillRect(s, {meterLeft, barTop + 12, meterLeft + pct * 120 / 100, barTop + 22},

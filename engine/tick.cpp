@@ -11,7 +11,7 @@ void SimulationTick(const TickInputs& inputs) {
     scene.humidity = inputs.humidity;
     scene.speedBoost = inputs.speedBoost;
     MoveListener(inputs.listenerStep.dx, inputs.listenerStep.dy);
-    const EarValues ears = StepSimulation(kTickStep);
+    const EarValues ears = inputs.advanceField ? StepSimulation(kTickStep) : SampleEars();
     PublishAudioSnapshot(ears.earLeft, ears.earRight, inputs.volume);
     // Last, so the image shows the very field the ears just sampled.
     RenderHeatmap();

@@ -16,6 +16,9 @@ struct TickInputs {
     double speedBoost;   // 0 .. 30
     double volume;       // 0 .. 1
     ListenerStep listenerStep;
+    // False while the field is paused: the tick skips only the solver step,
+    // and the ears read the field as it stands.
+    bool advanceField = true;
 };
 
 // Fixed step of every tick, whatever time has really passed.

@@ -1,4 +1,4 @@
-// The seam between the window core and a backend (SDL or headless). Each backend
+// The seam between the window core and a backend (SDL, Win32 or headless). Each backend
 // implements the backend:: functions once; the core gives the backends the
 // input entry point and a few queries. Internal to the platform layer.
 #pragma once
@@ -12,10 +12,20 @@
 
 namespace plat::backend {
 
-// Opens the one top-level window with the client size and UTF-8 title at the
-// system's default position. False with a reason when no window can be opened.
-bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
-                  std::string& error);
+// Opens the one top-level window of the named class with the client size and
+// UTF-8 title at the system's default position, shown, and wholly on the
+// screen: where the screen's usable area cannot hold the window at that size
+// (frame included), the client size is made smaller to fit, and clientWidth and
+// clientHeight say what was opened. False with a reason when no window can be
+// opened, and also when the screen cannot show the frame's colours (a palette,
+// or fewer than 15 bits per pixel): the program must not run with a window it
+// cannot draw in.
+bool OpenTopLevel(std::string_view className, std::string_view title, int& clientWidth,
+                  int& clientHeight, std::string& error);
+// Keeps the user from sizing the top-level window's client area below width x
+// height, lowered to what fits the screen; a backend whose window system does
+// not enforce it brings a smaller window back to that size.
+void SetMinimumClientSize(int width, int height);
 void CloseTopLevel();
 // Shows or hides the top-level window without closing it.
 void ShowTopLevel(bool shown);
@@ -29,10 +39,17 @@ bool WaitForInput(int timeoutMs);
 
 std::uint64_t NowMs();
 
+// Memory the frame may be drawn in directly, when the backend can lend the very
+// buffer the window shows: width x height 0x00RRGGBB pixels, stride pixels from
+// one row to the next, valid until the next call, a size change of the window
+// or CloseTopLevel. nullptr when it cannot (the layer then keeps the frame in
+// memory of its own). The layer asks again at every change of the client size.
+std::uint32_t* FrameMemory(int width, int height, int& stride);
+
 // Shows the frame; dirty is the part that changed since the last present. A
-// backend copies that part only (nothing else of the frame has changed) and
-// keeps showing the rest as it was; a new window size comes with the whole
-// client area dirty.
+// backend copies that part only (nothing else of the frame has changed), or
+// none when the frame lies in the memory it lent, and keeps showing the rest as
+// it was; a new window size comes with the whole client area dirty.
 void Present(const Surface& frame, const Rect& dirty);
 
 // Screen position of the top-level window's client area.

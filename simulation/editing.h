@@ -61,3 +61,7 @@ void SetWallThickness(CellCoord cell, double thickness);
 void DeleteSource(std::size_t index);
 void ApplySourceSettings(std::size_t index, const SourceSettings& settings);
 void DeleteListener();
+
+// Silence: the three fields back to rest and every source's playback from its
+// start; the grid, the sources and the listener stay.
+void SilenceField();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "simulation/run_state.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
 
@@ -38,4 +39,5 @@ void ResetScene() {
     scene.speedBoost = start.speedBoost;
     BuildWaveTable();
     phaseResetPending.store(false);
+    fieldPaused = false;
 }

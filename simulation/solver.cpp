@@ -332,6 +332,11 @@ EarValues StepSimulation(double dt) {
     std::swap(s.prevField, s.curField);
     std::swap(s.curField, s.nextField);
 
+    return SampleEars();
+}
+
+EarValues SampleEars() {
+    const Scene& s = scene;
     EarValues ears;
     if (s.listener.present) {
         const std::vector<double>& field = s.curField;

@@ -33,3 +33,7 @@ void BuildWaveTable();
 // Advances the fields by dt seconds and samples the listener's ears from the
 // new field. Caller holds sceneLock. Allocates nothing.
 EarValues StepSimulation(double dt);
+
+// The listener's ears in the current field (0 without a listener): what the
+// last step returned, as long as neither the field nor the listener has changed.
+EarValues SampleEars();

@@ -5,7 +5,7 @@ namespace {
 
 using ControlPanelTest = Program;
 
-TEST_F(ControlPanelTest, FifteenControlsAtTheirPlacesWithTheirStartStates) {
+TEST_F(ControlPanelTest, EighteenControlsAtTheirPlacesWithTheirStartStates) {
     struct Expected {
         int id;
         std::string_view className;
@@ -28,6 +28,9 @@ TEST_F(ControlPanelTest, FifteenControlsAtTheirPlacesWithTheirStartStates) {
         {IDC_SCENE_ROOM, plat::kButtonClass, "Room", {74, 556, 130, 582}},
         {IDC_SCENE_CORRIDOR, plat::kButtonClass, "Corridor", {134, 556, 198, 582}},
         {IDC_SCENE_DEMO, plat::kButtonClass, "Demo", {14, 586, 70, 612}},
+        {IDC_PAUSE, plat::kButtonClass, "Pause", {74, 586, 130, 612}},
+        {IDC_STEP, plat::kButtonClass, "Step", {134, 586, 198, 612}},
+        {IDC_SILENCE, plat::kButtonClass, "Silence", {14, 616, 102, 642}},
     };
     const plat::Point origin = plat::ClientToScreen(window, {0, 0});
     for (const Expected& e : controls) {

@@ -35,10 +35,10 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
     EXPECT_EQ(plat::GetFocus(), window);
     EXPECT_GE(headless::PresentCount(), 1);
 
-    headless::Resize(800, 600);
+    headless::Resize(900, 700);  // above the minimum size
     headless::RunPending();
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 784, 552}));
-    EXPECT_EQ(statusRect, (plat::Rect{0, 564, 800, 600}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 652}));
+    EXPECT_EQ(statusRect, (plat::Rect{0, 664, 900, 700}));
 }
 
 TEST_F(MainWindow, TicksRunTheSimulationFromTheSliders) {
@@ -205,8 +205,10 @@ TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts its own audio thread
     // The child leaves with its window open; under AddressSanitizer what that
     // window holds is not a leak to report.
+#ifndef _WIN32  // AddressSanitizer runs on the Linux builds only
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+#endif
     EXPECT_EXIT(
         {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);

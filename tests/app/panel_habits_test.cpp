@@ -11,12 +11,6 @@ namespace {
 
 using PanelHabits = Program;
 
-plat::Rect ClientRectOf(plat::Window w) {
-    const plat::Rect r = plat::GetWindowRect(w);
-    const plat::Point o = plat::ClientToScreen(mainWindow, {0, 0});
-    return {r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
-}
-
 TEST_F(PanelHabits, EveryHeadingShowsWholeInTheFrameClearOfTheControls) {
     struct Case {
         std::string_view text;
@@ -37,8 +31,8 @@ TEST_F(PanelHabits, EveryHeadingShowsWholeInTheFrameClearOfTheControls) {
         // Inside the panel, left of its divider, and off every control and the
         // hover band around it.
         EXPECT_LE(box.right, kPanelWidth - 1) << h.text;
-        for (int id = IDC_TOOL; id <= IDC_SCENE_DEMO; ++id) {
-            const plat::Rect control = plat::Inflate(ClientRectOf(plat::GetDlgItem(window, id)), 3, 3);
+        for (int id = kFirstControlId; id <= kLastControlId; ++id) {
+            const plat::Rect control = plat::Inflate(ControlRect(id), 3, 3);
             EXPECT_TRUE(plat::Intersect(box, control).Empty()) << h.text << " under control " << id;
         }
         // What the frame shows there is the whole text, not a sliver of it.
@@ -53,14 +47,15 @@ TEST_F(PanelHabits, TabWalksThePanelInCreationOrderAndWraps) {
     const int order[] = {IDC_TOOL,        IDC_MATERIAL, IDC_FREQUENCY,  IDC_AMPLITUDE,
                          IDC_THICKNESS,   IDC_TEMPERATURE, IDC_HUMIDITY, IDC_BOOST,
                          IDC_VOLUME,      IDC_MUTE,     IDC_CLEAR,      IDC_SCENE_OPEN,
-                         IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO};
+                         IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_PAUSE,
+                         IDC_STEP,        IDC_SILENCE};
     ASSERT_EQ(plat::GetFocus(), window);
     for (int id : order) {
         headless::KeyTap(plat::key::Tab);
         headless::RunPending();
         ASSERT_EQ(plat::GetFocus(), plat::GetDlgItem(window, id)) << id;
         // The focused control shows its ring in the presented frame.
-        const plat::Rect r = ClientRectOf(plat::GetDlgItem(window, id));
+        const plat::Rect r = ControlRect(id);
         EXPECT_GT(CountPixels(headless::PresentedFrame(), plat::Inflate(r, 1, 1),
                               plat::Rgb(122, 166, 232)),
                   0)
@@ -73,10 +68,10 @@ TEST_F(PanelHabits, TabWalksThePanelInCreationOrderAndWraps) {
     headless::KeyDown(plat::key::Shift);
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SCENE_DEMO));  // and back
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));  // and back
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SCENE_CORRIDOR));
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_STEP));
     headless::KeyUp(plat::key::Shift);
     // No scene changed and no button was pressed on the way.
     EXPECT_EQ(scene.sources.size(), 2u);

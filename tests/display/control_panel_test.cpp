@@ -89,7 +89,7 @@ TEST_F(ControlPanelTest, SourceSettingsFromTheirSliders) {
     EXPECT_NEAR(s.amplitude, 0.544, 1e-12);
 }
 
-TEST_F(ControlPanelTest, IsPanelControlKnowsExactlyTheFifteen) {
+TEST_F(ControlPanelTest, IsPanelControlKnowsExactlyTheEighteen) {
     ControlPanel& p = controlPanel;
     plat::Window* kept[] = {&p.toolCombo,         &p.materialCombo,   &p.frequencySlider,
                             &p.amplitudeSlider,   &p.thicknessSlider, &p.temperatureSlider,
@@ -99,7 +99,7 @@ TEST_F(ControlPanelTest, IsPanelControlKnowsExactlyTheFifteen) {
     for (plat::Window* w : kept) *w = Slider(id++, 0, 100, 0);
     for (plat::Window* w : kept) EXPECT_TRUE(IsPanelControl(*w));
     for (int button : {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR,
-                       IDC_SCENE_DEMO}) {
+                       IDC_SCENE_DEMO, IDC_PAUSE, IDC_STEP, IDC_SILENCE}) {
         plat::Window b = plat::CreateChildWindow(plat::kButtonClass, "b", main, button,
                                                  {14, 556, 70, 582});
         EXPECT_TRUE(IsPanelControl(b)) << button;

@@ -12,14 +12,11 @@ run_inside_xvfb "$@"
 
 prog=$1
 close_window=$2
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
+# Under the asan preset the leak checker's end-of-run statistics are not the
+# program's own output either.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY \
     "$prog" >"$work/stdout" 2>"$work/stderr" &
 pid=$!

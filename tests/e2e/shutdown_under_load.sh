@@ -12,15 +12,7 @@ run_inside_xvfb "$@"
 prog=$1
 close_window=$2
 rounds=${3:-20}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    # Nothing stays pressed on the server.
-    xdotool keyup w mouseup 1 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }

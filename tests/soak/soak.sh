@@ -27,14 +27,7 @@ baseline_at=60
 (( duration >= 2 * baseline_at )) || baseline_at=$(( duration / 2 ))
 limit_kb=8192
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    xdotool keyup w a s d mouseup 1 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 export LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp"  # for the asan preset

@@ -1,0 +1,40 @@
+#include "app/field_keys.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Each filtered control with the procedure the filter stands in front of.
+std::vector<std::pair<plat::Window, plat::WindowProc>> filteredControls;
+
+plat::WindowProc PreviousProc(plat::Window w) {
+    for (const auto& [control, proc] : filteredControls)
+        if (control == w) return proc;
+    return plat::DefWindowProc;
+}
+
+std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
+    if (m.kind == plat::MsgKind::KeyDown && IsFieldKey(m.key)) {
+        return plat::SendMessage(plat::GetTopLevel(w), m);
+    }
+    const plat::WindowProc previous = PreviousProc(w);
+    if (m.kind == plat::MsgKind::Destroy) {
+        // The control's handle may come back for another window later.
+        std::erase_if(filteredControls, [w](const auto& entry) { return entry.first == w; });
+    }
+    return plat::CallWindowProc(previous, w, m);
+}
+
+}  // namespace
+
+bool IsFieldKey(int key) { return key == kPauseKey || key == kStepKey || key == kSilenceKey; }
+
+void ForwardFieldKeys(plat::Window control) {
+    if (!control) return;
+    const plat::WindowProc previous = plat::SetWindowProc(control, FieldKeyFilter);
+    if (previous == FieldKeyFilter) return;  // filtered already
+    std::erase_if(filteredControls, [control](const auto& entry) { return entry.first == control; });
+    filteredControls.emplace_back(control, previous);
+}

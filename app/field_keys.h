@@ -1,0 +1,20 @@
+// The keys that act on the field whichever window has the keyboard focus: F5
+// pauses or resumes, F6 steps, F7 silences. No control uses a function key
+// beyond F4, so none of them loses a key of its own. A filter on each panel
+// control hands these keys to the main window; every other message goes on to
+// the control as before.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keys.h"
+#include "platform/window.h"
+
+constexpr int kPauseKey = plat::key::F5;
+constexpr int kStepKey = plat::key::F6;
+constexpr int kSilenceKey = plat::key::F7;
+
+bool IsFieldKey(int key);
+
+// Puts the filter in front of the control's current procedure.
+void ForwardFieldKeys(plat::Window control);

@@ -1,0 +1,137 @@
+#include "display/listener_plot.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "audio/snapshot.h"
+#include "display/colours.h"
+#include "display/control_panel.h"
+#include "display/layout.h"
+#include "platform/text.h"
+
+ListenerTrace listenerTrace;
+
+namespace {
+
+// The current level is the loudest of the newest 100 ms.
+constexpr int kLevelColumns = 10;
+
+// Inside the box's one-pixel frame: the trace columns, a separator, then the
+// left and right level bars, each 7 pixels wide.
+constexpr int kTraceLeftX = kListenerPlotLeft + 1;
+constexpr int kSeparatorX = kTraceLeftX + kListenerTraceColumns;
+constexpr int kLeftBarX = kSeparatorX + 2;
+constexpr int kRightBarX = kLeftBarX + 8;
+constexpr int kBarWidth = 7;
+static_assert(kRightBarX + kBarWidth + 1 == kListenerPlotLeft + kListenerPlotWidth - 1,
+              "the level bars end one pixel inside the frame");
+
+// The device the audio thread plays on could not be opened.
+bool AudioDeviceAbsent() { return !audioReady.load(); }
+
+// Rows of the inner area [top, bottom) for sample values; full scale reaches
+// one pixel short of the frame.
+struct Scale {
+    int top, bottom, centre, half;
+    int Row(int v) const { return centre - v * half / 32768; }
+};
+
+Scale ScaleFor(const plat::Rect& box) {
+    const int top = box.top + 1, bottom = box.bottom - 1;
+    const int height = bottom - top;
+    return {top, bottom, top + height / 2, height / 2 - 1};
+}
+
+// A column's span of rows for one channel, both ends included.
+struct Span {
+    int from, to;
+};
+
+Span SpanOf(const Scale& k, std::int16_t lo, std::int16_t hi) { return {k.Row(hi), k.Row(lo)}; }
+
+void FillColumn(plat::Surface& s, int x, int from, int to, plat::Colour c) {
+    if (to >= from) plat::FillRect(s, {x, from, x + 1, to + 1}, c);
+}
+
+void DrawColumn(plat::Surface& s, const Scale& k, int x, const LevelSummary& v) {
+    const Span l = SpanOf(k, v.minLeft, v.maxLeft);
+    const Span r = SpanOf(k, v.minRight, v.maxRight);
+    FillColumn(s, x, l.from, l.to, colours::kTraceLeft);
+    FillColumn(s, x, r.from, r.to, colours::kTraceRight);
+    FillColumn(s, x, std::max(l.from, r.from), std::min(l.to, r.to), colours::kTraceBoth);
+}
+
+int Magnitude(std::int16_t lo, std::int16_t hi) { return std::max(std::abs(int(lo)), std::abs(int(hi))); }
+
+void DrawLevelBar(plat::Surface& s, const Scale& k, int x, int level, plat::Colour c) {
+    plat::FillRect(s, {x, k.top, x + kBarWidth, k.bottom}, colours::kLevelTrack);
+    const int height = level * (k.bottom - k.top) / 32768;
+    if (height > 0) plat::FillRect(s, {x, k.bottom - height, x + kBarWidth, k.bottom}, c);
+}
+
+}  // namespace
+
+void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring) {
+    LevelSummary fresh[kListenerTraceColumns];
+    const int n = ReadLevelSummaries(ring, trace.nextLevel, fresh, kListenerTraceColumns);
+    if (n == 0) return;
+    auto& c = trace.columns;
+    std::move(c.begin() + n, c.end(), c.begin());
+    std::copy(fresh, fresh + n, c.end() - n);
+    trace.filled = std::min(trace.filled + n, kListenerTraceColumns);
+}
+
+plat::Rect ListenerPlotRect(const plat::Rect& client) {
+    const int bottom = client.bottom - kStatusBarHeight - kListenerPlotGap;
+    if (bottom - kListenerPlotTop < kListenerPlotMinHeight) return {};
+    return {kListenerPlotLeft, kListenerPlotTop, kListenerPlotLeft + kListenerPlotWidth, bottom};
+}
+
+plat::Rect ListenerPlotArea(const plat::Rect& client) {
+    const plat::Rect box = ListenerPlotRect(client);
+    if (box.Empty()) return {};
+    return {box.left, kListenerHeadingTop, box.right, box.bottom};
+}
+
+void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const ListenerTrace& trace) {
+    const plat::Rect box = ListenerPlotRect(client);
+    // A paint that reaches neither the heading row nor the box draws nothing here.
+    if (box.Empty() || plat::Intersect(ListenerPlotArea(client), s.clip).Empty()) return;
+    plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, kListenerHeadingTop},
+                   colours::kHeading, std::wstring_view(L"Listener"));
+    plat::FillRect(s, box, colours::kPlotBackground);
+    plat::DrawRectOutline(s, box, colours::kPlotFrame);
+    if (AudioDeviceAbsent()) {
+        plat::DrawText(s, controlPanel.smallFont, {box.left + 8, box.top + 8},
+                       colours::kPlotNotice, std::wstring_view(L"No audio device"));
+        return;
+    }
+    // The legend sits over the two level bars.
+    plat::DrawText(s, controlPanel.smallFont, {kLeftBarX, kListenerHeadingTop + 1},
+                   colours::kTraceLeft, std::wstring_view(L"L"));
+    plat::DrawText(s, controlPanel.smallFont, {kRightBarX, kListenerHeadingTop + 1},
+                   colours::kTraceRight, std::wstring_view(L"R"));
+
+    const Scale k = ScaleFor(box);
+    plat::DrawLine(s, {kTraceLeftX, k.centre}, {kSeparatorX, k.centre}, colours::kPlotCentreLine);
+    plat::DrawLine(s, {kSeparatorX, k.top}, {kSeparatorX, k.bottom}, colours::kPlotFrame);
+    const int first = kListenerTraceColumns - trace.filled;
+    for (int c = first; c < kListenerTraceColumns; ++c)
+        DrawColumn(s, k, kTraceLeftX + c, trace.columns[std::size_t(c)]);
+
+    int left = 0, right = 0;
+    for (int c = std::max(first, kListenerTraceColumns - kLevelColumns); c < kListenerTraceColumns; ++c) {
+        const LevelSummary& v = trace.columns[std::size_t(c)];
+        left = std::max(left, Magnitude(v.minLeft, v.maxLeft));
+        right = std::max(right, Magnitude(v.minRight, v.maxRight));
+    }
+    DrawLevelBar(s, k, kLeftBarX, left, colours::kTraceLeft);
+    DrawLevelBar(s, k, kRightBarX, right, colours::kTraceRight);
+
+    // The flat line a muted output gives, explained.
+    if (muted.load()) {
+        plat::DrawText(s, controlPanel.smallFont, {box.left + 6, box.top + 4},
+                       colours::kPlotNotice, std::wstring_view(L"MUTED"));
+    }
+}

@@ -1,0 +1,46 @@
+// The "Listener" plot in the panel's free space below the buttons: the last two
+// seconds of the mixed output as left and right envelope traces over a centre
+// line, with each channel's current level at the right edge. Its history is
+// filled at each tick from the audio thread's level summaries. UI thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "audio/level_ring.h"
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+// One column per 10 ms summary: two seconds.
+constexpr int kListenerTraceColumns = 200;
+
+// Where the heading and the box sit; the box reaches down to 8 pixels above the
+// status bar and is drawn only when it is at least kListenerPlotMinHeight tall.
+constexpr int kListenerHeadingTop = 650;
+constexpr int kListenerPlotLeft = 14;
+constexpr int kListenerPlotTop = 670;
+constexpr int kListenerPlotWidth = 220;
+constexpr int kListenerPlotGap = 8;
+constexpr int kListenerPlotMinHeight = 48;
+
+struct ListenerTrace {
+    std::array<LevelSummary, kListenerTraceColumns> columns{};  // oldest first
+    int filled = 0;            // columns holding data, counted from the newest
+    std::uint64_t nextLevel = 0;  // reading position in the level ring
+};
+
+// The program's trace, fed from outputLevels.
+extern ListenerTrace listenerTrace;
+
+// Appends what the ring has received since the last call, dropping the oldest.
+void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring);
+
+// The plot box for a client area (what the tick repaints), or an empty
+// rectangle when it does not fit.
+plat::Rect ListenerPlotRect(const plat::Rect& client);
+// The box with the heading row above it, where the channel legend shows once
+// the audio device is open: what the tick repaints. Empty when the box is.
+plat::Rect ListenerPlotArea(const plat::Rect& client);
+
+// Heading, box, traces, levels and notices ("MUTED", "No audio device").
+void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const ListenerTrace& trace);

@@ -1,0 +1,3 @@
+#include "simulation/run_state.h"
+
+bool fieldPaused = false;
