@@ -68,10 +68,8 @@ void ShowPaused(plat::Window window, bool paused) {
 
 enum class TickKind { Timer, Step };
 
-// A timer tick, which leaves the field as it is while paused, or the one tick
-// of Step, which advances it and then holds it. The plot takes in what the
-// audio thread has played meanwhile and repaints its own box.
-void OnTick(plat::Window window, TickKind kind) {
+// The tick itself, under sceneLock.
+void TickOnce(plat::Window window, TickKind kind) {
     std::lock_guard lock(sceneLock);
     TickInputs inputs{};
     inputs.temperature = SliderValue(controlPanel.temperatureSlider, -20, 50);
@@ -84,9 +82,22 @@ void OnTick(plat::Window window, TickKind kind) {
     ShowHintAfterRest();
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
-    plat::InvalidateRect(window, &canvasRect);
+}
+
+// A timer tick, which leaves the field as it is while paused, or the one tick
+// of Step, which advances it and then holds it. The plot takes in what the
+// audio thread has played meanwhile and repaints its own box.
+void OnTick(plat::Window window, TickKind kind) {
+    TickOnce(window, kind);
+    // The invalid area is one rectangle: the plot's box and the canvas together
+    // would span the whole panel, and all its controls would repaint at every
+    // tick. So the box is painted on its own first, with sceneLock released.
     const plat::Rect plot = ListenerPlotRect(plat::GetClientRect(window));
-    if (!plot.Empty()) plat::InvalidateRect(window, &plot);
+    if (!plot.Empty()) {
+        plat::InvalidateRect(window, &plot);
+        plat::UpdateWindow(window);
+    }
+    plat::InvalidateRect(window, &canvasRect);
     if (++statusTickCount >= kStatusRefreshTicks) {
         statusTickCount = 0;
         plat::InvalidateRect(window, &statusRect);
