@@ -9,6 +9,8 @@
 plat::WaveDevice waveOutHandle = nullptr;
 std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
 plat::WaveBuffer waveHeaders[kAudioBufferCount];
+std::atomic<std::uint64_t> audioStreamPasses{0};
+std::atomic<bool> audioStreamEnded{false};
 
 namespace {
 
@@ -27,7 +29,9 @@ void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer)
 
 }  // namespace
 
-plat::WaveResult AudioThreadMain() {
+namespace {
+
+plat::WaveResult StreamOnDefaultDevice() {
     const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
     if (opened != plat::WaveResult::Ok) {
         audioReady.store(false);
@@ -54,6 +58,7 @@ plat::WaveResult AudioThreadMain() {
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
             plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
         }
+        audioStreamPasses.fetch_add(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -64,8 +69,17 @@ plat::WaveResult AudioThreadMain() {
     return closed;
 }
 
+}  // namespace
+
+plat::WaveResult AudioThreadMain() {
+    const plat::WaveResult result = StreamOnDefaultDevice();
+    audioStreamEnded.store(true);
+    return result;
+}
+
 void StartAudio(std::thread& audioThread) {
     audioRunning.store(true);
+    audioStreamEnded.store(false);
     audioThread = std::thread([] { AudioThreadMain(); });
 }
 

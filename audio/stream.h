@@ -3,6 +3,7 @@
 // and the steps with which the main window starts and stops that thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -15,6 +16,13 @@ constexpr int kAudioBufferCount = 4;
 extern plat::WaveDevice waveOutHandle;
 extern std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
 extern plat::WaveBuffer waveHeaders[kAudioBufferCount];
+
+// The audio thread's progress, for a test that drives the device beside it and
+// must know when the thread has answered: one more after every pass over the
+// buffers. Two more after an action on the device mean a whole pass began after
+// it. audioStreamEnded is set when the thread returns (cleared at start).
+extern std::atomic<std::uint64_t> audioStreamPasses;
+extern std::atomic<bool> audioStreamEnded;
 
 // Returns the failed open's result, or the final close's.
 plat::WaveResult AudioThreadMain();

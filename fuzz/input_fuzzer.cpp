@@ -1,8 +1,12 @@
 // Drives the real main window on the headless backend with input decoded from
 // the fuzzer's bytes (pointer, buttons, context menus, keys, controls, scene
-// buttons, resizes, timer ticks, a close), and after every step checks what must
-// hold between two messages. Audio is mixed on this thread, one block per step,
-// so the oscillator phases are checked without a second thread in the picture.
+// buttons, resizes, timer ticks, a close) and the virtual audio device beside
+// the real audio thread (faults, frames taken at uneven rates), and after every
+// step checks what must hold between two messages.
+//
+// Step codes are appended, never renumbered: an input whose step bytes are
+// below the count it was made with keeps its meaning.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +20,10 @@
 #include "app/program.h"
 #include "audio/mixer.h"
 #include "audio/snapshot.h"
+#include "device_input.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "fuzz_input.h"
 #include "platform/controls.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/virtual_audio.h"
@@ -30,28 +36,8 @@ namespace {
 
 namespace headless = plat::headless;
 
-constexpr int kMaxSteps = 160;
-constexpr double kTwoPi = 6.283185307179586;
-
-// Bytes as a stream of small choices; an exhausted stream reads as zeros.
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return pos_ >= size_; }
-    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    int Below(int n) { return Byte() % n; }
-    int Word() { return Byte() | (Byte() << 8); }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
-[[noreturn]] void Violation(const char* what, int step) {
-    std::fprintf(stderr, "invariant broken after step %d: %s\n", step, what);
-    std::abort();
-}
+// Long enough for the seeds of several hundred steps.
+constexpr int kMaxSteps = 1000;
 
 double waveTablePeak = 0;  // largest |value| of the waveform table
 
@@ -110,11 +96,20 @@ void CheckInvariants(int step) {
     for (const SoundSource& s : scene.sources)
         if (!InGrid(s.x, s.y)) Violation("source outside the grid", step);
 
-    for (double phi : oscillatorPhases)
-        if (!(phi >= 0 && phi <= kTwoPi)) Violation("oscillator phase outside [0, 2pi]", step);
-
     if (interaction.buttonDown != interaction.dragInCanvas)
         Violation("drag flags out of step", step);
+
+    // A window with a client area shows a frame of that size (a minimised one
+    // shows none, so its last frame stays as it was).
+    const plat::Rect client =
+        plat::IsWindow(mainWindow) ? plat::GetClientRect(mainWindow) : plat::Rect{};
+    if (!client.Empty()) {
+        const plat::Surface& frame = headless::PresentedFrame();
+        if (frame.width != client.right - client.left || frame.height != client.bottom - client.top)
+            Violation("presented frame differs from the client size", step);
+    }
+
+    CheckAudio(step);
 }
 
 // A point in the main window's client coordinates: over the canvas, the panel's
@@ -188,15 +183,20 @@ void ScheduleMenuAnswer(Bytes& in, plat::Point clicked) {
                 headless::KeyTap(plat::key::Enter);
                 headless::KeyUp(heldKey);
                 break;
-            default: headless::Close(); break;  // the window closed under the menu
+            default:  // the window closed under the menu
+                PrepareClose();
+                headless::Close();
+                break;
         }
     });
     // Whatever the answer did, the menu is gone by this time.
     headless::At(at + 400, [] { headless::KeyTap(plat::key::Escape); });
 }
 
-bool Step(Bytes& in, int& op) {
-    op = in.Below(16);
+constexpr int kStepKinds = 19;
+
+bool Step(Bytes& in, int step, int& op) {
+    op = in.Below(kStepKinds);
     switch (op) {
         case 0: case 1: {
             const plat::Point p = PickPoint(in);
@@ -260,28 +260,35 @@ bool Step(Bytes& in, int& op) {
             if (kind == 3) headless::FocusLoss();
             break;
         }
-        default:
+        case 15:
             if (in.Below(8) == 0) {
+                PrepareClose();
                 headless::Close();
                 headless::RunPending();
                 return false;
             }
             headless::RunUntil(headless::Now() + kTimerIntervalMs);
             break;
+        case 16: case 17: DeviceStep(in, step); break;
+        default: {  // ticks with the device playing what they last
+            const std::uint64_t ms = 1 + static_cast<std::uint64_t>(in.Below(8)) * kTimerIntervalMs;
+            headless::RunUntil(headless::Now() + ms);
+            PlayAlong(ms, step);
+            break;
+        }
     }
     headless::RunPending();
     return plat::IsWindow(mainWindow);
 }
 
-void StartFuzzedProgram() {
+void StartFuzzedProgram(Bytes& in) {
     headless::Reset();
-    plat::virtual_audio::Reset();
-    // The audio thread is not started: blocks are mixed here, between steps.
-    if (!StartProgram(AudioThread::None)) {
+    PrepareDevice(in);
+    if (!StartProgram(AudioThread::Start)) {
         std::fprintf(stderr, "the main window did not open\n");
         std::abort();
     }
-    audioReady.store(true);
+    AwaitAudioStart(0);
 }
 
 // With ONDREL_FUZZ_TRACE set, one line per step: what a reproducer did.
@@ -292,13 +299,15 @@ void Trace(int step, int op) {
     for (const Cell& c : scene.grid) walls += c.isWall ? 1 : 0;
     std::fprintf(stderr,
                  "step %d op %d t=%llu tool=%d sources=%zu listener=%d(%g,%g) walls=%d "
-                 "canvas={%d,%d,%d,%d} drag=%d muted=%d open=%d\n",
+                 "canvas={%d,%d,%d,%d} drag=%d muted=%d open=%d",
                  step, op, static_cast<unsigned long long>(headless::Now()),
                  static_cast<int>(SelectedTool()), scene.sources.size(),
                  scene.listener.present ? 1 : 0, scene.listener.x, scene.listener.y, walls,
                  canvasRect.left, canvasRect.top, canvasRect.right, canvasRect.bottom,
                  interaction.buttonDown ? 1 : 0, muted.load() ? 1 : 0,
                  plat::IsWindow(mainWindow) ? 1 : 0);
+    TraceDevice();
+    std::fputc('\n', stderr);
 }
 
 }  // namespace
@@ -311,18 +320,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    StartFuzzedProgram();
     Bytes in(data, size);
-    std::vector<std::int16_t> block(2 * kAudioBlockFrames);
+    StartFuzzedProgram(in);
     bool open = true;
     for (int step = 0; open && step < kMaxSteps && !in.Empty(); ++step) {
         int op = 0;
-        open = Step(in, op);
-        MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);
+        open = Step(in, step, op);
         CheckInvariants(step);
         if (trace) Trace(step, op);
     }
+    PrepareClose();
     StopProgram();
     headless::RunPending();
+    ReleaseDevice();
     return 0;
 }
