@@ -69,8 +69,10 @@ void ShowPaused(plat::Window window, bool paused) {
 
 enum class TickKind { Timer, Step };
 
-// The tick itself, under sceneLock.
-void TickOnce(plat::Window window, TickKind kind) {
+// A timer tick, which leaves the field as it is while paused, or the one tick
+// of Step, which advances it and then holds it. The plot takes in what the
+// audio thread has played meanwhile and repaints its own box.
+void OnTick(plat::Window window, TickKind kind) {
     std::lock_guard lock(sceneLock);
     TickInputs inputs{};
     inputs.temperature = SliderValue(controlPanel.temperatureSlider, kTemperatureRange);
@@ -84,22 +86,9 @@ void TickOnce(plat::Window window, TickKind kind) {
     UpdateSliderTip();  // a drag or a key may have ended since the last event
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
-}
-
-// A timer tick, which leaves the field as it is while paused, or the one tick
-// of Step, which advances it and then holds it. The plot takes in what the
-// audio thread has played meanwhile and repaints its own box.
-void OnTick(plat::Window window, TickKind kind) {
-    TickOnce(window, kind);
-    // The invalid area is one rectangle: the plot's box and the canvas together
-    // would span the whole panel, and all its controls would repaint at every
-    // tick. So the box is painted on its own first, with sceneLock released.
-    const plat::Rect plot = ListenerPlotRect(plat::GetClientRect(window));
-    if (!plot.Empty()) {
-        plat::InvalidateRect(window, &plot);
-        plat::UpdateWindow(window);
-    }
     plat::InvalidateRect(window, &canvasRect);
+    const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
+    if (!plot.Empty()) plat::InvalidateRect(window, &plot);
     if (++statusTickCount >= kStatusRefreshTicks) {
         statusTickCount = 0;
         plat::InvalidateRect(window, &statusRect);
@@ -259,8 +248,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
 
 plat::Window CreateOndrelMainWindow() {
     plat::RegisterClass(kMainWindowClass, MainWndProc);
-    return plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle, kInitialClientWidth,
-                                  kInitialClientHeight);
+    plat::Window window = plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle,
+                                                 kInitialClientWidth, kInitialClientHeight);
+    plat::SetMinimumClientSize(window, kMinClientWidth, kMinClientHeight);
+    return window;
 }
 
 void StartAudioThread() {
