@@ -7,6 +7,7 @@
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
 #include "app/field_keys.h"
+#include "app/slider_tips.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
@@ -74,14 +75,15 @@ enum class TickKind { Timer, Step };
 void OnTick(plat::Window window, TickKind kind) {
     std::lock_guard lock(sceneLock);
     TickInputs inputs{};
-    inputs.temperature = SliderValue(controlPanel.temperatureSlider, -20, 50);
-    inputs.humidity = SliderValue(controlPanel.humiditySlider, 0, 1);
-    inputs.speedBoost = SliderValue(controlPanel.boostSlider, 0, 30);
-    inputs.volume = SliderValue(controlPanel.volumeSlider, 0, 1);
+    inputs.temperature = SliderValue(controlPanel.temperatureSlider, kTemperatureRange);
+    inputs.humidity = SliderValue(controlPanel.humiditySlider, kHumidityRange);
+    inputs.speedBoost = SliderValue(controlPanel.boostSlider, kBoostRange);
+    inputs.volume = SliderValue(controlPanel.volumeSlider, kVolumeRange);
     inputs.listenerStep = HeldKeyStep();
     inputs.advanceField = kind == TickKind::Step || !fieldPaused;
     SimulationTick(inputs);
     ShowHintAfterRest();
+    UpdateSliderTip();  // a drag or a key may have ended since the last event
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
     plat::InvalidateRect(window, &canvasRect);
@@ -205,13 +207,17 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::Timer:
             if (m.id == kTimerId) OnTick(window, TickKind::Timer);
             return 0;
-        case MsgKind::HScroll:
+        case MsgKind::HScroll: {
             // The slider values themselves are read at the next tick.
             plat::InvalidateRect(window, &canvasRect);
+            std::lock_guard lock(sceneLock);
+            NoteSliderMoved(m.source);
             return 0;
+        }
         case MsgKind::MouseMove: {
             std::lock_guard lock(sceneLock);
             OnMouseMove(m.point);
+            NotePointerInWindow(true);
             return 0;
         }
         case MsgKind::LeftDown: {
@@ -228,8 +234,11 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             OnRightButtonDown(window, m.point);
             return 0;
         case MsgKind::MouseLeave: {
+            // Also sent when the pointer goes onto a control; the movement
+            // that follows then tells the pointer is still in the window.
             std::lock_guard lock(sceneLock);
             PointerLeftCanvas();
+            NotePointerInWindow(false);
             return 0;
         }
         default:

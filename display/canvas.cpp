@@ -9,6 +9,13 @@
 
 namespace {
 
+// The guide grid over the image: its columns and rows, independent of the cells.
+constexpr int kGuideColumns = 10;
+constexpr int kGuideRows = 8;
+// Marker radii in pixels; the listener's is a little larger.
+constexpr int kSourceMarkerRadius = 7;
+constexpr int kListenerMarkerRadius = 8;
+
 // Drawing sizes never fall below one pixel, so nothing divides by zero or
 // takes a negative size when the window is too small for the canvas.
 struct CanvasSize {
@@ -64,20 +71,21 @@ void DrawCanvas(plat::Surface& s) {
     plat::FillRectExcept(s, CanvasFrameArea(), colours::kCanvasFrame, holes);
     plat::StretchImage(s, image, scene.pixels.data(), kGridWidth, kGridHeight);
 
-    for (int i = 0; i <= 10; ++i) {
-        const int x = r.left + i * size.w / 10;
+    for (int i = 0; i <= kGuideColumns; ++i) {
+        const int x = r.left + i * size.w / kGuideColumns;
         plat::DrawLine(s, {x, r.top}, {x, r.bottom}, colours::kGridLine);
     }
-    for (int j = 0; j <= 8; ++j) {
-        const int y = r.top + j * size.h / 8;
+    for (int j = 0; j <= kGuideRows; ++j) {
+        const int y = r.top + j * size.h / kGuideRows;
         plat::DrawLine(s, {r.left, y}, {r.right, y}, colours::kGridLine);
     }
 
     for (const SoundSource& src : scene.sources) {
-        DrawMarker(s, MarkerCentre(r, size, src.x, src.y), 7, colours::kSourceMarker);
+        DrawMarker(s, MarkerCentre(r, size, src.x, src.y), kSourceMarkerRadius, colours::kSourceMarker);
     }
     if (scene.listener.present) {
-        DrawMarker(s, MarkerCentre(r, size, scene.listener.x, scene.listener.y), 8,
+        DrawMarker(s, MarkerCentre(r, size, scene.listener.x, scene.listener.y),
+                   kListenerMarkerRadius,
                    colours::kListenerMarker);
     }
 

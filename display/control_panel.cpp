@@ -45,12 +45,12 @@ Tool SelectedTool() {
 WallBrush CurrentWallBrush() {
     const int material = std::clamp(ComboSelection(controlPanel.materialCombo), 0, 2);
     return {static_cast<MaterialId>(material),
-            SliderValue(controlPanel.thicknessSlider, 0.05, 3.0)};
+            SliderValue(controlPanel.thicknessSlider, kThicknessRange)};
 }
 
 SourceSettings CurrentSourceSettings() {
-    return {SliderValue(controlPanel.frequencySlider, 60.0, 1600.0),
-            SliderValue(controlPanel.amplitudeSlider, 0.05, 1.0)};
+    return {SliderValue(controlPanel.frequencySlider, kFrequencyRange),
+            SliderValue(controlPanel.amplitudeSlider, kAmplitudeRange)};
 }
 
 bool IsPanelControl(plat::Window w) {

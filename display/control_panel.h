@@ -62,6 +62,21 @@ extern plat::WindowProc previousComboProc;
 // The slider's position mapped linearly from its range onto [lo, hi]; lo when
 // the range is empty.
 double SliderValue(plat::Window slider, double lo, double hi);
+
+// What each slider's reader maps its position onto, and in which unit.
+struct SliderRange {
+    double lo, hi;
+};
+inline constexpr SliderRange kFrequencyRange{60.0, 1600.0};  // Hz
+inline constexpr SliderRange kAmplitudeRange{0.05, 1.0};
+inline constexpr SliderRange kThicknessRange{0.05, 3.0};     // a wall's plain thickness figure
+inline constexpr SliderRange kTemperatureRange{-20.0, 50.0};  // degrees Celsius
+inline constexpr SliderRange kHumidityRange{0.0, 1.0};
+inline constexpr SliderRange kBoostRange{0.0, 30.0};         // propagation speed-up factor
+inline constexpr SliderRange kVolumeRange{0.0, 1.0};
+inline double SliderValue(plat::Window slider, SliderRange range) {
+    return SliderValue(slider, range.lo, range.hi);
+}
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
 WallBrush CurrentWallBrush();

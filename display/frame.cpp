@@ -10,6 +10,7 @@
 #include "display/layout.h"
 #include "display/listener_plot.h"
 #include "display/side_panel.h"
+#include "display/slider_tip.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -67,6 +68,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
     DrawAudioNotice(back);
+    DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);
 }

@@ -28,6 +28,7 @@ struct InteractionState {
     int hoverCount = 0;                     // further pointer events seen in hoverCell
     bool tooltipVisible = false;
     std::uint64_t hoverSinceMs = 0;         // layer clock when the pointer entered hoverCell
+    plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
 };
 
 extern InteractionState interaction;

@@ -27,10 +27,17 @@ bool WaitForInput(int timeoutMs);
 
 std::uint64_t NowMs();
 
+// Memory the frame may be drawn in directly, when the backend can lend the very
+// buffer the window shows: width x height 0x00RRGGBB pixels, stride pixels from
+// one row to the next, valid until the next call, a size change of the window
+// or CloseTopLevel. nullptr when it cannot (the layer then keeps the frame in
+// memory of its own). The layer asks again at every change of the client size.
+std::uint32_t* FrameMemory(int width, int height, int& stride);
+
 // Shows the frame; dirty is the part that changed since the last present. A
-// backend copies that part only (nothing else of the frame has changed) and
-// keeps showing the rest as it was; a new window size comes with the whole
-// client area dirty.
+// backend copies that part only (nothing else of the frame has changed), or
+// none when the frame lies in the memory it lent, and keeps showing the rest as
+// it was; a new window size comes with the whole client area dirty.
 void Present(const Surface& frame, const Rect& dirty);
 
 // Screen position of the top-level window's client area.

@@ -17,6 +17,19 @@ void Surface::Resize(int w, int h) {
     width = std::max(w, 0);
     height = std::max(h, 0);
     pixels.resize(std::size_t(width) * std::size_t(height));
+    lent = nullptr;
+    lentStride = 0;
+    clip = {0, 0, width, height};
+    origin = {};
+}
+
+void Surface::Lend(std::uint32_t* memory, int w, int h, int stride) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    pixels.clear();
+    pixels.shrink_to_fit();
+    lent = memory;
+    lentStride = stride;
     clip = {0, 0, width, height};
     origin = {};
 }
@@ -32,7 +45,7 @@ Rect Offset(const Rect& r, Point o) {
 // Fills a rectangle already in pixel coordinates and inside the clip.
 void FillClipped(Surface& s, const Rect& r, std::uint32_t pixel) {
     for (int y = r.top; y < r.bottom; ++y) {
-        std::uint32_t* row = s.pixels.data() + std::size_t(y) * s.width;
+        std::uint32_t* row = s.Row(y);
         std::fill(row + r.left, row + r.right, pixel);
     }
 }
@@ -47,7 +60,7 @@ struct Pen {
     void Plot(int x, int y) {
         bool on = !dotted || (count % 2) == 0;
         ++count;
-        if (on && clip.Contains(x, y)) s.pixels[std::size_t(y) * s.width + x] = pixel;
+        if (on && clip.Contains(x, y)) s.Row(y)[x] = pixel;
     }
 };
 
@@ -158,7 +171,7 @@ void FillEllipse(Surface& s, const Rect& box, Colour fill) {
     for (int y = rows.top; y < rows.bottom; ++y) {
         Span span = EllipseSpan(b, y);
         Span above = EllipseSpan(b, y - 1), below = EllipseSpan(b, y + 1);
-        std::uint32_t* row = s.pixels.data() + std::size_t(y) * s.width;
+        std::uint32_t* row = s.Row(y);
         int from = std::max(span.x0, clip.left), to = std::min(span.x1, clip.right - 1);
         for (int x = from; x <= to; ++x) {
             bool edge = x == span.x0 || x == span.x1 || !above.Has(x) || !below.Has(x);
@@ -200,10 +213,9 @@ void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int i
         const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
         for (int i = 0; i < count; ++i)
             expanded[std::size_t(i)] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
-        for (; y < rowsEnd; ++y)
-            std::memcpy(s.pixels.data() + std::size_t(y) * s.width + target.left, expanded.data(),
-                        std::size_t(count) * sizeof(std::uint32_t));
+        for (; y < rowsEnd; ++y) StreamPixels(s.Row(y) + target.left, expanded.data(), count);
     }
+    FinishStreaming();
 }
 
 void CopySurface(Surface& dst, int x, int y, const Surface& src) {
@@ -214,9 +226,8 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
     if (target.Empty()) return;
     const int count = target.Width();
     for (int row = target.top; row < target.bottom; ++row) {
-        const std::uint32_t* in = src.pixels.data() + std::size_t(row - placed.top) * src.width +
-                                  (target.left - placed.left);
-        std::memcpy(dst.pixels.data() + std::size_t(row) * dst.width + target.left, in,
+        const std::uint32_t* in = src.Row(row - placed.top) + (target.left - placed.left);
+        std::memcpy(dst.Row(row) + target.left, in,
                     std::size_t(count) * sizeof(std::uint32_t));
     }
 }
@@ -224,8 +235,7 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
 void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area) {
     const Rect r = Intersect(area, Intersect({0, 0, dst.width, dst.height}, {0, 0, src.width, src.height}));
     for (int y = r.top; y < r.bottom; ++y)
-        StreamPixels(dst.pixels.data() + std::size_t(y) * dst.width + r.left,
-                     src.pixels.data() + std::size_t(y) * src.width + r.left, r.Width());
+        StreamPixels(dst.Row(y) + r.left, src.Row(y) + r.left, r.Width());
     FinishStreaming();
 }
 

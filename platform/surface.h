@@ -14,15 +14,31 @@ namespace plat {
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;  // row-major, top row first, 0x00RRGGBB
+    std::vector<std::uint32_t> pixels;  // row-major, top row first, 0x00RRGGBB; empty
+                                        // while the surface draws into lent memory
     Rect clip;     // in pixel coordinates; drawing outside it is discarded
     Point origin;  // added to every coordinate drawn, so a child control can
                    // paint in its own client coordinates on its parent's frame
+    // Memory lent by its owner (a backend's window buffer), lentStride pixels
+    // from one row to the next; nullptr while the surface uses pixels. A copy of
+    // a surface on lent memory draws into the same memory.
+    std::uint32_t* lent = nullptr;
+    int lentStride = 0;
 
-    // Resizes to w x h (negative counts as 0) and resets the clip to the whole
-    // surface. Keeps the allocation when it is large enough.
+    // Resizes to w x h (negative counts as 0) in memory of its own and resets the
+    // clip to the whole surface. Keeps the allocation when it is large enough.
     void Resize(int w, int h);
-    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    // Draws from now on into w x h pixels at memory, stride pixels a row, which
+    // must stay valid while it is used; the clip becomes the whole surface.
+    void Lend(std::uint32_t* memory, int w, int h, int stride);
+    int Stride() const { return lent ? lentStride : width; }  // pixels from row to row
+    std::uint32_t* Row(int y) {
+        return (lent ? lent : pixels.data()) + std::size_t(y) * std::size_t(Stride());
+    }
+    const std::uint32_t* Row(int y) const {
+        return (lent ? lent : pixels.data()) + std::size_t(y) * std::size_t(Stride());
+    }
+    std::uint32_t At(int x, int y) const { return Row(y)[x]; }
 };
 
 enum class LineStyle { Solid, Dotted };

@@ -237,7 +237,7 @@ void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8
     const std::uint32_t colour = ColourToPixel(c);
     for (int y = target.top; y < target.bottom; ++y) {
         const std::uint8_t* cov = run->coverage.data() + std::size_t(y - placed.top) * run->width;
-        std::uint32_t* out = s.pixels.data() + std::size_t(y) * s.width;
+        std::uint32_t* out = s.Row(y);
         for (int x = target.left; x < target.right; ++x) {
             std::uint32_t a = cov[x - placed.left];
             if (a == 255)

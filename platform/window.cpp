@@ -54,6 +54,8 @@ struct Layer {
     Window focus = nullptr;
     Window capture = nullptr;
     Window hover = nullptr;  // the window the pointer was last routed to
+    Point pointer;           // where the pointer was last seen (top-level client)
+    bool pointerInside = false;
     std::deque<Message> posted;
     std::deque<core::InputEvent> input;
     std::vector<TimerRec> timers;
@@ -108,14 +110,16 @@ void InvalidateWhole(const WindowRec* w) {
     if (w->parent == nullptr || ShownWithAncestors(w->parent)) InvalidateInTop(VisibleRectInTop(w));
 }
 
+// The frame lives in the backend's window buffer where it lends one, so a
+// present has nothing to copy; otherwise in memory of its own.
 void ResizeFrame(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    g.frame.width = width;
-    g.frame.height = height;
-    g.frame.pixels.resize(std::size_t(width) * std::size_t(height));
-    g.frame.clip = {0, 0, width, height};
-    g.frame.origin = {};
+    int stride = 0;
+    if (std::uint32_t* memory = backend::FrameMemory(width, height, stride))
+        g.frame.Lend(memory, width, height, stride);
+    else
+        g.frame.Resize(width, height);
 }
 
 std::intptr_t Deliver(Window w, const Message& m);
@@ -203,6 +207,11 @@ void TranslateInput(const core::InputEvent& e) {
         return m;
     };
     using core::InputKind;
+    if (e.kind == InputKind::MouseMove || e.kind == InputKind::ButtonDown ||
+        e.kind == InputKind::ButtonUp || e.kind == InputKind::Wheel) {
+        g.pointer = e.point;
+        g.pointerInside = true;
+    }
     switch (e.kind) {
         case InputKind::MouseMove: {
             Point local;
@@ -282,6 +291,7 @@ void TranslateInput(const core::InputEvent& e) {
             core::ClearHeldKeys();
             break;
         case InputKind::PointerLeft:
+            g.pointerInside = false;
             if (Alive(g.hover)) Post(MakeMessage(MsgKind::MouseLeave, g.hover));
             if (g.hover != g.top) Post(MakeMessage(MsgKind::MouseLeave, g.top));
             g.hover = nullptr;
@@ -461,6 +471,7 @@ void DestroyWindow(Window w) {
     if (top) {
         g.top = nullptr;
         g.invalid = {};
+        g.frame.Resize(0, 0);  // the backend's buffer goes with its window
         backend::CloseTopLevel();
     }
 }
@@ -729,7 +740,18 @@ void UpdateWindow(Window w) {
 }
 
 void SetCapture(Window w) { g.capture = Alive(w) ? w : nullptr; }
-void ReleaseCapture() { g.capture = nullptr; }
+void ReleaseCapture() {
+    // The windows that did not see the pointer while another held it learn
+    // where it is now (hover states, the main window's own tracking), as if
+    // it had just moved there; it comes before any input queued after it.
+    if (Alive(g.capture) && g.pointerInside) {
+        core::InputEvent e;
+        e.kind = core::InputKind::MouseMove;
+        e.point = g.pointer;
+        g.input.push_front(e);
+    }
+    g.capture = nullptr;
+}
 Window GetCapture() { return Alive(g.capture) ? g.capture : nullptr; }
 
 std::uint64_t TickCount() { return backend::NowMs(); }
@@ -750,6 +772,7 @@ int MsToNextTimer() {
 bool QuitPosted() { return g.quit; }
 
 void ResetLayer() {
+    g.frame.Resize(0, 0);
     if (g.top != nullptr) backend::CloseTopLevel();
     g = Layer{};
     ClearHeldKeys();

@@ -188,6 +188,8 @@ void EndPaint(Window w);
 void UpdateWindow(Window w);
 
 // Mouse capture: while set, mouse input goes to w wherever the pointer is.
+// Releasing it queues a movement to where the pointer is, so the windows that
+// the capture kept from seeing the pointer catch up at once.
 void SetCapture(Window w);
 void ReleaseCapture();
 Window GetCapture();

@@ -104,6 +104,10 @@ bool WaitForInput(int timeoutMs) {
 
 std::uint64_t NowMs() { return s.now; }
 
+// The frame stays in the layer's memory: tests read what was presented apart
+// from what was drawn.
+std::uint32_t* FrameMemory(int, int, int&) { return nullptr; }
+
 // Like a screen, the presented image changes only in the dirty part; a new
 // size starts it black (the layer repaints the whole window then anyway).
 void Present(const Surface& frame, const Rect& dirty) {

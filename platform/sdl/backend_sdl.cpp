@@ -15,6 +15,10 @@ namespace plat::backend {
 namespace {
 
 SDL_Window* window = nullptr;
+// The pixels of the window surface lent as the layer's frame, or nullptr. Only
+// FrameMemory fetches that surface again (which may free the old one), so the
+// lent memory stays valid until the layer asks anew.
+std::uint32_t* lentPixels = nullptr;
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
@@ -201,6 +205,7 @@ bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
 }
 
 void CloseTopLevel() {
+    lentPixels = nullptr;
     if (window == nullptr) return;
     SDL_DestroyWindow(window);
     window = nullptr;
@@ -225,26 +230,52 @@ bool WaitForInput(int timeoutMs) {
 
 std::uint64_t NowMs() { return SDL_GetTicks64(); }
 
+std::uint32_t* FrameMemory(int width, int height, int& stride) {
+    lentPixels = nullptr;
+    if (window == nullptr || width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr || target->w != width || target->h != height || SDL_MUSTLOCK(target))
+        return nullptr;
+    const Uint32 format = target->format->format;
+    if ((format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) ||
+        target->pitch % 4 != 0)
+        return nullptr;
+    stride = target->pitch / 4;
+    lentPixels = static_cast<std::uint32_t*>(target->pixels);
+    return lentPixels;
+}
+
 void Present(const Surface& frame, const Rect& dirty) {
     if (window == nullptr) return;
+    const Rect whole{0, 0, frame.width, frame.height};
+    if (lentPixels != nullptr && frame.lent == lentPixels) {
+        // The frame is the window's own buffer: the window system only needs to
+        // be told what changed. After a resize SDL refuses the update until the
+        // layer has asked for the new buffer, and then the whole window is dirty.
+        const Rect r = Intersect(dirty, whole);
+        if (r.Empty()) return;
+        const SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
+        SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+        return;
+    }
+    lentPixels = nullptr;  // fetching the surface may free the one lent
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return;
-    const Rect r = Intersect(dirty, Intersect({0, 0, frame.width, frame.height},
-                                              {0, 0, target->w, target->h}));
+    const Rect r = Intersect(dirty, Intersect(whole, {0, 0, target->w, target->h}));
     if (r.Empty()) return;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    const std::uint32_t* src = frame.pixels.data() + std::size_t(r.top) * frame.width + r.left;
+    const std::uint32_t* src = frame.Row(r.top) + r.left;
     auto* dst = static_cast<std::uint8_t*>(target->pixels) + std::size_t(r.top) * target->pitch +
                 std::size_t(r.left) * target->format->BytesPerPixel;
     const Uint32 format = target->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < r.Height(); ++y)
             StreamPixels(reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * target->pitch),
-                         src + std::size_t(y) * frame.width, r.Width());
+                         frame.Row(r.top + y) + r.left, r.Width());
         FinishStreaming();
     } else {
-        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, frame.width * 4,
-                          format, dst, target->pitch);
+        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, frame.Stride() * 4, format, dst,
+                          target->pitch);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     const SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};

@@ -12,14 +12,15 @@ require_tools() {
     done
 }
 
-# Re-runs the calling script inside a fresh virtual X server, once. The server
+# Re-runs the calling script inside a fresh virtual X server, once (its screen
+# ONDREL_XVFB_SCREEN, 1400x1000x24 unless set). The server
 # must not reset when its last client leaves: between two programs of a script
 # there may be none, and a client connecting during a reset has its connection
 # dropped.
 run_inside_xvfb() {
     if [[ -z "${ONDREL_INSIDE_XVFB:-}" ]]; then
         export ONDREL_INSIDE_XVFB=1
-        exec xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" bash "$0" "$@"
+        exec xvfb-run -a -s "-screen 0 ${ONDREL_XVFB_SCREEN:-1400x1000x24} -noreset" bash "$0" "$@"
     fi
 }
 

@@ -3,10 +3,19 @@
 # user plus system time over wall time, for both threads together, over a
 # measured window of SECONDS (default 10) after the window has appeared.
 # Usage: measure_cpu.sh path/to/ondrel path/to/close_window [SECONDS]
+# Optional environment:
+#   ONDREL_WINDOW_SIZE=WxH   client size to set before measuring (the virtual
+#                            screen is made large enough)
+#   ONDREL_POINTER_RATE=N    move the pointer over the canvas about N times a
+#                            second while measuring
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 require_tools xvfb-run xdotool
+size=${ONDREL_WINDOW_SIZE:-}
+if [[ -n $size && -z ${ONDREL_XVFB_SCREEN:-} ]]; then
+    export ONDREL_XVFB_SCREEN="$(( ${size%x*} + 120 ))x$(( ${size#*x} + 120 ))x24"
+fi
 run_inside_xvfb "$@"
 
 prog=$1
@@ -17,7 +26,38 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 wid=$(wait_for_window)
+if [[ -n $size ]]; then
+    xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
+    echo "window $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
+fi
 sleep 1  # past start-up: fonts, first frames, audio device
+
+# Sweeps across the canvas (which starts at x 264, y 16) in 3-pixel steps, a
+# few events per grid cell, one event every 1/rate s.
+move_pointer() {
+    local rate=$1 count=$2 w h i x y args=()
+    read -r w h < <(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
+    local span=$(( w - 264 - 40 )) rows=$(( h - 16 - 48 - 40 ))
+    local pause
+    pause=$(awk -v r="$rate" 'BEGIN { printf "%.4f", 1 / r }')
+    for (( i = 0; i < count; ++i )); do
+        x=$(( 284 + (i * 3) % span ))
+        y=$(( 36 + ((i * 3) / span * 7) % rows ))
+        args+=(mousemove --window "$wid" "$x" "$y" sleep "$pause")
+    done
+    xdotool "${args[@]}"
+}
+mover=
+if [[ -n ${ONDREL_POINTER_RATE:-} ]]; then
+    # xdotool's own time per command lowers the rate a little; the figure
+    # printed below is the rate reached.
+    ( start=$(date +%s%N)
+      move_pointer "$ONDREL_POINTER_RATE" $(( ONDREL_POINTER_RATE * (seconds + 1) ))
+      end=$(date +%s%N)
+      awk -v n="$(( ONDREL_POINTER_RATE * (seconds + 1) ))" -v ns="$(( end - start ))" \
+          'BEGIN { printf "pointer: %d moves at %.0f a second\n", n, n / (ns / 1e9) }' ) &
+    mover=$!
+fi
 
 # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
@@ -38,5 +78,6 @@ for task in /proc/$pid/task/*; do
     awk -v hz="$hz" -v name="$name" '{ printf "  %-22s %6.2f s cpu since start\n", name, ($14 + $15) / hz }' \
         "$task/stat"
 done
+if [[ -n $mover ]]; then wait "$mover" || true; fi
 "$close_window" "$wid"
 wait "$pid" 2>/dev/null || true

@@ -65,11 +65,19 @@ TEST_F(LayerTest, CaptureTakesTheMouseWhereverThePointerIs) {
     EXPECT_EQ(seen[1].message.wheel, -1);
     EXPECT_EQ(seen[2].kind, MsgKind::MouseMove);
     EXPECT_EQ(seen[2].window, right);
+    // On release the window under the pointer, and the main window, see it
+    // move there, having missed the movements under the capture.
     ReleaseCapture();
     seen.clear();
     headless::MouseDown(headless::Button::Right, 20, 20);
     headless::RunPending();
-    EXPECT_EQ(KindsFor(left), (std::vector<MsgKind>{MsgKind::RightDown}));  // no focus change
+    EXPECT_EQ(KindsFor(left), (std::vector<MsgKind>{MsgKind::MouseMove, MsgKind::RightDown}));
+    for (const auto& r : seen) {
+        if (r.window == left && r.kind == MsgKind::MouseMove) {
+            EXPECT_EQ(r.message.point, (Point{20, 10}));  // where the pointer was: (30, 20)
+        }
+    }
+    EXPECT_EQ(KindsFor(main), (std::vector<MsgKind>{MsgKind::MouseMove}));  // and no focus change
 }
 
 TEST_F(LayerTest, ClicksOnDisabledChildrenReachTheParentAndWindowsOfNoFocusClassesKeepIt) {

@@ -1,0 +1,18 @@
+// Which slider's tooltip shows: the slider whose thumb is dragged; else the one
+// last moved from the keyboard, while its key is held and for a moment after;
+// else the one under the pointer. Only one shows at a time, and a change
+// repaints only the old and the new tooltip.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+// How long a tooltip stays after the last key that moved its slider.
+constexpr std::uint64_t kSliderTipLingerMs = 1000;
+
+// The main window's pointer, slider and tick messages call these, with
+// sceneLock held (the painting reads the result under it).
+void NoteSliderMoved(plat::Window slider);       // a slider's position changed (HScroll)
+void NotePointerInWindow(bool inside);           // movement over the window, or its leave
+void UpdateSliderTip();

@@ -1,0 +1,143 @@
+// Slider tooltips on the real main window: what each says, and when it shows.
+#include "app/slider_tips.h"
+
+#include <string>
+
+#include "display/side_panel.h"
+#include "display/slider_tip.h"
+#include "platform/keys.h"
+#include "program_fixture.h"
+#include "tests/display/display_fixture.h"
+
+namespace {
+
+using SliderTips = Program;
+
+std::string TextOf(plat::Window slider) { return std::string(SliderTipTextOf(slider).View()); }
+
+// The tooltip as the screen shows it: its box and its text.
+bool TipShown(plat::Window slider) {
+    const plat::Surface& frame = headless::PresentedFrame();
+    const plat::Rect area = SliderTipArea(slider);
+    const int box = CountPixels(frame, area, colours::kTooltipBox);
+    const auto text = TextBounds(frame, colours::kTooltipText, Px(colours::kTooltipBox), area);
+    return box > area.Width() * area.Height() / 2 && text && text->Width() > 40;
+}
+
+TEST_F(SliderTips, NameValueAndUnitAsTheReadersMapThePosition) {
+    const ControlPanel& p = controlPanel;
+    struct Case {
+        plat::Window slider;
+        int position;
+        const char* text;
+    };
+    const Case cases[] = {
+        {p.frequencySlider, 24, "Frequency 430 Hz"},  {p.frequencySlider, 0, "Frequency 60 Hz"},
+        {p.frequencySlider, 100, "Frequency 1600 Hz"}, {p.amplitudeSlider, 52, "Amplitude 0.54"},
+        {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Thickness 0.58"},
+        {p.thicknessSlider, 100, "Thickness 3.00"},   {p.temperatureSlider, 54, "Temperature 18 \u00B0C"},
+        {p.temperatureSlider, 0, "Temperature -20 \u00B0C"},
+        {p.temperatureSlider, 28, "Temperature 0 \u00B0C"},  // -0.4: no "-0"
+        {p.humiditySlider, 70, "Humidity 70 %"},       {p.humiditySlider, 0, "Humidity 0 %"},
+        {p.boostSlider, 12, "Speed-up 3.6 \u00D7"},    {p.boostSlider, 100, "Speed-up 30.0 \u00D7"},
+        {p.volumeSlider, 92, "Volume 92 %"},           {p.volumeSlider, 100, "Volume 100 %"},
+    };
+    for (const Case& c : cases) {
+        plat::TrackbarSetPos(c.slider, c.position);
+        EXPECT_EQ(TextOf(c.slider), c.text);
+        // Beside the slider on its right, clear of the slider and its hover band.
+        const plat::Rect area = SliderTipArea(c.slider);
+        EXPECT_GE(area.left, 234 + 3) << c.text;
+        EXPECT_GT(area.Width(), 60) << c.text;
+    }
+    EXPECT_EQ(TextOf(controlPanel.toolCombo), "");
+    EXPECT_TRUE(SliderTipArea(window).Empty());
+}
+
+TEST_F(SliderTips, HoverShowsTheTipAndLeavingTakesItAway) {
+    plat::Window slider = controlPanel.frequencySlider;
+    Move(ControlCentre(IDC_FREQUENCY));
+    headless::RunPending();
+    EXPECT_EQ(interaction.sliderTip, slider);
+    EXPECT_TRUE(TipShown(slider));
+
+
+    Move({120, 330});  // free panel space
+    headless::RunPending();
+    EXPECT_EQ(interaction.sliderTip, nullptr);
+    EXPECT_FALSE(TipShown(slider));
+
+    // Out of the window straight from the slider.
+    Move(ControlCentre(IDC_FREQUENCY));
+    headless::MouseLeave();
+    headless::RunPending();
+    EXPECT_EQ(interaction.sliderTip, nullptr);
+    EXPECT_FALSE(TipShown(slider));
+}
+
+TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
+    plat::Window slider = controlPanel.amplitudeSlider;
+    const plat::Point thumb{14 + 7 + 52 * 206 / 100, ControlCentre(IDC_AMPLITUDE).y};
+    Move(thumb);
+    Press(thumb);
+    headless::RunPending();
+    ASSERT_TRUE(plat::GetCapture() == slider);
+    Move({thumb.x + 60, 330});  // well off the slider, still dragging
+    headless::RunPending();
+    EXPECT_EQ(interaction.sliderTip, slider);
+    EXPECT_GT(plat::TrackbarGetPos(slider), 75);
+    EXPECT_EQ(TextOf(slider), "Amplitude 0.82");
+    EXPECT_TRUE(TipShown(slider));
+    headless::RunUntil(headless::Now() + 2000);  // no linger cuts a long drag short
+    EXPECT_TRUE(TipShown(slider));
+
+    Release({thumb.x + 60, 330});
+    headless::RunUntil(headless::Now() + kTimerIntervalMs + 1);
+    EXPECT_EQ(interaction.sliderTip, nullptr);
+    EXPECT_FALSE(TipShown(slider));
+}
+
+TEST_F(SliderTips, AKeyShowsTheTipWhileHeldAndForAMomentAfter) {
+    plat::Window slider = controlPanel.volumeSlider;
+    Move(CellPoint(100, 60));  // the pointer is over the canvas throughout
+    plat::SetFocus(slider);
+    headless::KeyDown(plat::key::Left);
+    headless::RunPending();
+    EXPECT_EQ(TextOf(slider), "Volume 91 %");
+    EXPECT_TRUE(TipShown(slider));
+    for (int i = 0; i < 4; ++i) headless::KeyDown(plat::key::Left, true);
+    headless::RunPending();
+    EXPECT_TRUE(TipShown(slider));
+    EXPECT_EQ(TextOf(slider), "Volume 87 %");  // it follows the value
+
+    headless::KeyDown(plat::key::End);  // then held at the end of the range: no more changes
+    headless::RunUntil(headless::Now() + 3000);
+    EXPECT_EQ(interaction.sliderTip, slider);
+    EXPECT_TRUE(TipShown(slider));
+
+    EXPECT_EQ(TextOf(slider), "Volume 100 %");
+
+    headless::KeyUp(plat::key::End);
+    headless::KeyUp(plat::key::Left);
+    const std::uint64_t released = headless::Now();
+    headless::RunUntil(released + kSliderTipLingerMs / 2);
+    EXPECT_TRUE(TipShown(slider));
+    headless::RunUntil(released + kSliderTipLingerMs + kTimerIntervalMs + 1);
+    EXPECT_EQ(interaction.sliderTip, nullptr);
+    EXPECT_FALSE(TipShown(slider));
+}
+
+TEST_F(SliderTips, MovingFromOneSliderToTheNextRepaintsOnlyBandsAndTips) {
+    Move(ControlCentre(IDC_FREQUENCY));
+    headless::RunPending();
+    const plat::Rect firstTip = SliderTipArea(controlPanel.frequencySlider);
+    const plat::Rect firstBand = HoverHighlightArea();
+    Move(ControlCentre(IDC_AMPLITUDE));
+    const plat::Rect secondTip = SliderTipArea(controlPanel.amplitudeSlider);
+    const plat::Rect area = PendingPaintArea();
+    EXPECT_EQ(area, plat::Union(plat::Union(firstBand, HoverHighlightArea()),
+                                plat::Union(firstTip, secondTip)));
+    EXPECT_EQ(interaction.sliderTip, controlPanel.amplitudeSlider);
+}
+
+}  // namespace
