@@ -87,7 +87,7 @@ void OnTick(plat::Window window, TickKind kind) {
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
     plat::InvalidateRect(window, &canvasRect);
-    const plat::Rect plot = ListenerPlotRect(plat::GetClientRect(window));
+    const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
     if (!plot.Empty()) plat::InvalidateRect(window, &plot);
     if (++statusTickCount >= kStatusRefreshTicks) {
         statusTickCount = 0;
@@ -248,8 +248,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
 
 plat::Window CreateOndrelMainWindow() {
     plat::RegisterClass(kMainWindowClass, MainWndProc);
-    return plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle, kInitialClientWidth,
-                                  kInitialClientHeight);
+    plat::Window window = plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle,
+                                                 kInitialClientWidth, kInitialClientHeight);
+    plat::SetMinimumClientSize(window, kMinClientWidth, kMinClientHeight);
+    return window;
 }
 
 void StartAudioThread() {

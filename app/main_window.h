@@ -12,6 +12,11 @@ inline constexpr std::string_view kMainWindowClass = "ONDREL_MAIN_WINDOW";
 inline constexpr std::string_view kMainWindowTitle = "Ondrel \u2014 Quessa Sandbox";
 constexpr int kInitialClientWidth = 1280;
 constexpr int kInitialClientHeight = 860;
+// The smallest client area the window may be sized to: the panel's lowest
+// control (Silence, ending at y 642) stays clear of the status bar, the status
+// line keeps clear of the peak meter, and the canvas keeps 520 x 626 pixels.
+constexpr int kMinClientWidth = 800;
+constexpr int kMinClientHeight = 690;
 
 constexpr int kTimerId = 1;
 constexpr int kTimerIntervalMs = 33;

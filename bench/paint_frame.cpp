@@ -1,7 +1,8 @@
-// Paints of the Demo scene's main window through the layer, presented on the
-// headless backend (which copies the dirty part, as a screen backend does): a
-// timer tick's paint, with the canvas invalid only, and a whole-window paint,
-// each at the program's start size and on a 3840 x 2160 screen.
+// Paints of the Demo scene's main window through the layer on the headless
+// backend: a timer tick's paint, with the canvas invalid only, and a
+// whole-window paint, each at the program's start size and on a 3840 x 2160
+// screen, with the frame lent by the backend (as the SDL backend does) and with
+// a present that copies the dirty part.
 #include <benchmark/benchmark.h>
 
 #include "display/control_panel.h"
@@ -24,26 +25,27 @@ std::intptr_t BenchProc(plat::Window w, const plat::Message& m) {
 }
 
 // The Demo scene after three seconds of ticks, in a main window of the given
-// client size, painted whole once.
-plat::Window MakeDemoWindow(int width, int height) {
+// client size, painted whole once. With lend, the frame is drawn straight into
+// the backend's memory and a present copies nothing, as on the SDL backend;
+// without, each present copies the dirty part out of the layer's frame.
+plat::Window MakeDemoWindow(int width, int height, bool lend) {
     static const bool once = [] {
         LoadDemoAfterThreeSeconds();
         CreatePanelFonts(controlPanel);
-        return plat::RegisterClass("BenchMain", BenchProc);
+        return true;
     }();
     (void)once;
-    if (!mainWindow) mainWindow = plat::CreateMainWindow("BenchMain", "bench", width, height);
-    const plat::Rect client = plat::GetClientRect(mainWindow);
-    if (client.right != width || client.bottom != height) {
-        plat::headless::Resize(width, height);
-        plat::headless::RunPending();
-    }
-    plat::UpdateWindow(mainWindow);
+    plat::headless::Reset();
+    plat::headless::LendFrameMemory(lend);
+    plat::RegisterClass("BenchMain", BenchProc);
+    mainWindow = plat::CreateMainWindow("BenchMain", "bench", width, height);
+    if (mainWindow) plat::UpdateWindow(mainWindow);
     return mainWindow;
 }
 
 void PaintLoop(benchmark::State& state, bool canvasOnly) {
-    const plat::Window window = MakeDemoWindow(int(state.range(0)), int(state.range(1)));
+    const plat::Window window =
+        MakeDemoWindow(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
     if (!window) {
         state.SkipWithError("no main window");
         return;
@@ -59,17 +61,13 @@ void PaintLoop(benchmark::State& state, bool canvasOnly) {
 void BM_PaintTick(benchmark::State& state) { PaintLoop(state, true); }
 void BM_PaintWhole(benchmark::State& state) { PaintLoop(state, false); }
 
-BENCHMARK(BM_PaintTick)
-    ->Args({1280, 860})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PaintWhole)
-    ->Args({1280, 860})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+// Arguments: client width, client height, whether the backend lends the frame.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "lent"});
+    for (int lend : {1, 0}) b->Args({1280, 860, lend})->Args({3840, 2160, lend});
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_PaintTick)->Apply(Sizes);
+BENCHMARK(BM_PaintWhole)->Apply(Sizes);
 
 }  // namespace

@@ -27,7 +27,15 @@ constexpr double kSmoothCentre = 0.48;
 constexpr double kSmoothNeighbour = 0.13;
 constexpr double kLevelGain = 1.18;
 
+// The colours at the two ends of the clamped level, where every power is exact
+// (a power of 0 is 0, of 1 is 1), so they need none: red, green and blue at
+// their floors, and at their floors plus spans with red held at 255.
+constexpr std::uint32_t kLevelZeroColour = 0x22140Au;  // 34, 20, 10
+constexpr std::uint32_t kLevelOneColour = 0xFFF0F5u;   // 255, 240, 245
+
 std::uint32_t RampColour(double level) {
+    if (level <= 0.0) return kLevelZeroColour;
+    if (level >= 1.0) return kLevelOneColour;
     const double a = std::pow(level, kLevelEasing);
     const int red = std::min(
         static_cast<int>((1.0 - std::pow(1.0 - a, kRedCurve)) * kRedSpan + kRedFloor), 255);

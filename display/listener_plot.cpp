@@ -88,11 +88,16 @@ plat::Rect ListenerPlotRect(const plat::Rect& client) {
     return {kListenerPlotLeft, kListenerPlotTop, kListenerPlotLeft + kListenerPlotWidth, bottom};
 }
 
+plat::Rect ListenerPlotArea(const plat::Rect& client) {
+    const plat::Rect box = ListenerPlotRect(client);
+    if (box.Empty()) return {};
+    return {box.left, kListenerHeadingTop, box.right, box.bottom};
+}
+
 void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const ListenerTrace& trace) {
     const plat::Rect box = ListenerPlotRect(client);
     // A paint that reaches neither the heading row nor the box draws nothing here.
-    const plat::Rect area{box.left, kListenerHeadingTop, box.right, box.bottom};
-    if (box.Empty() || plat::Intersect(area, s.clip).Empty()) return;
+    if (box.Empty() || plat::Intersect(ListenerPlotArea(client), s.clip).Empty()) return;
     plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, kListenerHeadingTop},
                    colours::kHeading, std::wstring_view(L"Listener"));
     plat::FillRect(s, box, colours::kPlotBackground);

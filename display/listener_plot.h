@@ -38,6 +38,9 @@ void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring);
 // The plot box for a client area (what the tick repaints), or an empty
 // rectangle when it does not fit.
 plat::Rect ListenerPlotRect(const plat::Rect& client);
+// The box with the heading row above it, where the channel legend shows once
+// the audio device is open: what the tick repaints. Empty when the box is.
+plat::Rect ListenerPlotArea(const plat::Rect& client);
 
 // Heading, box, traces, levels and notices ("MUTED", "No audio device").
 void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const ListenerTrace& trace);

@@ -21,6 +21,7 @@ void Surface::Resize(int w, int h) {
     lentStride = 0;
     clip = {0, 0, width, height};
     origin = {};
+    parts = {};
 }
 
 void Surface::Lend(std::uint32_t* memory, int w, int h, int stride) {
@@ -32,11 +33,34 @@ void Surface::Lend(std::uint32_t* memory, int w, int h, int stride) {
     lentStride = stride;
     clip = {0, 0, width, height};
     origin = {};
+    parts = {};
+}
+
+int ClipRects(const Surface& s, Rect (&out)[kMaxClipParts]) {
+    const Rect base = Intersect(s.clip, {0, 0, s.width, s.height});
+    if (base.Empty()) return 0;
+    if (s.parts.count == 0) {
+        out[0] = base;
+        return 1;
+    }
+    int n = 0;
+    for (int i = 0; i < s.parts.count && i < kMaxClipParts; ++i) {
+        const Rect r = Intersect(base, s.parts.rects[i]);
+        if (!r.Empty()) out[n++] = r;
+    }
+    return n;
 }
 
 namespace {
 
-Rect EffectiveClip(const Surface& s) { return Intersect(s.clip, {0, 0, s.width, s.height}); }
+// Runs draw(clip) once for each rectangle of the surface that may be drawn in;
+// they are disjoint, so blending draws each pixel once.
+template <class Draw>
+void ForEachClip(const Surface& s, Draw draw) {
+    Rect clips[kMaxClipParts];
+    const int n = ClipRects(s, clips);
+    for (int i = 0; i < n; ++i) draw(clips[i]);
+}
 
 Rect Offset(const Rect& r, Point o) {
     return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
@@ -67,9 +91,12 @@ struct Pen {
 }  // namespace
 
 void FillRect(Surface& s, const Rect& r, Colour c) {
-    Rect target = Intersect(Offset(r, s.origin), EffectiveClip(s));
-    if (target.Empty()) return;
-    FillClipped(s, target, ColourToPixel(c));
+    const Rect placed = Offset(r, s.origin);
+    const std::uint32_t pixel = ColourToPixel(c);
+    ForEachClip(s, [&](const Rect& clip) {
+        const Rect target = Intersect(placed, clip);
+        if (!target.Empty()) FillClipped(s, target, pixel);
+    });
 }
 
 void FillRectExcept(Surface& s, const Rect& r, Colour c, std::span<const Rect> holes) {
@@ -83,10 +110,11 @@ void FillRectExcept(Surface& s, const Rect& r, Colour c, std::span<const Rect> h
     for (int i = 0; i < n; ++i) FillRectExcept(s, pieces[i], c, holes.subspan(1));
 }
 
-void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style) {
+namespace {
+
+void DrawLineIn(Surface& s, const Rect& clip, Point a, Point b, Colour c, LineStyle style) {
     int x0 = a.x + s.origin.x, y0 = a.y + s.origin.y;
     int x1 = b.x + s.origin.x, y1 = b.y + s.origin.y;
-    Rect clip = EffectiveClip(s);
     if (clip.Empty() || (x0 == x1 && y0 == y1)) return;
     std::uint32_t pixel = ColourToPixel(c);
 
@@ -119,10 +147,9 @@ void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style) {
     }
 }
 
-void DrawRectOutline(Surface& s, const Rect& r, Colour c, LineStyle style) {
+void DrawRectOutlineIn(Surface& s, const Rect& clip, const Rect& r, Colour c, LineStyle style) {
     Rect o = Offset(r, s.origin);
     if (o.Empty()) return;
-    Rect clip = EffectiveClip(s);
     if (clip.Empty()) return;
     Pen pen{s, clip, ColourToPixel(c), style == LineStyle::Dotted};
     // Clockwise from the top-left corner, each border pixel once, so the dotted
@@ -134,6 +161,18 @@ void DrawRectOutline(Surface& s, const Rect& r, Colour c, LineStyle style) {
         for (int x = rr - 1; x >= l; --x) pen.Plot(x, bb);
     if (rr > l)
         for (int y = bb - 1; y > t; --y) pen.Plot(l, y);
+}
+
+}  // namespace
+
+// The dotted pattern counts every pixel of the line, drawn or not, so it is the
+// same in every clip rectangle.
+void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style) {
+    ForEachClip(s, [&](const Rect& clip) { DrawLineIn(s, clip, a, b, c, style); });
+}
+
+void DrawRectOutline(Surface& s, const Rect& r, Colour c, LineStyle style) {
+    ForEachClip(s, [&](const Rect& clip) { DrawRectOutlineIn(s, clip, r, c, style); });
 }
 
 namespace {
@@ -158,12 +197,9 @@ Span EllipseSpan(const Rect& box, int y) {
     return span;
 }
 
-}  // namespace
-
-void FillEllipse(Surface& s, const Rect& box, Colour fill) {
+void FillEllipseIn(Surface& s, const Rect& clip, const Rect& box, Colour fill) {
     Rect b = Offset(box, s.origin);
     if (b.Empty()) return;
-    Rect clip = EffectiveClip(s);
     Rect rows = Intersect(b, clip);
     if (rows.Empty()) return;
     std::uint32_t inside = ColourToPixel(fill);
@@ -180,12 +216,19 @@ void FillEllipse(Surface& s, const Rect& box, Colour fill) {
     }
 }
 
-void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
-                  int imageHeight) {
-    if (!image || imageWidth <= 0 || imageHeight <= 0) return;
+}  // namespace
+
+void FillEllipse(Surface& s, const Rect& box, Colour fill) {
+    ForEachClip(s, [&](const Rect& clip) { FillEllipseIn(s, clip, box, fill); });
+}
+
+namespace {
+
+void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::uint32_t* image,
+                    int imageWidth, int imageHeight) {
     Rect d = Offset(dst, s.origin);
     if (d.Empty()) return;
-    Rect target = Intersect(d, EffectiveClip(s));
+    Rect target = Intersect(d, clip);
     if (target.Empty()) return;
     const long long dw = d.Width(), dh = d.Height();
     const int count = target.Width();
@@ -215,6 +258,16 @@ void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int i
             expanded[std::size_t(i)] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
         for (; y < rowsEnd; ++y) StreamPixels(s.Row(y) + target.left, expanded.data(), count);
     }
+}
+
+}  // namespace
+
+void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
+                  int imageHeight) {
+    if (!image || imageWidth <= 0 || imageHeight <= 0) return;
+    ForEachClip(s, [&](const Rect& clip) {
+        StretchImageIn(s, clip, dst, image, imageWidth, imageHeight);
+    });
     FinishStreaming();
 }
 
@@ -222,21 +275,21 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
     Rect placed{x + dst.origin.x, y + dst.origin.y, 0, 0};
     placed.right = placed.left + src.width;
     placed.bottom = placed.top + src.height;
-    Rect target = Intersect(placed, EffectiveClip(dst));
-    if (target.Empty()) return;
-    const int count = target.Width();
-    for (int row = target.top; row < target.bottom; ++row) {
-        const std::uint32_t* in = src.Row(row - placed.top) + (target.left - placed.left);
-        std::memcpy(dst.Row(row) + target.left, in,
-                    std::size_t(count) * sizeof(std::uint32_t));
-    }
+    ForEachClip(dst, [&](const Rect& clip) {
+        const Rect target = Intersect(placed, clip);
+        if (target.Empty()) return;
+        for (int row = target.top; row < target.bottom; ++row)
+            std::memcpy(dst.Row(row) + target.left,
+                        src.Row(row - placed.top) + (target.left - placed.left),
+                        std::size_t(target.Width()) * sizeof(std::uint32_t));
+    });
 }
 
 void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area) {
     const Rect r = Intersect(area, Intersect({0, 0, dst.width, dst.height}, {0, 0, src.width, src.height}));
     for (int y = r.top; y < r.bottom; ++y)
-        StreamPixels(dst.Row(y) + r.left, src.Row(y) + r.left, r.Width());
-    FinishStreaming();
+        std::memcpy(dst.Row(y) + r.left, src.Row(y) + r.left,
+                    std::size_t(r.Width()) * sizeof(std::uint32_t));
 }
 
 void StreamPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {

@@ -11,6 +11,15 @@
 
 namespace plat {
 
+// At most this many disjoint rectangles further limit drawing within a
+// surface's clip (ClipParts).
+inline constexpr int kMaxClipParts = 4;
+
+struct ClipParts {
+    int count = 0;  // 0: the clip alone limits drawing
+    Rect rects[kMaxClipParts];  // pixel coordinates, pairwise disjoint
+};
+
 struct Surface {
     int width = 0;
     int height = 0;
@@ -19,6 +28,9 @@ struct Surface {
     Rect clip;     // in pixel coordinates; drawing outside it is discarded
     Point origin;  // added to every coordinate drawn, so a child control can
                    // paint in its own client coordinates on its parent's frame
+    // Parts of the clip far apart (an invalid area of separate pieces), so
+    // what lies between them is not drawn; Resize and Lend clear them.
+    ClipParts parts;
     // Memory lent by its owner (a backend's window buffer), lentStride pixels
     // from one row to the next; nullptr while the surface uses pixels. A copy of
     // a surface on lent memory draws into the same memory.
@@ -42,6 +54,10 @@ struct Surface {
 };
 
 enum class LineStyle { Solid, Dotted };
+
+// The rectangles drawing may touch (pixel coordinates): the clip cut to the
+// surface and to each of its parts; returns how many were written to out.
+int ClipRects(const Surface& s, Rect (&out)[kMaxClipParts]);
 
 void FillRect(Surface& s, const Rect& r, Colour c);
 // Fills r but for the parts inside any of holes, which something drawn later

@@ -227,23 +227,33 @@ int FontLineHeight(Font f) { return f ? f->lineHeight : 0; }
 
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8) {
     if (!f || utf8.empty()) return;
+    Rect clips[kMaxClipParts];
+    const int clipCount = ClipRects(s, clips);
+    // A text wholly outside the clip is not even rendered: a new run (the
+    // status line changes often) costs far more than drawing a cached one. Its
+    // width is not known before, its height is the line height.
+    const Point at{topLeft.x + s.origin.x, topLeft.y + s.origin.y};
+    const Rect reach{at.x, at.y, s.width, at.y + 2 * f->lineHeight + 1};
+    bool reachable = false;
+    for (int i = 0; i < clipCount; ++i) reachable = reachable || !Intersect(reach, clips[i]).Empty();
+    if (!reachable) return;
+
     const Run* run = FindOrRender(f, utf8);
     if (run->width == 0) return;
-    Rect placed{topLeft.x + s.origin.x, topLeft.y + s.origin.y, 0, 0};
-    placed.right = placed.left + run->width;
-    placed.bottom = placed.top + run->height;
-    Rect target = Intersect(placed, Intersect(s.clip, {0, 0, s.width, s.height}));
-    if (target.Empty()) return;
+    const Rect placed{at.x, at.y, at.x + run->width, at.y + run->height};
     const std::uint32_t colour = ColourToPixel(c);
-    for (int y = target.top; y < target.bottom; ++y) {
-        const std::uint8_t* cov = run->coverage.data() + std::size_t(y - placed.top) * run->width;
-        std::uint32_t* out = s.Row(y);
-        for (int x = target.left; x < target.right; ++x) {
-            std::uint32_t a = cov[x - placed.left];
-            if (a == 255)
-                out[x] = colour;
-            else if (a != 0)
-                out[x] = Blend(out[x], colour, a);
+    for (int i = 0; i < clipCount; ++i) {
+        const Rect target = Intersect(placed, clips[i]);
+        for (int y = target.top; y < target.bottom; ++y) {
+            const std::uint8_t* cov = run->coverage.data() + std::size_t(y - placed.top) * run->width;
+            std::uint32_t* out = s.Row(y);
+            for (int x = target.left; x < target.right; ++x) {
+                std::uint32_t a = cov[x - placed.left];
+                if (a == 255)
+                    out[x] = colour;
+                else if (a != 0)
+                    out[x] = Blend(out[x], colour, a);
+            }
         }
     }
 }

@@ -44,6 +44,42 @@ struct TimerRec {
     std::uint64_t due = 0;
 };
 
+// The invalid area as a few disjoint rectangles, so that parts far apart (the
+// canvas and the status bar) are repainted without what lies between them.
+// Rectangles that meet or touch merge; past kMaxClipParts all merge into one.
+struct InvalidArea {
+    ClipParts parts;
+
+    bool Empty() const { return parts.count == 0; }
+    void Clear() { parts.count = 0; }
+    Rect Bounds() const {
+        Rect b;
+        for (int i = 0; i < parts.count; ++i) b = Union(b, parts.rects[i]);
+        return b;
+    }
+    void Add(Rect r) {
+        if (r.Empty()) return;
+        auto touches = [](const Rect& a, const Rect& b) {
+            return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+        };
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (int i = 0; i < parts.count; ++i) {
+                if (!touches(parts.rects[i], r)) continue;
+                r = Union(r, parts.rects[i]);
+                parts.rects[i] = parts.rects[--parts.count];
+                merged = true;
+                break;
+            }
+        }
+        if (parts.count == kMaxClipParts) {
+            r = Union(r, Bounds());
+            parts.count = 0;
+        }
+        parts.rects[parts.count++] = r;
+    }
+};
+
 struct Layer {
     std::map<std::string, ClassRec, std::less<>> classes;
     // Every window made, destroyed ones included, so that a stale handle never
@@ -61,9 +97,10 @@ struct Layer {
     std::vector<TimerRec> timers;
     bool quit = false;
     int exitCode = 0;
-    Rect invalid;  // top-level client coordinates
+    InvalidArea invalid;  // top-level client coordinates
     Surface frame;
-    Rect paintRect;  // what the current paint covers
+    Rect paintRect;         // what the current paint covers: the box around...
+    ClipParts paintParts;   // ...these parts of it, or all of it with none
     bool topPaintEnded = false;
     bool inChildPass = false;
     std::string lastError;
@@ -103,7 +140,7 @@ bool ShownWithAncestors(const WindowRec* w) {
 
 void InvalidateInTop(const Rect& r) {
     if (g.top == nullptr) return;
-    g.invalid = Union(g.invalid, Intersect(r, ClientRectOf(g.top)));
+    g.invalid.Add(Intersect(r, ClientRectOf(g.top)));
 }
 
 void InvalidateWhole(const WindowRec* w) {
@@ -124,15 +161,24 @@ void ResizeFrame(int width, int height) {
 
 std::intptr_t Deliver(Window w, const Message& m);
 
-void PaintChildren(WindowRec* parent, const Rect& painted) {
+// Whether r (top-level coordinates) meets what the current paint covers.
+bool MeetsPaint(const Rect& r) {
+    if (Intersect(r, g.paintRect).Empty()) return false;
+    if (g.paintParts.count == 0) return true;
+    for (int i = 0; i < g.paintParts.count; ++i)
+        if (!Intersect(r, g.paintParts.rects[i]).Empty()) return true;
+    return false;
+}
+
+void PaintChildren(WindowRec* parent) {
     const std::vector<WindowRec*> children = parent->children;  // a paint may restack
     for (WindowRec* c : children) {
         if (!Alive(c) || !c->visible) continue;
-        if (Intersect(VisibleRectInTop(c), painted).Empty()) continue;
+        if (!MeetsPaint(VisibleRectInTop(c))) continue;
         Message m;
         m.kind = MsgKind::Paint;
         Deliver(c, m);
-        if (Alive(c)) PaintChildren(c, painted);
+        if (Alive(c)) PaintChildren(c);
     }
 }
 
@@ -142,10 +188,11 @@ void FinishFrame() {
     g.topPaintEnded = false;
     const Rect painted = g.paintRect;
     g.inChildPass = true;
-    PaintChildren(g.top, painted);
+    PaintChildren(g.top);
     g.inChildPass = false;
     g.frame.origin = {};
     g.frame.clip = {0, 0, g.frame.width, g.frame.height};
+    g.frame.parts = {};
     if (!painted.Empty()) backend::Present(g.frame, painted);
 }
 
@@ -280,7 +327,8 @@ void TranslateInput(const core::InputEvent& e) {
         case InputKind::Resize: {
             g.top->rect = {0, 0, std::max(e.width, 0), std::max(e.height, 0)};
             ResizeFrame(g.top->rect.right, g.top->rect.bottom);
-            g.invalid = ClientRectOf(g.top);
+            g.invalid.Clear();
+            g.invalid.Add(ClientRectOf(g.top));
             Message m = MakeMessage(MsgKind::Size, g.top);
             m.width = g.top->rect.right;
             m.height = g.top->rect.bottom;
@@ -297,7 +345,8 @@ void TranslateInput(const core::InputEvent& e) {
             g.hover = nullptr;
             break;
         case InputKind::Expose:
-            g.invalid = ClientRectOf(g.top);
+            g.invalid.Clear();
+            g.invalid.Add(ClientRectOf(g.top));
             break;
     }
 }
@@ -432,7 +481,8 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
     Window w = CreateWindowRec(className, title, nullptr, 0, {0, 0, clientWidth, clientHeight});
     g.top = w;
     ResizeFrame(clientWidth, clientHeight);
-    g.invalid = ClientRectOf(w);
+    g.invalid.Clear();
+    g.invalid.Add(ClientRectOf(w));
     if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
         DestroyWindow(w);
         g.lastError = "the window refused its creation";
@@ -447,6 +497,10 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
 }
 
 std::string LastWindowError() { return g.lastError; }
+
+void SetMinimumClientSize(Window top, int width, int height) {
+    if (Alive(top) && top == g.top) backend::SetMinimumClientSize(std::max(width, 0), std::max(height, 0));
+}
 
 Window CreateChildWindow(std::string_view className, std::string_view text, Window parent, int id,
                          const Rect& rect) {
@@ -470,7 +524,7 @@ void DestroyWindow(Window w) {
     DestroyTree(w);
     if (top) {
         g.top = nullptr;
-        g.invalid = {};
+        g.invalid.Clear();
         g.frame.Resize(0, 0);  // the backend's buffer goes with its window
         backend::CloseTopLevel();
     }
@@ -715,15 +769,20 @@ void InvalidateChange(Window w, const Rect& before, const Rect& after) {
 
 Surface& BeginPaint(Window w) {
     if (w == g.top && Alive(w)) {
-        g.paintRect = Intersect(g.invalid, ClientRectOf(w));
-        g.invalid = {};
+        const Rect client = ClientRectOf(w);
+        g.paintRect = Intersect(g.invalid.Bounds(), client);
+        g.paintParts = {};
+        if (g.invalid.parts.count > 1) g.paintParts = g.invalid.parts;
+        g.invalid.Clear();
         g.frame.origin = {};
         g.frame.clip = g.paintRect;
+        g.frame.parts = g.paintParts;
         return g.frame;
     }
     // A child paints onto its top-level's frame, only in the layer's child pass.
     g.frame.origin = Alive(w) ? OriginInTop(w) : Point{};
     g.frame.clip = g.inChildPass && Alive(w) ? Intersect(VisibleRectInTop(w), g.paintRect) : Rect{};
+    g.frame.parts = g.paintParts;
     return g.frame;
 }
 

@@ -85,13 +85,18 @@ struct ClassOptions {
 // Class registry. Returns false when the name is taken.
 bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions options = {});
 
-// A top-level window with a client area of clientWidth x clientHeight at the
-// system's default position. nullptr when the class is unknown or the backend
-// cannot open a window (no display); LastWindowError() then says why. Create and
+// A top-level window with a client area of clientWidth x clientHeight (smaller
+// when the screen could not show it whole) at the system's default position,
+// wholly on the screen. nullptr when the class is unknown or the backend
+// cannot open a window (no display, or one it cannot draw on); LastWindowError()
+// then says why. Create and
 // the first Size arrive inside; the whole client area starts invalid.
 Window CreateMainWindow(std::string_view className, std::string_view title, int clientWidth,
                         int clientHeight);
 std::string LastWindowError();
+// The smallest client area the user may size the top-level window to (the
+// screen permitting: a screen smaller than that bounds it).
+void SetMinimumClientSize(Window top, int width, int height);
 // A child window at rect (parent client coordinates), visible, on top of its
 // siblings.
 Window CreateChildWindow(std::string_view className, std::string_view text, Window parent,

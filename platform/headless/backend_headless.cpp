@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
@@ -19,14 +20,20 @@ struct State {
     Point clientOrigin;
     std::string failNextOpen;
     Surface presented;
+    bool lendFrame = false;
+    std::vector<std::uint32_t> lentFrame;
     int presentCount = 0;
     bool starved = false;
     bool shift = false, ctrl = false, alt = false;
     int eventSounds = 0;
     std::string lastAlias;
+    Point screen;   // usable screen area; 0 x 0: no limit
+    Point minimum;  // smallest client size the user may size the window to
 };
 
 State s;
+
+constexpr int kLentRowPadding = 8;
 
 // Runs the actions due at the current time, oldest first; an action may
 // schedule more.
@@ -71,18 +78,33 @@ using headless_state::s;
 
 namespace backend {
 
-bool OpenTopLevel(std::string_view title, int, int, std::string& error) {
+bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight,
+                  std::string& error) {
     if (!s.failNextOpen.empty()) {
         error = s.failNextOpen;
         s.failNextOpen.clear();
         return false;
+    }
+    if (s.screen.x > 0 && s.screen.y > 0) {
+        clientWidth = std::min(clientWidth, s.screen.x);
+        clientHeight = std::min(clientHeight, s.screen.y);
     }
     s.open = true;
     s.title = std::string(title);
     return true;
 }
 
-void CloseTopLevel() { s.open = false; }
+void CloseTopLevel() {
+    s.open = false;
+    s.minimum = {};
+}
+
+// The headless window system honours the minimum as a window manager would.
+void SetMinimumClientSize(int width, int height) {
+    s.minimum = {width, height};
+    if (s.screen.x > 0 && s.screen.y > 0)
+        s.minimum = {std::min(width, s.screen.x), std::min(height, s.screen.y)};
+}
 void SetTitle(std::string_view title) { s.title = std::string(title); }
 
 void PollInput() { headless_state::RunDueActions(); }
@@ -104,19 +126,29 @@ bool WaitForInput(int timeoutMs) {
 
 std::uint64_t NowMs() { return s.now; }
 
-// The frame stays in the layer's memory: tests read what was presented apart
-// from what was drawn.
-std::uint32_t* FrameMemory(int, int, int&) { return nullptr; }
+// Unless a test asks for lending, the frame stays in the layer's memory and
+// tests read what was presented apart from what was drawn.
+std::uint32_t* FrameMemory(int width, int height, int& stride) {
+    if (!s.lendFrame || width <= 0 || height <= 0) return nullptr;
+    // Rows padded as a window system's may be, so the stride is not the width.
+    stride = width + headless_state::kLentRowPadding;
+    s.lentFrame.assign(std::size_t(stride) * std::size_t(height), 0u);
+    s.presented.Lend(s.lentFrame.data(), width, height, stride);
+    return s.lentFrame.data();
+}
 
 // Like a screen, the presented image changes only in the dirty part; a new
-// size starts it black (the layer repaints the whole window then anyway).
+// size starts it black (the layer repaints the whole window then anyway). A
+// lent frame is the presented image itself.
 void Present(const Surface& frame, const Rect& dirty) {
-    if (s.presented.width != frame.width || s.presented.height != frame.height) {
+    ++s.presentCount;
+    if (frame.lent != nullptr && frame.lent == s.lentFrame.data()) return;
+    if (s.presented.lent != nullptr || s.presented.width != frame.width ||
+        s.presented.height != frame.height) {
         s.presented.Resize(frame.width, frame.height);
         std::fill(s.presented.pixels.begin(), s.presented.pixels.end(), 0u);
     }
     CopySurfacePart(s.presented, frame, dirty);
-    ++s.presentCount;
 }
 
 Point ClientOrigin() { return s.clientOrigin; }
@@ -198,6 +230,11 @@ void Char(std::uint32_t ch) {
 void Close() { core::PushInput(headless_state::Event(core::InputKind::Close)); }
 
 void Resize(int width, int height) {
+    // Minimising (0 x 0) is not sizing, and no minimum applies to it.
+    if (width > 0 || height > 0) {
+        width = std::max(width, s.minimum.x);
+        height = std::max(height, s.minimum.y);
+    }
     core::InputEvent e = headless_state::Event(core::InputKind::Resize);
     e.width = width;
     e.height = height;
@@ -246,9 +283,11 @@ bool Starved() { return s.starved; }
 bool WindowOpen() { return s.open; }
 std::string WindowTitle() { return s.title; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
+void SetScreenSize(int width, int height) { s.screen = {width, height}; }
 void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
 
 const Surface& PresentedFrame() { return s.presented; }
+void LendFrameMemory(bool lend) { s.lendFrame = lend; }
 int PresentCount() { return s.presentCount; }
 
 int EventSoundCount() { return s.eventSounds; }

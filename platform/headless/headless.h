@@ -49,7 +49,8 @@ void KeyUp(int key);
 void KeyTap(int key);  // down and up
 void Char(std::uint32_t ch);  // a character straight to the focus window
 void Close();
-void Resize(int width, int height);  // 0 x 0: minimised
+// The user sizes the window: not below its minimum; 0 x 0: minimised.
+void Resize(int width, int height);
 void FocusLoss();
 
 // Runs the loop (GetMessage, TranslateMessage, DispatchMessage) until nothing
@@ -66,12 +67,20 @@ bool Starved();
 bool WindowOpen();
 std::string WindowTitle();
 void SetClientOrigin(Point screen);  // where the client area lies on the screen
+// The screen's usable area for the next window (0 x 0, the start: no limit); a
+// window larger than it opens at its size, and no minimum exceeds it.
+void SetScreenSize(int width, int height);
 void FailNextOpen(std::string reason);  // the next CreateMainWindow fails with it
 
 // The image shown, as the presents so far have left it (each copies in only
 // its dirty part), and how many presents there have been.
 const Surface& PresentedFrame();
 int PresentCount();
+// From the next window creation or size change on, the backend lends the layer
+// the memory it shows (rows padded, so the stride is not the width), as the
+// SDL backend does: the frame is drawn straight into the presented image. Read
+// it through At or Row then. Reset turns it off.
+void LendFrameMemory(bool lend);
 
 // Event sounds asked for.
 int EventSoundCount();

@@ -15,6 +15,15 @@ namespace plat::backend {
 namespace {
 
 SDL_Window* window = nullptr;
+
+// The screen's usable area (without panels and docks); empty when unknown.
+SDL_Rect usableArea{};
+int minimumWidth = 0, minimumHeight = 0;
+
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+Borders windowFrame;  // the window manager's frame around the client area, if known
 // The pixels of the window surface lent as the layer's frame, or nullptr. Only
 // FrameMemory fetches that surface again (which may free the old one), so the
 // lent memory stays valid until the layer asks anew.
@@ -91,6 +100,13 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
             core::PushInput(Event(core::InputKind::Close));
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Without a window manager nothing keeps the window from being made
+            // smaller than its minimum; it goes back to that size.
+            if (w.data1 < minimumWidth || w.data2 < minimumHeight) {
+                SDL_SetWindowSize(window, std::max(w.data1, minimumWidth),
+                                  std::max(w.data2, minimumHeight));
+                break;
+            }
             PushSize(w.data1, w.data2);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -162,9 +178,38 @@ void Handle(const SDL_Event& ev) {
     }
 }
 
+
+// Makes the client size small enough for the window, frame included, to fit
+// the usable area; true when it had to shrink.
+bool FitToUsableArea(int& width, int& height, const Borders& frame) {
+    if (usableArea.w <= 0 || usableArea.h <= 0) return false;
+    const int fitW = std::max(usableArea.w - frame.left - frame.right, 1);
+    const int fitH = std::max(usableArea.h - frame.top - frame.bottom, 1);
+    if (width <= fitW && height <= fitH) return false;
+    width = std::min(width, fitW);
+    height = std::min(height, fitH);
+    return true;
+}
+
+// The frame is drawn in 24-bit colour; a screen that shows a palette (an 8-bit
+// X screen, which SDL reports with an unknown pixel format) would show a black
+// window.
+bool ScreenShowsTrueColour(std::string& error) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return true;  // nothing to judge by
+    const int bits = int(SDL_BITSPERPIXEL(mode.format));
+    if (mode.format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(mode.format) &&
+        bits >= 15)
+        return true;
+    error = "cannot open a window: the screen shows " +
+            (bits > 0 ? std::to_string(bits) + "-bit colour" : std::string("a colour palette")) +
+            ", and at least 15 bits per pixel are needed";
+    return false;
+}
+
 }  // namespace
 
-bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
+bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight,
                   std::string& error) {
     // A close request becomes a Close message, never a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -190,6 +235,14 @@ bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    if (!ScreenShowsTrueColour(error)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // SDL centres a window of undefined position on the screen, which puts a
+    // window larger than the screen partly off it.
+    if (SDL_GetDisplayUsableBounds(0, &usableArea) != 0) usableArea = {};
+    FitToUsableArea(clientWidth, clientHeight, {});
     const std::string t(title);
     window = SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               std::max(clientWidth, 1), std::max(clientHeight, 1),
@@ -198,6 +251,14 @@ bool OpenTopLevel(std::string_view title, int clientWidth, int clientHeight,
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
+    }
+    // A window manager's frame counts too, where SDL can tell its size.
+    Borders& frame = windowFrame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = {};
+    if (FitToUsableArea(clientWidth, clientHeight, frame)) {
+        SDL_SetWindowSize(window, clientWidth, clientHeight);
+        SDL_SetWindowPosition(window, usableArea.x + frame.left, usableArea.y + frame.top);
     }
     // Characters come from key input (TranslateMessage), not from an input method.
     SDL_StopTextInput();
@@ -209,7 +270,17 @@ void CloseTopLevel() {
     if (window == nullptr) return;
     SDL_DestroyWindow(window);
     window = nullptr;
+    minimumWidth = minimumHeight = 0;
+    windowFrame = {};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SetMinimumClientSize(int width, int height) {
+    minimumWidth = width;
+    minimumHeight = height;
+    FitToUsableArea(minimumWidth, minimumHeight, windowFrame);
+    if (window != nullptr) SDL_SetWindowMinimumSize(window, std::max(minimumWidth, 1),
+                                                    std::max(minimumHeight, 1));
 }
 
 void SetTitle(std::string_view title) {
@@ -270,9 +341,8 @@ void Present(const Surface& frame, const Rect& dirty) {
     const Uint32 format = target->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < r.Height(); ++y)
-            StreamPixels(reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * target->pitch),
-                         frame.Row(r.top + y) + r.left, r.Width());
-        FinishStreaming();
+            std::memcpy(dst + std::size_t(y) * target->pitch, frame.Row(r.top + y) + r.left,
+                        std::size_t(r.Width()) * 4);
     } else {
         SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, frame.Stride() * 4, format, dst,
                           target->pitch);

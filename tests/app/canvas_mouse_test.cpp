@@ -289,7 +289,7 @@ TEST_F(CanvasMouse, PointerInputLeavesNoStalePixels) {
         for (int y = 0; y < statusRect.top; ++y)
             for (int x = 0; x < whole.width; ++x)
                 if (shown.At(x, y) != whole.At(x, y) && stale++ == 0)
-                    ADD_FAILURE() << "step " << step << ": stale pixel at " << x << "," << y;
+                    ADD_FAILURE() << "step " << step << ": stale pixel at " << x << "," << y << std::hex << " shown " << shown.At(x, y) << " whole " << whole.At(x, y);
         ASSERT_EQ(stale, 0) << "step " << step;
     }
 }

@@ -31,10 +31,10 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
     EXPECT_EQ(plat::GetFocus(), window);
     EXPECT_GE(headless::PresentCount(), 1);
 
-    headless::Resize(800, 600);
+    headless::Resize(900, 700);  // above the minimum size
     headless::RunPending();
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 784, 552}));
-    EXPECT_EQ(statusRect, (plat::Rect{0, 564, 800, 600}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 652}));
+    EXPECT_EQ(statusRect, (plat::Rect{0, 664, 900, 700}));
 }
 
 TEST_F(MainWindow, TicksRunTheSimulationFromTheSliders) {

@@ -11,12 +11,6 @@ namespace {
 
 using PanelHabits = Program;
 
-plat::Rect ClientRectOf(plat::Window w) {
-    const plat::Rect r = plat::GetWindowRect(w);
-    const plat::Point o = plat::ClientToScreen(mainWindow, {0, 0});
-    return {r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
-}
-
 TEST_F(PanelHabits, EveryHeadingShowsWholeInTheFrameClearOfTheControls) {
     struct Case {
         std::string_view text;
@@ -38,7 +32,7 @@ TEST_F(PanelHabits, EveryHeadingShowsWholeInTheFrameClearOfTheControls) {
         // hover band around it.
         EXPECT_LE(box.right, kPanelWidth - 1) << h.text;
         for (int id = kFirstControlId; id <= kLastControlId; ++id) {
-            const plat::Rect control = plat::Inflate(ClientRectOf(plat::GetDlgItem(window, id)), 3, 3);
+            const plat::Rect control = plat::Inflate(ControlRect(id), 3, 3);
             EXPECT_TRUE(plat::Intersect(box, control).Empty()) << h.text << " under control " << id;
         }
         // What the frame shows there is the whole text, not a sliver of it.
@@ -61,7 +55,7 @@ TEST_F(PanelHabits, TabWalksThePanelInCreationOrderAndWraps) {
         headless::RunPending();
         ASSERT_EQ(plat::GetFocus(), plat::GetDlgItem(window, id)) << id;
         // The focused control shows its ring in the presented frame.
-        const plat::Rect r = ClientRectOf(plat::GetDlgItem(window, id));
+        const plat::Rect r = ControlRect(id);
         EXPECT_GT(CountPixels(headless::PresentedFrame(), plat::Inflate(r, 1, 1),
                               plat::Rgb(122, 166, 232)),
                   0)

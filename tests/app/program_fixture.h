@@ -24,6 +24,7 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::Reset();
+        headless::SetScreenSize(screenSize.x, screenSize.y);
         plat::virtual_audio::Reset();
         ASSERT_TRUE(StartProgram());
         window = mainWindow;
@@ -39,10 +40,16 @@ protected:
                 canvasRect.top + static_cast<int>((cy + 0.5) * h / kGridHeight)};
     }
 
-    static plat::Point ControlCentre(int id) {
+    // A control's rectangle in the main window's client coordinates.
+    static plat::Rect ControlRect(int id) {
         const plat::Rect r = plat::GetWindowRect(plat::GetDlgItem(mainWindow, id));
-        const plat::Point origin = plat::ClientToScreen(mainWindow, {0, 0});
-        return {(r.left + r.right) / 2 - origin.x, (r.top + r.bottom) / 2 - origin.y};
+        const plat::Point o = plat::ClientToScreen(mainWindow, {0, 0});
+        return {r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
+    }
+
+    static plat::Point ControlCentre(int id) {
+        const plat::Rect r = ControlRect(id);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 
     static void Press(plat::Point p) { headless::MouseDown(headless::Button::Left, p.x, p.y); }
@@ -79,4 +86,5 @@ protected:
     }
 
     plat::Window window = nullptr;
+    plat::Point screenSize{};  // the usable screen area the window opens on; 0 x 0: no limit
 };

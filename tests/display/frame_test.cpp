@@ -164,10 +164,14 @@ TEST_F(FrameTest, PaintShowsTheComposedFrameOnlyWhereInvalidated) {
 // Random scene, pointer and notice states, each followed by a few random
 // invalidations and a paint: inside every invalidated rectangle the screen shows
 // what a whole-frame composition gives, and outside the area painted nothing
-// has changed.
-TEST_F(FrameTest, PartialPaintsMatchTheWholeFrameInsideTheInvalidArea) {
+// has changed. Both with the frame in the layer's memory and drawn straight
+// into the backend's (whose rows are longer than the frame is wide).
+class PartialPaint : public FrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
     UseFonts();
     plat::headless::Reset();
+    plat::headless::LendFrameMemory(GetParam());
     mainWindow = CreateTestMainWindow(1280, 860, PaintingProc, "FramePaintTestMain");
     ASSERT_TRUE(mainWindow);
     // A panel control for the hover band, hidden so that only the frame shows.
@@ -216,7 +220,9 @@ TEST_F(FrameTest, PartialPaintsMatchTheWholeFrameInsideTheInvalidArea) {
             plat::InvalidateRect(mainWindow, &r);
             painted = plat::Union(painted, plat::Intersect(r, kClient));
         }
-        const plat::Surface before = plat::headless::PresentedFrame();
+        plat::Surface before;  // a copy of its own, also of lent memory
+        before.Resize(1280, 860);
+        plat::CopySurfacePart(before, plat::headless::PresentedFrame(), kClient);
         plat::UpdateWindow(mainWindow);
         ComposeFrame(whole, kClient);
 
@@ -238,6 +244,9 @@ TEST_F(FrameTest, PartialPaintsMatchTheWholeFrameInsideTheInvalidArea) {
     plat::headless::Reset();
     mainWindow = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameMemory, PartialPaint, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Lent" : "Own"; });
 
 // Writes the frame as a binary PPM, for looking at.
 void WritePpm(const plat::Surface& s, const char* path) {

@@ -71,3 +71,20 @@ end_of_script() {
     xdotool keyup w a s d mouseup 1 2>/dev/null || true
     rm -rf "$work"
 }
+
+# Runs the command given (the program, with its environment) and checks that
+# the program refuses to start as it should: exit code 1, nothing on standard
+# output, one line on standard error, which is shown. Fails otherwise.
+expect_refused_start() {
+    local out err rc lines fail=0
+    out=$(mktemp) err=$(mktemp)
+    "$@" >"$out" 2>"$err"
+    rc=$?
+    [[ $rc -eq 1 ]] || { echo "exit code $rc, expected 1"; fail=1; }
+    [[ ! -s "$out" ]] || { echo "unexpected standard output:"; cat "$out"; fail=1; }
+    lines=$(wc -l <"$err")
+    [[ $lines -eq 1 ]] || { echo "expected one line on standard error, got $lines:"; cat "$err"; fail=1; }
+    echo "standard error: $(cat "$err")"
+    rm -f "$out" "$err"
+    return $fail
+}

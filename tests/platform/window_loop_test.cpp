@@ -57,6 +57,31 @@ TEST_F(LayerTest, PaintsCoalesceIntoOneClippedToTheUnion) {
     EXPECT_EQ(headless::PresentCount(), presents + 1);
 }
 
+// Rectangles far apart are painted as such: drawing reaches them and what lies
+// between stays as it was; ones that meet merge.
+TEST_F(LayerTest, ApartInvalidRectanglesLimitDrawingToThemselves) {
+    onMessage = [this](const Message& m) -> bool {
+        if (m.kind != MsgKind::Paint || m.window != main) return false;
+        Surface& s = BeginPaint(main);
+        FillRect(s, GetClientRect(main), Rgb(9, 9, 9));
+        EndPaint(main);
+        return true;
+    };
+    const Rect a{20, 100, 40, 120}, b{300, 150, 330, 160}, c{35, 110, 60, 130};
+    InvalidateRect(main, &a);
+    InvalidateRect(main, &b);
+    InvalidateRect(main, &c);  // meets a
+    headless::RunPending();
+    const Surface& shown = headless::PresentedFrame();
+    const std::uint32_t painted = ColourToPixel(Rgb(9, 9, 9));
+    EXPECT_EQ(shown.At(20, 100), painted);
+    EXPECT_EQ(shown.At(59, 129), painted);  // a and c made one box
+    EXPECT_EQ(shown.At(39, 129), painted);
+    EXPECT_EQ(shown.At(329, 159), painted);
+    EXPECT_NE(shown.At(100, 140), painted);  // between them
+    EXPECT_NE(shown.At(60, 130), painted);
+}
+
 TEST_F(LayerTest, InputComesBeforeTimersAndTimersBeforePaint) {
     SetTimer(main, 7, 10);
     headless::Advance(10);
