@@ -27,8 +27,9 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 wid=$(wait_for_window)
 if [[ -n $size ]]; then
-    xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
-    echo "window $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
+    xdotool windowmove "$wid" 0 0 windowsize "$wid" "${size%x*}" "${size#*x}"
+    sleep 0.5
+    echo "window $(xdotool getwindowgeometry "$wid" | tr -s ' \n' ' ')"
 fi
 sleep 1  # past start-up: fonts, first frames, audio device
 
