@@ -474,7 +474,7 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
     clientWidth = std::max(clientWidth, 0);
     clientHeight = std::max(clientHeight, 0);
     std::string error;
-    if (!backend::OpenTopLevel(title, clientWidth, clientHeight, error)) {
+    if (!backend::OpenTopLevel(className, title, clientWidth, clientHeight, error)) {
         g.lastError = error;
         return nullptr;
     }

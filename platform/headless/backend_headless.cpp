@@ -78,7 +78,7 @@ using headless_state::s;
 
 namespace backend {
 
-bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight,
+bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, int& clientHeight,
                   std::string& error) {
     if (!s.failNextOpen.empty()) {
         error = s.failNextOpen;

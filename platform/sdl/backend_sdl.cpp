@@ -209,7 +209,7 @@ bool ScreenShowsTrueColour(std::string& error) {
 
 }  // namespace
 
-bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight,
+bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, int& clientHeight,
                   std::string& error) {
     // A close request becomes a Close message, never a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

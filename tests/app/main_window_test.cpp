@@ -182,8 +182,10 @@ TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts its own audio thread
     // The child leaves with its window open; under AddressSanitizer what that
     // window holds is not a leak to report.
+#ifndef _WIN32  // AddressSanitizer runs on the Linux builds only
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+#endif
     EXPECT_EXIT(
         {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
