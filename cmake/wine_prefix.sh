@@ -17,7 +17,9 @@ case "$1" in
     [[ -d $WINEPREFIX && -n $wineserver ]] && "$wineserver" -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
-    "$WINE" wineboot -i >/dev/null 2>&1
+    # Without .NET and HTML engines: nothing of ours uses them, and setting them
+    # up could ask to download them.
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >/dev/null 2>&1
     "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     echo "Wine prefix ready: $WINEPREFIX"
     ;;
