@@ -8,6 +8,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/listener_plot.h"
 #include "platform/text.h"
 #include "simulation/run_state.h"
 #include "simulation/scene.h"
@@ -71,7 +72,9 @@ plat::Rect HoverHighlightArea() {
 
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     const int bottom = client.bottom;
-    plat::FillRect(s, PanelArea(client), colours::kPanelBackground);
+    // The listener plot, drawn next, fills its box wholly.
+    const plat::Rect plotBox[] = {ListenerPlotRect(client)};
+    plat::FillRectExcept(s, PanelArea(client), colours::kPanelBackground, plotBox);
     // The status bar, painted later, covers the divider's lowest part.
     plat::DrawLine(s, {kPanelWidth - 1, 0}, {kPanelWidth - 1, bottom}, colours::kDivider);
 

@@ -27,6 +27,8 @@ bool OpenTopLevel(std::string_view className, std::string_view title, int& clien
 // not enforce it brings a smaller window back to that size.
 void SetMinimumClientSize(int width, int height);
 void CloseTopLevel();
+// Shows or hides the top-level window without closing it.
+void ShowTopLevel(bool shown);
 void SetTitle(std::string_view title);
 
 // Collects the input that has arrived without waiting.

@@ -605,6 +605,7 @@ void ShowWindow(Window w, bool visible) {
     if (!visible) InvalidateWhole(w);
     w->visible = visible;
     if (visible) InvalidateWhole(w);
+    if (w == g.top) backend::ShowTopLevel(visible);
 }
 
 bool IsWindowVisible(Window w) { return Alive(w) && ShownWithAncestors(w); }

@@ -325,6 +325,10 @@ void SetMinimumClientSize(int width, int height) {
     minimumClient = {width, height};
 }
 
+void ShowTopLevel(bool shown) {
+    if (window != nullptr) ::ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+}
+
 void CloseTopLevel() {
     minimumClient = {0, 0};
     if (window == nullptr) return;

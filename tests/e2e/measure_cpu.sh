@@ -39,8 +39,9 @@ else
 fi
 wid=$(wait_for_window)
 if [[ -n $size ]]; then
-    xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
-    echo "window $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
+    xdotool windowmove "$wid" 0 0 windowsize "$wid" "${size%x*}" "${size#*x}"
+    sleep 0.5
+    echo "window $(xdotool getwindowgeometry "$wid" | tr -s ' \n' ' ')"
 fi
 sleep 1  # past start-up: fonts, first frames, audio device
 # The Wine server this prefix started: the newest one.
