@@ -19,7 +19,12 @@ namespace plat::backend {
 // False with a reason when no window can be opened, and also when the screen
 // cannot show the frame's colours (a palette, or fewer than 15 bits per pixel):
 // the program must not run with a window it cannot draw in.
-bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight,
+//
+// Sizes, points and the frame crossing this seam are in device pixels. The
+// window is drawn at the display's scale, which OpenTopLevel sets in scale (in
+// quarters, kScaleOne = 100 %): clientWidth and clientHeight come in logical
+// pixels and go out in device pixels, the size opened.
+bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight, int& scale,
                   std::string& error);
 // Keeps the user from sizing the top-level window's client area below width x
 // height, lowered to what fits the screen; a backend whose window system does

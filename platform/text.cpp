@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -143,11 +144,22 @@ int SizeToCellHeight(TTF_Font* font, int cellHeight) {
 
 }  // namespace
 
-struct FontRec {
+// One face opened at one size, with the runs rendered in it.
+struct SizedFace {
     TTF_Font* font = nullptr;
-    std::string face;
     int lineHeight = 0;
     std::unordered_map<std::string, Run, StringHash, std::equal_to<>> runs;
+};
+
+// The font at its own cell height, and the same face opened at the cell height
+// times each display scale it has been drawn at, so text is rasterised sharp
+// at every scale rather than enlarged.
+struct FontRec : SizedFace {
+    std::string face;
+    std::string file;
+    int index = 0;
+    int cellHeight = 0;
+    std::vector<std::pair<int, std::unique_ptr<SizedFace>>> scaled;  // by scale in quarters
 };
 
 namespace {
@@ -157,7 +169,24 @@ std::unordered_set<Font>& LiveFonts() {
     return live;
 }
 
-const Run* FindOrRender(Font f, std::string_view utf8) {
+// The font's face for a surface of the given scale, opened the first time it is
+// asked for; the face at 100 % when it cannot be opened.
+SizedFace* FaceAt(Font f, int scale) {
+    if (scale == kScaleOne) return f;
+    for (auto& [q, face] : f->scaled)
+        if (q == scale) return face.get();
+    const int cell = ToDevice(f->cellHeight, scale);
+    TTF_Font* font = TTF_OpenFontIndexDPI(f->file.c_str(), cell, f->index, 72, 72);
+    if (!font) return f;
+    auto face = std::make_unique<SizedFace>();
+    face->font = font;
+    face->lineHeight = SizeToCellHeight(font, cell);
+    SizedFace* made = face.get();
+    f->scaled.emplace_back(scale, std::move(face));
+    return made;
+}
+
+const Run* FindOrRender(SizedFace* f, std::string_view utf8) {
     if (auto it = f->runs.find(utf8); it != f->runs.end()) return &it->second;
     if (f->runs.size() >= kRunCacheLimit) f->runs.clear();
     std::string key(utf8);
@@ -208,6 +237,9 @@ Font CreateFont(std::string_view families, int cellHeight, int weight) {
     auto* f = new FontRec;
     f->font = font;
     f->face = std::move(match.face);
+    f->file = std::move(match.file);
+    f->index = match.index;
+    f->cellHeight = cellHeight;
     f->lineHeight = SizeToCellHeight(font, cellHeight);
     LiveFonts().insert(f);
     return f;
@@ -216,6 +248,7 @@ Font CreateFont(std::string_view families, int cellHeight, int weight) {
 void DeleteFont(Font f) {
     if (!LiveFonts().erase(f)) return;
     TTF_CloseFont(f->font);
+    for (auto& scaled : f->scaled) TTF_CloseFont(scaled.second->font);
     delete f;
 }
 
@@ -225,6 +258,8 @@ std::string FontFaceName(Font f) { return f ? f->face : std::string(); }
 
 int FontLineHeight(Font f) { return f ? f->lineHeight : 0; }
 
+int FontLineHeightAt(Font f, int scale) { return IsFont(f) ? FaceAt(f, scale)->lineHeight : 0; }
+
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8) {
     if (!f || utf8.empty()) return;
     Rect clips[kMaxClipParts];
@@ -232,13 +267,14 @@ void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8
     // A text wholly outside the clip is not even rendered: a new run (the
     // status line changes often) costs far more than drawing a cached one. Its
     // width is not known before, its height is the line height.
-    const Point at{topLeft.x + s.origin.x, topLeft.y + s.origin.y};
-    const Rect reach{at.x, at.y, s.width, at.y + 2 * f->lineHeight + 1};
+    SizedFace* face = FaceAt(f, s.scale);
+    const Point at = ToDevice(Point{topLeft.x + s.origin.x, topLeft.y + s.origin.y}, s.scale);
+    const Rect reach{at.x, at.y, s.width, at.y + 2 * face->lineHeight + 1};
     bool reachable = false;
     for (int i = 0; i < clipCount; ++i) reachable = reachable || !Intersect(reach, clips[i]).Empty();
     if (!reachable) return;
 
-    const Run* run = FindOrRender(f, utf8);
+    const Run* run = FindOrRender(face, utf8);
     if (run->width == 0) return;
     const Rect placed{at.x, at.y, at.x + run->width, at.y + run->height};
     const std::uint32_t colour = ColourToPixel(c);
