@@ -108,7 +108,11 @@ void FinishDrag(plat::Point p) {
             FillWallRectangle(interaction.dragStart, interaction.dragCurrent, CurrentWallBrush());
             break;
         case Tool::SoundSource:
-            AddSource(interaction.dragCurrent, CurrentSourceSettings());
+            if (!AddSource(interaction.dragCurrent, CurrentSourceSettings())) {
+                interaction.sourceLimitRefused = true;
+                interaction.sourceLimitRefusedMs = plat::TickCount();
+                InvalidateCanvas();
+            }
             break;
         case Tool::Listener:
             PlaceListener(interaction.dragCurrent);

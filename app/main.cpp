@@ -12,6 +12,5 @@ int main() {
         return 1;
     }
     RunMessageLoop();
-    StopProgram();
-    return 0;
+    EndProcess(StopProgram());
 }

@@ -28,11 +28,13 @@ std::int32_t statusTickCount = 0;
 namespace {
 
 std::thread audioThread;
+bool audioThreadStopped = true;  // false once it was left running on a hung device
 
 // A library may end the process with exit() while the audio thread runs (the X
 // library does when the display connection is lost). The thread object would
 // then be destroyed still joinable, which aborts, so the thread is stopped and
-// joined first. After a normal close it has been joined already.
+// joined first, or left to a hung device. After a normal close it has been
+// joined already.
 void StopAudioAtExit() {
     if (!audioThread.joinable()) return;
     if (audioThread.get_id() == std::this_thread::get_id()) {
@@ -53,8 +55,12 @@ void OnCreate(plat::Window window) {
 }
 
 void OnDestroy(plat::Window window) {
-    // The audio thread goes first, so no block is mixed after the window is gone.
-    StopAudio(audioThread);
+    // The window leaves the screen at once. The audio thread is waited for
+    // while it is hidden, so that its device is closed before the window
+    // system's connection goes; a device that hangs is left to itself after a
+    // short while, and the program ends without it.
+    plat::ShowWindow(window, false);
+    FinishAudioThread();
     DeletePanelFonts(controlPanel);
     plat::KillTimer(window, kTimerId);
     plat::PostQuitMessage(0);
@@ -254,7 +260,13 @@ plat::Window CreateOndrelMainWindow() {
     return window;
 }
 
+bool FinishAudioThread() {
+    if (audioThread.joinable()) audioThreadStopped = StopAudio(audioThread);
+    return audioThreadStopped;
+}
+
 void StartAudioThread() {
+    audioThreadStopped = true;
     StartAudio(audioThread);
     // Registered after audioThread was constructed, so it runs before the
     // object's destructor at exit.

@@ -34,7 +34,12 @@ ListenerStep HeldKeyStep();
 // Registers the class and creates the window; nullptr when it cannot be opened.
 plat::Window CreateOndrelMainWindow();
 
-// Sets audioRunning and starts the audio thread; the window procedure clears
-// the flag and joins the thread when the window is destroyed, and an exit()
-// while it still runs stops and joins it first.
+// Sets audioRunning and starts the audio thread. Destroying the window hides
+// it and stops the thread (FinishAudioThread); an exit() while it still runs
+// stops it first.
 void StartAudioThread();
+
+// Stops the audio thread, waiting a short while for it to end, and joins it.
+// False when it did not end in time (its device hangs) and was left running;
+// later calls say the same until the next start.
+bool FinishAudioThread();

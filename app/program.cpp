@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/main_window.h"
 #include "display/layout.h"
 #include "engine/program_state.h"
@@ -23,6 +26,17 @@ void RunMessageLoop() {
     }
 }
 
-void StopProgram() {
+bool StopProgram() {
     if (mainWindow != nullptr && plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
+    return FinishAudioThread();
+}
+
+void EndProcess(bool audioStopped) {
+    if (!audioStopped) {
+        // There is no data to lose: what was written is flushed, and nothing
+        // the hung audio thread may still touch is destroyed.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    std::exit(0);
 }

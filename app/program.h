@@ -14,6 +14,14 @@ bool StartProgram(AudioThread audio = AudioThread::Start);
 // message arrives.
 void RunMessageLoop();
 
-// Destroys the main window if it is still open: the audio thread is stopped and
-// joined, the fonts deleted and the timer killed.
-void StopProgram();
+// Destroys the main window if it is still open: it is hidden, the audio thread
+// stopped and joined (a short wait at most), the fonts deleted and the timer
+// killed. False when the audio thread did not end in time, its device hanging:
+// it was left running, so the process must end without destroying what that
+// thread uses (see EndProcess).
+bool StopProgram();
+
+// Ends the process with exit code 0 after StopProgram: normally by returning
+// through the standard exit; without running destructors when the audio thread
+// was left running.
+[[noreturn]] void EndProcess(bool audioStopped);

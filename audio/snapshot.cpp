@@ -16,6 +16,7 @@ std::atomic<bool> muted{false};
 std::atomic<double> peakLevel{0.0};
 std::atomic<bool> audioReady{false};
 std::atomic<bool> audioRunning{false};
+std::atomic<AudioDeviceState> audioDeviceState{AudioDeviceState::Opening};
 
 void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
     std::lock_guard guard(audioLock);
@@ -54,6 +55,7 @@ void ResetAudioState() {
     peakLevel.store(0.0);
     audioReady.store(false);
     audioRunning.store(false);
+    audioDeviceState.store(AudioDeviceState::Opening);
     ResetMixer();
     ResetOutputLevels();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -31,11 +32,20 @@ extern std::mutex audioLock;  // guards audioSnapshot and nothing else
 extern std::atomic<double> volume;
 extern std::atomic<bool> muted;
 extern std::atomic<double> peakLevel;
-extern std::atomic<bool> audioReady;
+extern std::atomic<bool> audioReady;  // the four buffers are queued on a device
 extern std::atomic<bool> audioRunning;
+
+// Where the output device stands, as the audio thread last found it; any thread
+// may read it. Opening: the first open is under way. Playing: the stream runs
+// on a device. NoDevice: none could be opened, or the one in use went away;
+// the thread tries the default device again every second.
+enum class AudioDeviceState : std::uint8_t { Opening, Playing, NoDevice };
+extern std::atomic<AudioDeviceState> audioDeviceState;
 
 static_assert(std::atomic<double>::is_always_lock_free,
               "the audio thread reads volume and writes peakLevel without locks");
+static_assert(std::atomic<AudioDeviceState>::is_always_lock_free,
+              "the device state is read while painting, without locks");
 
 // UI thread, with sceneLock held, directly after a solver step.
 void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue);

@@ -1,7 +1,5 @@
 #include "audio/stream.h"
 
-#include <chrono>
-
 #include "audio/mixer.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
@@ -10,11 +8,12 @@ plat::WaveDevice waveOutHandle = nullptr;
 std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
 plat::WaveBuffer waveHeaders[kAudioBufferCount];
 std::atomic<std::uint64_t> audioStreamPasses{0};
-std::atomic<bool> audioStreamEnded{false};
+std::atomic<bool> audioStreamEnded{true};
 
 namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};
+constexpr std::chrono::milliseconds kPollInterval{1};
 
 // A header as it is before preparation: empty but for its buffer.
 void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer) {
@@ -27,46 +26,77 @@ void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer)
     header.frames = kAudioBlockFrames;
 }
 
-}  // namespace
+// Mixes the next block into buffer b.
+void FillBuffer(int b) { MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate); }
 
-namespace {
+// A write the device refuses because it has gone away. Other refusals are not
+// looked at: that buffer never comes back done, and streaming goes on with the
+// others.
+bool WriteLost(int b) {
+    return plat::WaveWrite(waveOutHandle, &waveHeaders[b]) == plat::WaveResult::NoDevice;
+}
 
-plat::WaveResult StreamOnDefaultDevice() {
-    const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
-    if (opened != plat::WaveResult::Ok) {
-        audioReady.store(false);
-        return opened;
-    }
-
-    // Each buffer is prepared, then filled, then queued. The results of the
-    // buffer calls are not looked at: a refused buffer never comes back done
-    // and streaming goes on with the others.
+// Primes the open device with four mixed blocks and streams until audioRunning
+// is cleared or the device goes away, then resets and closes it. Returns
+// whether it went away; *closed gets the close's result.
+bool StreamOnDevice(plat::WaveResult* closed) {
+    bool lost = false;
+    // Each buffer is prepared, then filled, then queued.
     for (int b = 0; b < kAudioBufferCount; ++b) {
-        outputBuffers[b].assign(2 * kAudioBlockFrames, 0);
+        outputBuffers[b].assign(2 * kAudioBlockFrames, 0);  // keeps its storage after the first
         DescribeBuffer(waveHeaders[b], outputBuffers[b]);
         plat::WavePrepare(waveOutHandle, &waveHeaders[b]);
-        MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate);
-        plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
+        FillBuffer(b);
+        lost = WriteLost(b) || lost;
     }
-    audioReady.store(true);
+    if (!lost) {
+        audioReady.store(true);
+        audioDeviceState.store(AudioDeviceState::Playing);
+    }
 
-    while (audioRunning.load()) {
-        for (int b = 0; b < kAudioBufferCount; ++b) {
+    while (!lost && audioRunning.load()) {
+        lost = plat::WaveDeviceLost(waveOutHandle);
+        for (int b = 0; b < kAudioBufferCount && !lost; ++b) {
             if (!waveHeaders[b].done.load()) continue;
             waveHeaders[b].done.store(false);
-            MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate);
+            FillBuffer(b);
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
-            plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
+            lost = WriteLost(b);
         }
         audioStreamPasses.fetch_add(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(kPollInterval);
     }
 
     plat::WaveReset(waveOutHandle);
     for (plat::WaveBuffer& header : waveHeaders) plat::WaveUnprepare(waveOutHandle, &header);
-    const plat::WaveResult closed = plat::WaveClose(waveOutHandle);
+    *closed = plat::WaveClose(waveOutHandle);
     waveOutHandle = nullptr;
-    return closed;
+    return lost;
+}
+
+// Waits out the retry interval; false as soon as the stream is to stop.
+bool WaitBeforeRetry() {
+    const auto until = std::chrono::steady_clock::now() + kDeviceRetryInterval;
+    while (audioRunning.load()) {
+        if (std::chrono::steady_clock::now() >= until) return true;
+        audioStreamPasses.fetch_add(1);
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return false;
+}
+
+plat::WaveResult StreamOnDefaultDevice() {
+    for (;;) {
+        const plat::WaveResult opened = plat::WaveOpen(&waveOutHandle, kOutputFormat);
+        if (opened == plat::WaveResult::Ok) {
+            plat::WaveResult closed = plat::WaveResult::Ok;
+            if (!StreamOnDevice(&closed)) return closed;
+        }
+        // No device, or it went away: say so and try the default one again.
+        audioReady.store(false);
+        audioDeviceState.store(AudioDeviceState::NoDevice);
+        if (!WaitBeforeRetry()) return opened;
+    }
 }
 
 }  // namespace
@@ -78,12 +108,30 @@ plat::WaveResult AudioThreadMain() {
 }
 
 void StartAudio(std::thread& audioThread) {
-    audioRunning.store(true);
     audioStreamEnded.store(false);
+    audioDeviceState.store(AudioDeviceState::Opening);
+    audioRunning.store(true);
     audioThread = std::thread([] { AudioThreadMain(); });
 }
 
-void StopAudio(std::thread& audioThread) {
-    audioRunning.store(false);
-    if (audioThread.joinable()) audioThread.join();
+void RequestAudioStop() { audioRunning.store(false); }
+
+bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!audioStreamEnded.load()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+bool StopAudio(std::thread& audioThread, std::chrono::milliseconds patience) {
+    RequestAudioStop();
+    if (!audioThread.joinable()) return true;
+    if (WaitForAudioThreadEnd(patience)) {
+        audioThread.join();  // it has returned from its body, so this is at once
+        return true;
+    }
+    audioThread.detach();
+    return false;
 }

@@ -1,9 +1,11 @@
 // The audio output stream: the audio thread's body, which keeps four mixed
 // blocks queued on the default wave device and refills each as it comes back,
-// and the steps with which the main window starts and stops that thread.
+// finds another device when the one in use goes away, and the steps with which
+// the program starts and stops that thread.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "platform/wave_out.h"
 
 constexpr int kAudioBufferCount = 4;
+// Without a device, the default one is tried again this often.
+constexpr std::chrono::milliseconds kDeviceRetryInterval{1000};
+// How long stopping waits for the thread before leaving it to its device.
+constexpr std::chrono::milliseconds kAudioStopPatience{500};
 
 // Audio thread only while it runs; null while closed.
 extern plat::WaveDevice waveOutHandle;
@@ -19,16 +25,31 @@ extern plat::WaveBuffer waveHeaders[kAudioBufferCount];
 
 // The audio thread's progress, for a test that drives the device beside it and
 // must know when the thread has answered: one more after every pass over the
-// buffers. Two more after an action on the device mean a whole pass began after
-// it. audioStreamEnded is set when the thread returns (cleared at start).
+// buffers, and after every look while it waits to try a device again. Two more
+// after an action on the device mean a whole pass began after it.
+// audioStreamEnded is set when the thread returns (cleared at start).
 extern std::atomic<std::uint64_t> audioStreamPasses;
 extern std::atomic<bool> audioStreamEnded;
 
-// Returns the failed open's result, or the final close's.
+// Streams until audioRunning is cleared, through any number of devices lost and
+// found again. Returns the last failed open's result when it ends without a
+// device, otherwise the final close's.
 plat::WaveResult AudioThreadMain();
 
-// Sets audioRunning, then starts audioThread on AudioThreadMain.
+// Sets audioRunning and the device state Opening, then starts audioThread on
+// AudioThreadMain. Only once an earlier audio thread has ended.
 void StartAudio(std::thread& audioThread);
-// Clears audioRunning and waits for the thread to finish. Never call it from
+
+// Clears audioRunning: the thread ends after its current pass.
+void RequestAudioStop();
+
+// Clears audioRunning and waits up to `patience` for the thread to end. If it
+// does, joins it and returns true. If not (it hangs in a device call that does
+// not return), leaves it running detached and returns false: the process may
+// then end without it, but must not destroy what it uses. Never call it from
 // the audio thread itself, nor while holding a lock the mixer takes.
-void StopAudio(std::thread& audioThread);
+bool StopAudio(std::thread& audioThread, std::chrono::milliseconds patience = kAudioStopPatience);
+
+// Waits up to timeout for the last audio thread started to have ended; true
+// at once when none runs. For a thread left running by StopAudio.
+bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout);

@@ -30,15 +30,41 @@ void DrawTooltip(plat::Surface& s) {
                    kWallTooltipText);
 }
 
-// At most one notice: the start-up one wins over the mute one.
-void DrawAudioNotice(plat::Surface& s) {
-    if (!audioReady.load()) {
-        plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + 12, canvasRect.top + 12},
-                       colours::kAudioStarting, std::wstring_view(L"Initializing audio..."));
-    } else if (muted.load()) {
+// Where a device notice, if any, is drawn; the source-limit notice goes below it.
+constexpr int kNoticeInset = 12;
+constexpr int kNoticeLineHeight = 28;
+
+// At most one audio notice: one about the device wins over the mute one.
+// Returns whether a line at the canvas's top left is taken.
+bool DrawAudioNotice(plat::Surface& s) {
+    const plat::Point at{canvasRect.left + kNoticeInset, canvasRect.top + kNoticeInset};
+    switch (audioDeviceState.load()) {
+        case AudioDeviceState::Opening:
+            plat::DrawText(s, controlPanel.mediumFont, at, colours::kAudioStarting,
+                           std::wstring_view(L"Initializing audio..."));
+            return true;
+        case AudioDeviceState::NoDevice:
+            plat::DrawText(s, controlPanel.mediumFont, at, colours::kAudioStarting,
+                           std::wstring_view(L"No audio device"));
+            return true;
+        case AudioDeviceState::Playing:
+            break;
+    }
+    if (muted.load()) {
         plat::DrawText(s, controlPanel.smallFont, {canvasRect.right - 120, canvasRect.top + 12},
                        colours::kMutedNotice, std::wstring_view(L"MUTED"));
     }
+    return false;
+}
+
+// For a few seconds after the Sound source tool refused a click.
+static_assert(kMaxSources == 2048, "the notice names the limit");
+void DrawSourceLimitNotice(plat::Surface& s, bool belowAnother) {
+    if (!interaction.sourceLimitRefused) return;
+    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return;
+    const int top = canvasRect.top + kNoticeInset + (belowAnother ? kNoticeLineHeight : 0);
+    plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + kNoticeInset, top},
+                   colours::kAudioStarting, std::wstring_view(L"Source limit reached (2048)"));
 }
 
 }  // namespace
@@ -67,7 +93,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    DrawAudioNotice(back);
+    DrawSourceLimitNotice(back, DrawAudioNotice(back));
     DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);

@@ -28,8 +28,14 @@ struct InteractionState {
     int hoverCount = 0;                     // further pointer events seen in hoverCell
     bool tooltipVisible = false;
     std::uint64_t hoverSinceMs = 0;         // layer clock when the pointer entered hoverCell
+    // A source click refused at the limit: the canvas says so for a while.
+    bool sourceLimitRefused = false;
+    std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
     plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
 };
+
+// How long the canvas shows "Source limit reached" after a refused click.
+constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
 
 extern InteractionState interaction;
 

@@ -100,6 +100,12 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
     if (box.Empty() || plat::Intersect(ListenerPlotArea(client), s.clip).Empty()) return;
     plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, kListenerHeadingTop},
                    colours::kHeading, std::wstring_view(L"Listener"));
+    // The legend sits over the two level bars. Like the heading it never
+    // changes, since the tick repaints only the box.
+    plat::DrawText(s, controlPanel.smallFont, {kLeftBarX, kListenerHeadingTop + 1},
+                   colours::kTraceLeft, std::wstring_view(L"L"));
+    plat::DrawText(s, controlPanel.smallFont, {kRightBarX, kListenerHeadingTop + 1},
+                   colours::kTraceRight, std::wstring_view(L"R"));
     plat::FillRect(s, box, colours::kPlotBackground);
     plat::DrawRectOutline(s, box, colours::kPlotFrame);
     if (AudioDeviceAbsent()) {
@@ -107,11 +113,6 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
                        colours::kPlotNotice, std::wstring_view(L"No audio device"));
         return;
     }
-    // The legend sits over the two level bars.
-    plat::DrawText(s, controlPanel.smallFont, {kLeftBarX, kListenerHeadingTop + 1},
-                   colours::kTraceLeft, std::wstring_view(L"L"));
-    plat::DrawText(s, controlPanel.smallFont, {kRightBarX, kListenerHeadingTop + 1},
-                   colours::kTraceRight, std::wstring_view(L"R"));
 
     const Scale k = ScaleFor(box);
     plat::DrawLine(s, {kTraceLeftX, k.centre}, {kSeparatorX, k.centre}, colours::kPlotCentreLine);

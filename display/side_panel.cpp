@@ -8,6 +8,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/listener_plot.h"
 #include "platform/text.h"
 #include "simulation/run_state.h"
 #include "simulation/scene.h"
@@ -34,6 +35,22 @@ constexpr Heading kHeadings[] = {
     {L"Scenes", {204, 561}},
 };
 
+// The keys of Pause, Step and Silence, as a continuation of the status line.
+constexpr std::string_view kFieldKeysHint = "  |  F5 = pause  |  F6 = step  |  F7 = silence";
+
+// The status line's width in pixels; its characters are all ASCII.
+int LineWidth(const wchar_t* line, int length) {
+    char narrow[kStatusLineCapacity];
+    for (int i = 0; i < length; ++i) narrow[i] = char(line[i]);
+    return plat::MeasureText(controlPanel.smallFont, std::string_view(narrow, std::size_t(length))).x;
+}
+
+// Drawn only where it ends left of `limit`, so a narrow bar drops it whole.
+void DrawFieldKeysHint(plat::Surface& s, plat::Point at, int limit) {
+    if (at.x + plat::MeasureText(controlPanel.smallFont, kFieldKeysHint).x > limit) return;
+    plat::DrawText(s, controlPanel.smallFont, at, colours::kStatusText, kFieldKeysHint);
+}
+
 }  // namespace
 
 plat::Rect PanelArea(const plat::Rect& client) {
@@ -55,7 +72,9 @@ plat::Rect HoverHighlightArea() {
 
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     const int bottom = client.bottom;
-    plat::FillRect(s, PanelArea(client), colours::kPanelBackground);
+    // The listener plot, drawn next, fills its box wholly.
+    const plat::Rect plotBox[] = {ListenerPlotRect(client)};
+    plat::FillRectExcept(s, PanelArea(client), colours::kPanelBackground, plotBox);
     // The status bar, painted later, covers the divider's lowest part.
     plat::DrawLine(s, {kPanelWidth - 1, 0}, {kPanelWidth - 1, bottom}, colours::kDivider);
 
@@ -106,13 +125,14 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
                    std::wstring_view(line, std::size_t(length)));
 
     const int meterLeft = right - 136;
+    // "Paused" just left of the meter, where a glance at the bar finds it.
+    constexpr std::string_view kPaused = "Paused";
+    const int pausedLeft = meterLeft - 16 - plat::MeasureText(controlPanel.smallFont, kPaused).x;
     if (fieldPaused) {
-        // Beside the line, just left of the meter, where a glance at the bar finds it.
-        constexpr std::string_view kPaused = "Paused";
-        const int width = plat::MeasureText(controlPanel.smallFont, kPaused).x;
-        plat::DrawText(s, controlPanel.smallFont, {meterLeft - 16 - width, barTop + 10},
-                       colours::kPausedText, kPaused);
+        plat::DrawText(s, controlPanel.smallFont, {pausedLeft, barTop + 10}, colours::kPausedText,
+                       kPaused);
     }
+    DrawFieldKeysHint(s, {14 + LineWidth(line, length), barTop + 10}, pausedLeft - 16);
     plat::FillRect(s, {meterLeft, barTop + 12, right - 16, barTop + 22}, colours::kMeterTrack);
     if (pct >= 1) {
         plat::FillRect(s, {meterLeft, barTop + 12, meterLeft + pct * 120 / 100, barTop + 22},

@@ -9,6 +9,8 @@
 inline constexpr int kStatusLineCapacity = 360;
 
 // Both read the scene; the caller holds sceneLock. client is (0, 0, right, bottom).
+// The panel's background leaves out the listener plot's box, which the plot
+// (drawn next in a frame) fills itself.
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client);
 void DrawStatusBar(plat::Surface& s, const plat::Rect& client);
 

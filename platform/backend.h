@@ -1,4 +1,4 @@
-// The seam between the window core and a backend (SDL or headless). Each backend
+// The seam between the window core and a backend (SDL, Win32 or headless). Each backend
 // implements the backend:: functions once; the core gives the backends the
 // input entry point and a few queries. Internal to the platform layer.
 #pragma once
@@ -12,25 +12,28 @@
 
 namespace plat::backend {
 
-// Opens the one top-level window with the client size and UTF-8 title at the
-// system's default position, wholly on the screen: where the screen's usable
-// area cannot hold the window at that size (frame included), the client size is
-// made smaller to fit, and clientWidth and clientHeight say what was opened.
-// False with a reason when no window can be opened, and also when the screen
-// cannot show the frame's colours (a palette, or fewer than 15 bits per pixel):
-// the program must not run with a window it cannot draw in.
+// Opens the one top-level window of the named class with the client size and
+// UTF-8 title at the system's default position, shown, and wholly on the
+// screen: where the screen's usable area cannot hold the window at that size
+// (frame included), the client size is made smaller to fit, and clientWidth and
+// clientHeight say what was opened. False with a reason when no window can be
+// opened, and also when the screen cannot show the frame's colours (a palette,
+// or fewer than 15 bits per pixel): the program must not run with a window it
+// cannot draw in.
 //
 // Sizes, points and the frame crossing this seam are in device pixels. The
 // window is drawn at the display's scale, which OpenTopLevel sets in scale (in
 // quarters, kScaleOne = 100 %): clientWidth and clientHeight come in logical
 // pixels and go out in device pixels, the size opened.
-bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight, int& scale,
-                  std::string& error);
+bool OpenTopLevel(std::string_view className, std::string_view title, int& clientWidth,
+                  int& clientHeight, int& scale, std::string& error);
 // Keeps the user from sizing the top-level window's client area below width x
 // height, lowered to what fits the screen; a backend whose window system does
 // not enforce it brings a smaller window back to that size.
 void SetMinimumClientSize(int width, int height);
 void CloseTopLevel();
+// Shows or hides the top-level window without closing it.
+void ShowTopLevel(bool shown);
 void SetTitle(std::string_view title);
 
 // Collects the input that has arrived without waiting.

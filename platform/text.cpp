@@ -1,28 +1,22 @@
-// Fonts chosen by fontconfig and rendered by SDL2_ttf. A run of text is rendered
-// once into an anti-aliased coverage mask and kept, so steady frames only blend
-// cached masks in whatever colour they are drawn.
+// Fonts and their run cache. The glyphs come from the system's font source; a run
+// of text is rendered once into an anti-aliased coverage mask and kept, so steady
+// frames only blend cached masks in whatever colour they are drawn.
 #include "platform/text.h"
 
-#include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/font_source.h"
+
 namespace plat {
 
 namespace {
 
-struct Run {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> coverage;  // width * height, 0 = transparent
-};
+using Run = font_source::Coverage;
 
 struct StringHash {
     using is_transparent = void;
@@ -58,30 +52,68 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+// wchar_t is UTF-32 on Linux and UTF-16 on Windows, where a surrogate pair
+// makes one code point.
 void ConvertInto(std::string& out, std::wstring_view text) {
     out.clear();
-    for (wchar_t ch : text) AppendUtf8(out, std::uint32_t(ch));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t cp = std::uint32_t(text[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            cp &= 0xFFFF;
+            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) {
+                const std::uint32_t low = std::uint32_t(text[i + 1]) & 0xFFFF;
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    ++i;
+                }
+            }
+        }
+        AppendUtf8(out, cp);
+    }
 }
 
-bool InitLibraries() {
-    static const bool ok = [] {
-        if (FcInit() != FcTrue) return false;
-        std::atexit(FcFini);  // fontconfig's caches go with the process, not as leaks
-        return TTF_WasInit() || TTF_Init() == 0;
-    }();
-    return ok;
+// The next code point of utf8 from i, which moves past it; U+FFFD for a
+// malformed, overlong or truncated sequence (one byte is skipped then).
+std::uint32_t NextCodePoint(std::string_view utf8, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return std::uint8_t(utf8[k]); };
+    const std::uint8_t lead = byte(i);
+    int extra = 0;
+    std::uint32_t cp = 0;
+    std::uint32_t least = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07, least = 0x10000;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + std::size_t(extra) >= utf8.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const std::uint8_t b = byte(i + std::size_t(k));
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += std::size_t(extra) + 1;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    return cp;
 }
 
-struct Match {
-    std::string file;
-    int index = 0;
-    std::string face;
-};
+}  // namespace
 
-// fontconfig's best face for the family list at the OpenType weight.
-bool MatchFace(std::string_view families, int weight, Match& out) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return false;
+std::vector<std::string> SplitFamilies(std::string_view families) {
+    std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= families.size()) {
         std::size_t comma = families.find(',', start);
@@ -89,64 +121,30 @@ bool MatchFace(std::string_view families, int weight, Match& out) {
         std::string_view name = families.substr(start, comma - start);
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        if (!name.empty()) {
-            std::string family(name);
-            FcPatternAddString(pattern, FC_FAMILY,
-                               reinterpret_cast<const FcChar8*>(family.c_str()));
-        }
+        if (!name.empty()) names.emplace_back(name);
         start = comma + 1;
     }
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-
-    bool ok = false;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        out.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
-        FcChar8* family = nullptr;
-        FcChar8* style = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
-            out.face = reinterpret_cast<const char*>(family);
-        if (FcPatternGetString(match, FC_STYLE, 0, &style) == FcResultMatch && style)
-            out.face +=
-                std::string(out.face.empty() ? "" : " ") + reinterpret_cast<const char*>(style);
-        ok = true;
-    }
-    FcPatternDestroy(match);
-    return ok;
+    return names;
 }
 
-// Sets the size whose line height (TTF_FontHeight, the height of every rendered
-// run) equals cellHeight: a whole point size at 72 dpi where one fits, otherwise
-// the largest point size below it at a raised resolution.
-int SizeToCellHeight(TTF_Font* font, int cellHeight) {
-    int below = 1;
-    for (int pt = 1; pt <= 4 * cellHeight; ++pt) {
-        if (TTF_SetFontSizeDPI(font, pt, 72, 72) != 0) continue;
-        int h = TTF_FontHeight(font);
-        if (h == cellHeight) return h;
-        if (h > cellHeight) break;
-        below = pt;
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::uint32_t cp = NextCodePoint(utf8, i);
+        if (cp >= 0x10000) {
+            out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
     }
-    for (unsigned dpi = 73; dpi <= 144; ++dpi) {
-        if (TTF_SetFontSizeDPI(font, below, dpi, dpi) != 0) continue;
-        if (TTF_FontHeight(font) >= cellHeight) break;
-    }
-    return TTF_FontHeight(font);
+    return out;
 }
-
-}  // namespace
 
 // One face opened at one size, with the runs rendered in it.
 struct SizedFace {
-    TTF_Font* font = nullptr;
+    font_source::Face source = nullptr;
     int lineHeight = 0;
     std::unordered_map<std::string, Run, StringHash, std::equal_to<>> runs;
 };
@@ -156,9 +154,9 @@ struct SizedFace {
 // at every scale rather than enlarged.
 struct FontRec : SizedFace {
     std::string face;
-    std::string file;
-    int index = 0;
+    std::vector<std::string> families;
     int cellHeight = 0;
+    int weight = 0;
     std::vector<std::pair<int, std::unique_ptr<SizedFace>>> scaled;  // by scale in quarters
 };
 
@@ -175,12 +173,11 @@ SizedFace* FaceAt(Font f, int scale) {
     if (scale == kScaleOne) return f;
     for (auto& [q, face] : f->scaled)
         if (q == scale) return face.get();
-    const int cell = ToDevice(f->cellHeight, scale);
-    TTF_Font* font = TTF_OpenFontIndexDPI(f->file.c_str(), cell, f->index, 72, 72);
-    if (!font) return f;
+    font_source::OpenedFace opened;
+    if (!font_source::Open(f->families, ToDevice(f->cellHeight, scale), f->weight, opened)) return f;
     auto face = std::make_unique<SizedFace>();
-    face->font = font;
-    face->lineHeight = SizeToCellHeight(font, cell);
+    face->source = opened.face;
+    face->lineHeight = opened.lineHeight;
     SizedFace* made = face.get();
     f->scaled.emplace_back(scale, std::move(face));
     return made;
@@ -191,30 +188,7 @@ const Run* FindOrRender(SizedFace* f, std::string_view utf8) {
     if (f->runs.size() >= kRunCacheLimit) f->runs.clear();
     std::string key(utf8);
     Run run;
-    if (!key.empty()) {
-        SDL_Surface* rendered =
-            TTF_RenderUTF8_Blended(f->font, key.c_str(), SDL_Color{255, 255, 255, 255});
-        if (rendered) {
-            SDL_Surface* argb =
-                rendered->format->format == SDL_PIXELFORMAT_ARGB8888
-                    ? rendered
-                    : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
-                run.width = argb->w;
-                run.height = argb->h;
-                run.coverage.resize(std::size_t(run.width) * std::size_t(run.height));
-                for (int y = 0; y < run.height; ++y) {
-                    auto* row = reinterpret_cast<const std::uint32_t*>(
-                        static_cast<const std::uint8_t*>(argb->pixels) +
-                        std::size_t(y) * argb->pitch);
-                    for (int x = 0; x < run.width; ++x)
-                        run.coverage[std::size_t(y) * run.width + x] = std::uint8_t(row[x] >> 24);
-                }
-                if (argb != rendered) SDL_FreeSurface(argb);
-            }
-            SDL_FreeSurface(rendered);
-        }
-    }
+    if (!key.empty()) font_source::Render(f->source, key, run);
     return &f->runs.emplace(std::move(key), std::move(run)).first->second;
 }
 
@@ -229,26 +203,25 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t a
 }  // namespace
 
 Font CreateFont(std::string_view families, int cellHeight, int weight) {
-    if (cellHeight <= 0 || !InitLibraries()) return nullptr;
-    Match match;
-    if (!MatchFace(families, weight, match)) return nullptr;
-    TTF_Font* font = TTF_OpenFontIndexDPI(match.file.c_str(), cellHeight, match.index, 72, 72);
-    if (!font) return nullptr;
+    if (cellHeight <= 0) return nullptr;
+    font_source::OpenedFace opened;
+    std::vector<std::string> names = SplitFamilies(families);
+    if (!font_source::Open(names, cellHeight, weight, opened)) return nullptr;
     auto* f = new FontRec;
-    f->font = font;
-    f->face = std::move(match.face);
-    f->file = std::move(match.file);
-    f->index = match.index;
+    f->source = opened.face;
+    f->face = std::move(opened.name);
+    f->lineHeight = opened.lineHeight;
+    f->families = std::move(names);
     f->cellHeight = cellHeight;
-    f->lineHeight = SizeToCellHeight(font, cellHeight);
+    f->weight = weight;
     LiveFonts().insert(f);
     return f;
 }
 
 void DeleteFont(Font f) {
     if (!LiveFonts().erase(f)) return;
-    TTF_CloseFont(f->font);
-    for (auto& scaled : f->scaled) TTF_CloseFont(scaled.second->font);
+    font_source::Close(f->source);
+    for (auto& scaled : f->scaled) font_source::Close(scaled.second->source);
     delete f;
 }
 

@@ -1,4 +1,4 @@
-// Fonts and text. A font is chosen by fontconfig from a family list at a weight
+// Fonts and text. A font is the first installed face of a family list at a weight
 // (400, 500, 600), sized so that its line height equals the cell height asked
 // for; on a surface of a larger display scale the same face is drawn at the cell
 // height times the scale. Text is drawn at its top-left point with a

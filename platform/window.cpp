@@ -484,7 +484,7 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
     int deviceHeight = std::max(clientHeight, 0);
     int scale = kScaleOne;
     std::string error;
-    if (!backend::OpenTopLevel(title, deviceWidth, deviceHeight, scale, error)) {
+    if (!backend::OpenTopLevel(className, title, deviceWidth, deviceHeight, scale, error)) {
         g.lastError = error;
         return nullptr;
     }
@@ -622,6 +622,7 @@ void ShowWindow(Window w, bool visible) {
     if (!visible) InvalidateWhole(w);
     w->visible = visible;
     if (visible) InvalidateWhole(w);
+    if (w == g.top) backend::ShowTopLevel(visible);
 }
 
 bool IsWindowVisible(Window w) { return Alive(w) && ShownWithAncestors(w); }

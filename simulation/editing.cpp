@@ -30,7 +30,8 @@ void FillWallRectangle(CellCoord a, CellCoord b, const WallBrush& brush) {
             PaintCell(x, y, Tool::WallRectangle, brush);
 }
 
-void AddSource(CellCoord cell, const SourceSettings& settings) {
+bool AddSource(CellCoord cell, const SourceSettings& settings) {
+    if (scene.sources.size() >= static_cast<std::size_t>(kMaxSources)) return false;
     scene.sources.push_back(SoundSource{static_cast<double>(cell.x), static_cast<double>(cell.y),
                                         settings.frequency, settings.amplitude, 0.0, 0.0});
     if (!scene.listener.present) {
@@ -38,6 +39,7 @@ void AddSource(CellCoord cell, const SourceSettings& settings) {
         scene.listener.y = kGridCentreY;
         scene.listener.present = true;
     }
+    return true;
 }
 
 void PlaceListener(CellCoord cell) {

@@ -44,7 +44,8 @@ void PaintCell(std::int32_t x, std::int32_t y, Tool mode, const WallBrush& brush
 // Paints the inclusive rectangle between two corners given in any order.
 void FillWallRectangle(CellCoord a, CellCoord b, const WallBrush& brush);
 // Appends a source; places the listener at the grid centre if none is present.
-void AddSource(CellCoord cell, const SourceSettings& settings);
+// With kMaxSources already in the scene it changes nothing and returns false.
+bool AddSource(CellCoord cell, const SourceSettings& settings);
 void PlaceListener(CellCoord cell);
 // One step of the listener (dx, dy each -1, 0 or 1), clamped to the grid and
 // refused into a wall.

@@ -16,6 +16,7 @@ struct State {
     std::uint64_t now = 0;
     std::multimap<std::uint64_t, std::function<void()>> actions;
     bool open = false;
+    bool shown = false;
     std::string title;
     Point clientOrigin;
     std::string failNextOpen;
@@ -79,8 +80,8 @@ using headless_state::s;
 
 namespace backend {
 
-bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight, int& scale,
-                  std::string& error) {
+bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, int& clientHeight,
+                  int& scale, std::string& error) {
     if (!s.failNextOpen.empty()) {
         error = s.failNextOpen;
         s.failNextOpen.clear();
@@ -94,6 +95,7 @@ bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight, i
         clientHeight = std::min(clientHeight, s.screen.y);
     }
     s.open = true;
+    s.shown = true;
     s.title = std::string(title);
     return true;
 }
@@ -109,6 +111,7 @@ void SetMinimumClientSize(int width, int height) {
     if (s.screen.x > 0 && s.screen.y > 0)
         s.minimum = {std::min(width, s.screen.x), std::min(height, s.screen.y)};
 }
+void ShowTopLevel(bool shown) { s.shown = shown; }
 void SetTitle(std::string_view title) { s.title = std::string(title); }
 
 void PollInput() { headless_state::RunDueActions(); }
@@ -285,6 +288,7 @@ void RunUntil(std::uint64_t timeMs) {
 bool Starved() { return s.starved; }
 
 bool WindowOpen() { return s.open; }
+bool WindowShown() { return s.open && s.shown; }
 std::string WindowTitle() { return s.title; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
 void SetScreenSize(int width, int height) { s.screen = {width, height}; }

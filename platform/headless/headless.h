@@ -65,6 +65,7 @@ bool Starved();
 
 // The window as the backend shows it.
 bool WindowOpen();
+bool WindowShown();  // open and not hidden
 std::string WindowTitle();
 void SetClientOrigin(Point screen);  // where the client area lies on the screen
 // The screen's usable area for the next window (0 x 0, the start: no limit); a

@@ -70,14 +70,18 @@ bool IsTheDevice(WaveDevice d) {
     return d != nullptr && s.open && s.device.get() == d;
 }
 
-void Log(virtual_audio::Op op, const WaveBuffer* b) {
+// Under the lock, in the same step as the call it logs, so that whoever waits
+// for the call's effect finds it logged too. Returns the observer to call once
+// the lock is released.
+std::shared_ptr<const Observer> Record(virtual_audio::Op op, const WaveBuffer* b) {
     VirtualAudio& s = State();
-    std::shared_ptr<const Observer> observer;
-    {
-        std::lock_guard guard(s.lock);
-        s.events.push_back({op, b});
-        observer = s.observer;
-    }
+    s.events.push_back({op, b});
+    s.changed.notify_all();
+    return s.observer;
+}
+
+void Notify(const std::shared_ptr<const Observer>& observer, virtual_audio::Op op,
+            const WaveBuffer* b) {
     if (observer) (*observer)(op, b);
 }
 
@@ -90,6 +94,7 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
         return WaveResult::BadFormat;
     }
     VirtualAudio& s = State();
+    std::shared_ptr<const Observer> observer;
     {
         std::unique_lock lock(s.lock);
         if (!PassStall(lock)) return WaveResult::NoDevice;
@@ -98,70 +103,80 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
         s.device->queue.channels = format.channels;
         s.open = true;
         *out = s.device.get();
+        observer = Record(virtual_audio::Op::Open, nullptr);
     }
-    Log(virtual_audio::Op::Open, nullptr);
+    Notify(observer, virtual_audio::Op::Open, nullptr);
     return WaveResult::Ok;
 }
 
 WaveResult WavePrepare(WaveDevice d, WaveBuffer* b) {
     VirtualAudio& s = State();
-    WaveResult r = WaveResult::Error;
+    std::shared_ptr<const Observer> observer;
     {
         std::unique_lock lock(s.lock);
         if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
-        r = WaveQueuePrepare(b);
+        const WaveResult r = WaveQueuePrepare(b);
+        if (r != WaveResult::Ok) return r;
+        observer = Record(virtual_audio::Op::Prepare, b);
     }
-    if (r == WaveResult::Ok) Log(virtual_audio::Op::Prepare, b);
-    return r;
+    Notify(observer, virtual_audio::Op::Prepare, b);
+    return WaveResult::Ok;
 }
 
 WaveResult WaveWrite(WaveDevice d, WaveBuffer* b) {
     VirtualAudio& s = State();
-    WaveResult r = WaveResult::Error;
+    std::shared_ptr<const Observer> observer;
     {
         std::unique_lock lock(s.lock);
         if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
         if (d->lost) return WaveResult::NoDevice;
         if (s.writesRefused) return WaveResult::Error;
-        r = WaveQueuePush(d->queue, b);
-        s.changed.notify_all();
+        const WaveResult r = WaveQueuePush(d->queue, b);
+        if (r != WaveResult::Ok) return r;
+        observer = Record(virtual_audio::Op::Write, b);
     }
-    if (r == WaveResult::Ok) Log(virtual_audio::Op::Write, b);
-    return r;
+    Notify(observer, virtual_audio::Op::Write, b);
+    return WaveResult::Ok;
 }
 
 WaveResult WaveReset(WaveDevice d) {
     VirtualAudio& s = State();
+    std::shared_ptr<const Observer> observer;
     {
         std::unique_lock lock(s.lock);
         if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
         WaveQueueReturnAll(d->queue);
+        observer = Record(virtual_audio::Op::Reset, nullptr);
     }
-    Log(virtual_audio::Op::Reset, nullptr);
+    Notify(observer, virtual_audio::Op::Reset, nullptr);
     return WaveResult::Ok;
 }
 
 WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b) {
     VirtualAudio& s = State();
-    WaveResult r = WaveResult::Error;
+    std::shared_ptr<const Observer> observer;
     {
         std::unique_lock lock(s.lock);
         if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
-        r = WaveQueueUnprepare(d->queue, b);
+        const WaveResult r = WaveQueueUnprepare(d->queue, b);
+        if (r != WaveResult::Ok) return r;
+        observer = Record(virtual_audio::Op::Unprepare, b);
     }
-    if (r == WaveResult::Ok) Log(virtual_audio::Op::Unprepare, b);
-    return r;
+    Notify(observer, virtual_audio::Op::Unprepare, b);
+    return WaveResult::Ok;
 }
 
 WaveResult WaveClose(WaveDevice d) {
     VirtualAudio& s = State();
+    std::shared_ptr<const Observer> observer;
     {
         std::unique_lock lock(s.lock);
         if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
         if (WaveQueueLength(d->queue) != 0) return WaveResult::Error;
         s.open = false;
+        observer = Record(virtual_audio::Op::Close, nullptr);
     }
-    Log(virtual_audio::Op::Close, nullptr);
+    Notify(observer, virtual_audio::Op::Close, nullptr);
     return WaveResult::Ok;
 }
 

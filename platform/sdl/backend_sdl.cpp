@@ -2,8 +2,10 @@
 // layer's raw input, and the composed frame copied to the window surface (one to
 // one, no filtering).
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -29,6 +31,30 @@ Borders windowFrame;  // the window manager's frame around the client area, if k
 // FrameMemory fetches that surface again (which may free the old one), so the
 // lent memory stays valid until the layer asks anew.
 std::uint32_t* lentPixels = nullptr;
+
+// SDL turns SIGINT and SIGTERM into a quit event, which becomes a close; a
+// hangup (the terminal gone) ends the program the same way.
+volatile std::sig_atomic_t hangupPending = 0;
+
+void OnHangup(int) { hangupPending = 1; }
+
+// Not when the program was started to outlive its terminal (hangup ignored).
+void CloseOnHangup() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction hangup {};
+    hangup.sa_handler = OnHangup;
+    sigemptyset(&hangup.sa_mask);
+    sigaction(SIGHUP, &hangup, nullptr);
+}
+
+void PushCloseOnHangup() {
+    if (hangupPending == 0 || window == nullptr) return;
+    hangupPending = 0;
+    core::InputEvent close;
+    close.kind = core::InputKind::Close;
+    core::PushInput(close);
+}
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
@@ -210,8 +236,8 @@ bool ScreenShowsTrueColour(std::string& error) {
 
 }  // namespace
 
-bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight, int& scale,
-                  std::string& error) {
+bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, int& clientHeight,
+                  int& scale, std::string& error) {
     // A close request becomes a Close message, never a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Frames go to the window system's own framebuffer. A texture-backed one would
@@ -266,6 +292,13 @@ bool OpenTopLevel(std::string_view title, int& clientWidth, int& clientHeight, i
     }
     // Characters come from key input (TranslateMessage), not from an input method.
     SDL_StopTextInput();
+    // The audio device's comings and goings are polled on the audio thread. As
+    // events they would be posted from there, and SDL then wakes the waiting
+    // loop through the window, which may already be gone while the audio thread
+    // closes its device: a request on a destroyed window ends the program.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    CloseOnHangup();
     return true;
 }
 
@@ -277,6 +310,15 @@ void CloseTopLevel() {
     minimumWidth = minimumHeight = 0;
     windowFrame = {};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void ShowTopLevel(bool shown) {
+    if (window == nullptr) return;
+    if (shown) {
+        SDL_ShowWindow(window);
+    } else {
+        SDL_HideWindow(window);
+    }
 }
 
 void SetMinimumClientSize(int width, int height) {
@@ -292,6 +334,7 @@ void SetTitle(std::string_view title) {
 }
 
 void PollInput() {
+    PushCloseOnHangup();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) Handle(ev);
 }
@@ -300,6 +343,7 @@ bool WaitForInput(int timeoutMs) {
     SDL_Event ev;
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
     if (got) Handle(ev);
+    PushCloseOnHangup();
     return true;
 }
 

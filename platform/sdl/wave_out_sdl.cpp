@@ -1,6 +1,7 @@
 // Wave output over an SDL2 audio device. SDL pulls frames from its own thread
 // through the callback, which drains the written buffers in order.
 #include <SDL.h>
+#include <signal.h>
 
 #include "platform/wave_out.h"
 #include "platform/wave_out_queue.h"
@@ -42,6 +43,14 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
         return WaveResult::BadFormat;
     }
     sdl::SilenceAlsa();
+    // A device that writes into a pipe (the disk driver on a FIFO) whose reader
+    // has gone must fail that write, which loses the device, rather than end
+    // the program.
+    struct sigaction pipe {};
+    if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL) {
+        pipe.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &pipe, nullptr);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return WaveResult::NoDevice;
 
     auto* d = new WaveDeviceRec;

@@ -4,6 +4,7 @@
 #include <random>
 #include <thread>
 
+#include "display/colours.h"
 #include "display/frame.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
@@ -100,6 +101,41 @@ TEST_F(CanvasMouse, SoundSourceGoesToTheReleaseCellAndBringsAListener) {
     headless::RunPending();
     EXPECT_EQ(scene.listener.x, 12);
     EXPECT_EQ(scene.listener.y, 11);
+}
+
+// The 2049th source is refused, and the canvas says so for a few seconds.
+TEST_F(CanvasMouse, SourceBeyondTheLimitIsRefusedWithANotice) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audioDeviceState.load() != AudioDeviceState::Playing &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(audioDeviceState.load(), AudioDeviceState::Playing);
+    SelectTool(Tool::SoundSource);
+    for (int i = 0; i + 1 < kMaxSources; ++i) AddSource({i % kGridWidth, 3}, {300, 0.01});
+    const plat::Rect noticeArea{canvasRect.left + 12, canvasRect.top + 12, canvasRect.left + 420,
+                                canvasRect.top + 40};
+    auto noticeShown = [&] {
+        headless::RunUntil(headless::Now() + kTimerIntervalMs);
+        return BoundsOf(headless::PresentedFrame(), colours::kAudioStarting, noticeArea).has_value();
+    };
+
+    Press(CellPoint(40, 50));
+    Release(CellPoint(40, 50));
+    headless::RunPending();
+    ASSERT_EQ(scene.sources.size(), static_cast<std::size_t>(kMaxSources)) << "the 2048th is taken";
+    EXPECT_FALSE(noticeShown());
+
+    Press(CellPoint(41, 50));
+    Release(CellPoint(41, 50));
+    headless::RunPending();
+    EXPECT_EQ(scene.sources.size(), static_cast<std::size_t>(kMaxSources));
+    EXPECT_EQ(scene.sources.back().x, 40);
+    EXPECT_TRUE(noticeShown());
+    headless::RunUntil(headless::Now() + kSourceLimitNoticeMs - 200);
+    EXPECT_TRUE(noticeShown()) << "still there just before it times out";
+    headless::RunUntil(headless::Now() + 300);
+    EXPECT_FALSE(noticeShown());
 }
 
 TEST_F(CanvasMouse, AFastStrokeFillsTheLineBetweenItsPointerCells) {

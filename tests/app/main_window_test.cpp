@@ -6,7 +6,11 @@
 
 #include "app/control_panel.h"
 #include "platform/keys.h"
+#include "audio/stream.h"
+#include "display/colours.h"
+#include "platform/text.h"
 #include "program_fixture.h"
+#include "tests/display/display_fixture.h"
 
 namespace {
 
@@ -168,11 +172,30 @@ TEST_F(MainWindow, ClosingStopsTheAudioThreadAndEndsTheLoop) {
     headless::RunPending();
     EXPECT_FALSE(plat::IsWindow(window));
     EXPECT_FALSE(audioRunning.load());
-    EXPECT_FALSE(plat::virtual_audio::IsOpen());  // joined: the thread closed the device
     EXPECT_EQ(controlPanel.mediumFont, nullptr);
     plat::Message m;
     EXPECT_FALSE(plat::GetMessage(m));
     EXPECT_EQ(plat::QuitExitCode(), 0);
+    EXPECT_TRUE(StopProgram());
+    EXPECT_FALSE(plat::virtual_audio::IsOpen());  // joined: the thread closed the device
+}
+
+// A hung device (every call blocks) neither keeps the window nor the program:
+// the window is hidden, then closed once the stop has given up on the thread,
+// well within a second.
+TEST_F(MainWindow, ClosingWithAHungDeviceEndsWithinASecond) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!audioReady.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    plat::virtual_audio::SetStalled(true);
+    const auto closing = std::chrono::steady_clock::now();
+    headless::Close();
+    headless::RunPending();
+    EXPECT_FALSE(headless::WindowOpen());
+    EXPECT_FALSE(StopProgram()) << "the audio thread was left to its device";
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(1000));
+    plat::virtual_audio::SetStalled(false);
+    EXPECT_TRUE(WaitForAudioThreadEnd(std::chrono::seconds(10)));
 }
 
 // A library may end the process with exit() while the audio thread streams (the
@@ -182,8 +205,10 @@ TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts its own audio thread
     // The child leaves with its window open; under AddressSanitizer what that
     // window holds is not a leak to report.
+#ifndef _WIN32  // AddressSanitizer runs on the Linux builds only
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+#endif
     EXPECT_EXIT(
         {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -192,6 +217,53 @@ TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
             std::exit(audioReady.load() ? 3 : 4);
         },
         ::testing::ExitedWithCode(3), "");
+}
+
+// No output device at start: the canvas says "No audio device" (not
+// "Initializing audio..." for ever) until the retry finds one, then nothing.
+class NoDeviceAtStart : public Program {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        plat::virtual_audio::Reset();
+        plat::virtual_audio::SetOpenFails(true);
+        ASSERT_TRUE(StartProgram());
+        window = mainWindow;
+    }
+    // Width of the notice text on the canvas's top left, 0 when none shows.
+    static int NoticeWidth() {
+        headless::RunUntil(headless::Now() + kTimerIntervalMs);
+        const plat::Rect area{canvasRect.left + 12, canvasRect.top + 12, canvasRect.left + 420,
+                              canvasRect.top + 40};
+        // Nearly the notice colour: where the glyphs cover most of a pixel.
+        const std::uint32_t want = Px(colours::kAudioStarting);
+        const auto bounds = BoundsWhere(headless::PresentedFrame(), area, [want](std::uint32_t v) {
+            for (int shift : {0, 8, 16}) {
+                if (std::abs(int((v >> shift) & 255) - int((want >> shift) & 255)) > 40) return false;
+            }
+            return true;
+        });
+        return bounds ? bounds->right - area.left : 0;
+    }
+};
+
+TEST_F(NoDeviceAtStart, CanvasSaysNoAudioDeviceUntilOneOpens) {
+    auto waitFor = [](AudioDeviceState state) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (audioDeviceState.load() != state && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return audioDeviceState.load() == state;
+    };
+    ASSERT_TRUE(waitFor(AudioDeviceState::NoDevice));
+    const int width = NoticeWidth();
+    const int expected = plat::MeasureText(controlPanel.mediumFont, "No audio device").x;
+    EXPECT_LE(width, expected);
+    EXPECT_GT(width, expected - 6);
+    EXPECT_LT(expected, plat::MeasureText(controlPanel.mediumFont, "Initializing audio...").x);
+
+    plat::virtual_audio::SetOpenFails(false);
+    ASSERT_TRUE(waitFor(AudioDeviceState::Playing));
+    EXPECT_EQ(NoticeWidth(), 0);
 }
 
 }  // namespace

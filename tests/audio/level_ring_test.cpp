@@ -88,7 +88,13 @@ TEST(LevelRing, SlowReaderBesideAWriterThreadSkipsButNeverReadsTornOrStaleEntrie
         for (std::uint32_t i = 0; i < kTotal; ++i) {
             PushLevelSummary(ring, Numbered(i));
             // In bursts, as blocks come: the reader meets the writer mid-way often.
-            if (i % 64 == 63) std::this_thread::sleep_for(std::chrono::microseconds(20));
+            // The pause is timed by the clock: a sleep shorter than a millisecond
+            // returns at once on Windows, and the writer would finish unmet.
+            if (i % 64 == 63) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
         }
         done.store(true);
     });

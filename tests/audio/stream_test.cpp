@@ -51,7 +51,8 @@ protected:
     }
     void TearDown() override {
         StopAudio(thread);
-        va::Reset();
+        va::Reset();  // a call hung in a stall returns now
+        ASSERT_TRUE(WaitForAudioThreadEnd(std::chrono::seconds(10)));
         ResetAudioState();
     }
     void StartAndWaitReady() {
@@ -150,19 +151,102 @@ TEST_F(AudioStreamTest, StopResetsUnpreparesAllFourAndCloses) {
     EXPECT_TRUE(audioReady.load()) << "ready stays set after a successful start";
 }
 
-TEST_F(AudioStreamTest, FailedOpenStoresNotReadyAndEndsAtOnce) {
+std::vector<Op> OpsSince(std::size_t mark) {
+    std::vector<Op> ops;
+    const std::vector<Event> events = va::Events();
+    for (std::size_t i = mark; i < events.size(); ++i) ops.push_back(events[i].op);
+    return ops;
+}
+
+const std::vector<Op> kPriming{Op::Open,  Op::Prepare, Op::Write, Op::Prepare, Op::Write,
+                               Op::Prepare, Op::Write,  Op::Prepare, Op::Write};
+const std::vector<Op> kShutdown{Op::Reset,     Op::Unprepare, Op::Unprepare,
+                                Op::Unprepare, Op::Unprepare, Op::Close};
+
+double SecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Without a device the stream says so and tries the default one every second;
+// once one opens it primes and plays. Stopping meanwhile does not wait out the
+// retry interval.
+TEST_F(AudioStreamTest, NoDeviceAtStartIsSaidAndRetriedUntilOneOpens) {
     va::SetOpenFails(true);
     audioReady.store(true);
-    audioRunning.store(true);
-    EXPECT_EQ(AudioThreadMain(), plat::WaveResult::NoDevice);
+    audioRunning.store(false);
+    EXPECT_EQ(AudioThreadMain(), plat::WaveResult::NoDevice);  // already stopping: one try
     EXPECT_FALSE(audioReady.load());
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::NoDevice);
     EXPECT_TRUE(va::Events().empty());
 
-    // The same through the start and stop steps: the join returns.
     StartAudio(thread);
-    StopAudio(thread);
+    ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::NoDevice; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(va::Events().empty());
+    va::SetOpenFails(false);
+    const auto appeared = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::Playing; }));
+    EXPECT_LT(SecondsSince(appeared), 2.0) << "tried again within about a second";
+    EXPECT_TRUE(audioReady.load());
+    EXPECT_EQ(OpsSince(0), kPriming);
+
+    va::SetDevicePresent(false);
+    ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::NoDevice; }));
+    const auto stopping = std::chrono::steady_clock::now();
+    EXPECT_TRUE(StopAudio(thread));
+    EXPECT_LT(SecondsSince(stopping), 0.5);
+}
+
+// The device goes away mid-run and comes back: the stream closes it, says there
+// is none, and on its return primes a fresh one and plays on where it was.
+TEST_F(AudioStreamTest, LostDeviceIsClosedAndTheStreamResumesOnItsReturn) {
+    StartAndWaitReady();
+    va::TakeFrames(2 * kAudioBlockFrames);
+    ASSERT_TRUE(va::WaitForQueued(kAudioBufferCount, 10000));
+
+    std::size_t mark = va::Events().size();
+    va::SetDevicePresent(false);
+    ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::NoDevice; }));
     EXPECT_FALSE(audioReady.load());
-    EXPECT_FALSE(thread.joinable());
+    ASSERT_TRUE(WaitFor([] { return !va::IsOpen(); }));
+    EXPECT_EQ(OpsSince(mark), kShutdown);
+
+    mark = va::Events().size();
+    va::ClearCapture();
+    va::SetDevicePresent(true);
+    ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::Playing; }));
+    EXPECT_TRUE(audioReady.load());
+    EXPECT_EQ(OpsSince(mark), kPriming);
+    EXPECT_EQ(va::TakeFrames(2 * kAudioBlockFrames), 2 * kAudioBlockFrames);
+    EXPECT_EQ(va::Capture(), std::vector<std::int16_t>(4 * kAudioBlockFrames, kEarLevel));
+}
+
+// A device whose calls hang (a hung sound server, an open that never returns)
+// cannot hold up stopping: it gives up after its patience and leaves the thread
+// to the device; once the call returns, the thread finishes and ends.
+TEST_F(AudioStreamTest, StopLeavesAThreadHungInItsDeviceWhichEndsOnceReleased) {
+    for (bool whileOpening : {false, true}) {
+        if (whileOpening) {
+            va::SetStalled(true);
+            StartAudio(thread);
+            ASSERT_TRUE(WaitFor([] { return va::BlockedCalls() == 1; }));
+        } else {
+            StartAndWaitReady();
+            va::SetStalled(true);
+        }
+        const auto stopping = std::chrono::steady_clock::now();
+        EXPECT_FALSE(StopAudio(thread)) << whileOpening;
+        const double waited = SecondsSince(stopping);
+        EXPECT_GE(waited, 0.9 * kAudioStopPatience.count() / 1000.0) << whileOpening;
+        EXPECT_LT(waited, 1.0) << whileOpening;
+        EXPECT_FALSE(thread.joinable());
+        EXPECT_EQ(va::BlockedCalls(), 1) << whileOpening;
+
+        va::SetStalled(false);
+        EXPECT_TRUE(WaitForAudioThreadEnd(std::chrono::seconds(10))) << whileOpening;
+        EXPECT_FALSE(va::IsOpen()) << "the thread closed the device on its way out";
+        va::Reset();
+    }
 }
 
 TEST_F(AudioStreamTest, StopDuringOpeningStillPrimesThenShutsDown) {

@@ -121,6 +121,7 @@ protected:
         scene.temperature = 17.8;
         canvasRect = kCanvas;
         audioReady = true;
+        audioDeviceState = AudioDeviceState::Playing;
         surface.Resize(1280, 860);
         plat::FillRect(surface, {0, 0, 1280, 860}, kSentinel);
     }

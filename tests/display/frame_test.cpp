@@ -68,41 +68,76 @@ TEST_F(FrameTest, TooltipAtLastMousePointHiddenUnderStatusBar) {
     EXPECT_FALSE(BoundsOf(surface, colours::kTooltipBox));
 }
 
-TEST_F(FrameTest, AudioNoticeFollowsReadyAndMuted) {
+// "Initializing audio..." or "No audio device" at (left + 12, top + 12) while
+// the device is opening or missing, "MUTED" at (right - 120, top + 12) only
+// while it plays; the source-limit notice below a device notice, or in its place.
+TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
     UseFonts();
-    // "Initializing audio..." at (left + 12, top + 12), "MUTED" at (right - 120, top + 12).
-    const plat::Rect startingArea{276, 28, 476, 44};
+    using State = AudioDeviceState;
+    const plat::Rect deviceArea{276, 28, 476, 50};
     const plat::Rect mutedArea{1144, 28, 1264, 42};
     struct Case {
-        bool ready, isMuted, starting, mutedShown;
+        State state;
+        bool isMuted, limit;
+        const char* device;  // the device notice, if any
+        bool mutedShown;
+        int limitTop;  // top of the limit notice's line, 0 for none
     };
     const Case cases[] = {
-        {false, false, true, false},
-        {false, true, true, false},
-        {true, true, false, true},
-        {true, false, false, false},
+        {State::Opening, false, false, "Initializing audio...", false, 0},
+        {State::Opening, true, false, "Initializing audio...", false, 0},
+        {State::NoDevice, true, false, "No audio device", false, 0},
+        {State::NoDevice, false, true, "No audio device", false, 28 + 28},
+        {State::Playing, true, false, nullptr, true, 0},
+        {State::Playing, false, false, nullptr, false, 0},
+        {State::Playing, true, true, nullptr, true, 28},
     };
     for (const Case& c : cases) {
-        audioReady = c.ready;
+        audioDeviceState = c.state;
         muted = c.isMuted;
+        interaction.sourceLimitRefused = c.limit;
+        interaction.sourceLimitRefusedMs = plat::TickCount();
         ComposeFrame(surface, kClient);
-        const auto starting = TextBounds(surface, colours::kAudioStarting, kImagePixel);
+        const auto notices = TextBounds(surface, colours::kAudioStarting, kImagePixel);
         const auto mutedText = TextBounds(surface, colours::kMutedNotice, kImagePixel);
-        EXPECT_EQ(starting.has_value(), c.starting) << c.ready << c.isMuted;
-        EXPECT_EQ(mutedText.has_value(), c.mutedShown) << c.ready << c.isMuted;
-        if (starting) {
-            EXPECT_EQ(plat::Intersect(*starting, startingArea), *starting);
-        }
+        const int line = static_cast<int>(&c - cases);
+        EXPECT_EQ(mutedText.has_value(), c.mutedShown) << line;
         if (mutedText) {
-            EXPECT_EQ(plat::Intersect(*mutedText, mutedArea), *mutedText);
+            EXPECT_EQ(plat::Intersect(*mutedText, mutedArea), *mutedText) << line;
+        }
+        ASSERT_EQ(notices.has_value(), c.device != nullptr || c.limit) << line;
+        if (!notices) continue;
+        EXPECT_GE(notices->left, 276) << line;  // ink may start a pixel in
+        EXPECT_LE(notices->left, 279) << line;
+        EXPECT_GE(notices->top, c.device != nullptr ? 28 : c.limitTop) << line;
+        const plat::Point deviceText = plat::MeasureText(controlPanel.mediumFont,
+                                                         c.device != nullptr ? c.device : "");
+        const plat::Point limitText =
+            plat::MeasureText(controlPanel.mediumFont, "Source limit reached (2048)");
+        const int right = 276 + std::max(c.device != nullptr ? deviceText.x : 0,
+                                         c.limit ? limitText.x : 0);
+        EXPECT_LE(notices->right, right) << line;
+        EXPECT_GT(notices->right, right - 12) << line;
+        if (c.limit) {
+            EXPECT_GT(notices->bottom, c.limitTop + 12) << line;
+            EXPECT_LE(notices->bottom, c.limitTop + 16 + 22) << line;
+        } else {
+            EXPECT_EQ(plat::Intersect(*notices, deviceArea), *notices) << line;
         }
     }
+    // The limit notice goes after a few seconds.
+    audioDeviceState = State::Playing;
+    interaction.sourceLimitRefused = true;
+    interaction.sourceLimitRefusedMs = plat::TickCount();
+    plat::headless::Advance(kSourceLimitNoticeMs);
+    ComposeFrame(surface, kClient);
+    EXPECT_FALSE(TextBounds(surface, colours::kAudioStarting, kImagePixel).has_value());
 }
 
 TEST_F(FrameTest, TinyClientAreasComposeWithoutFailing) {
     UseFonts();
     interaction.tooltipVisible = true;
-    audioReady = false;
+    audioDeviceState = AudioDeviceState::NoDevice;
     for (auto [w, h] : {std::pair{200, 120}, {1, 1}, {0, 0}, {0, 300}}) {
         LayoutWindow(w, h);
         plat::Surface small;
@@ -219,7 +254,7 @@ TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
         interaction.dragStart = {uniform(0, 191), uniform(0, 115)};
         interaction.dragCurrent = {uniform(0, 191), uniform(0, 115)};
         interaction.hoveredControl = coin(30) ? button : nullptr;
-        audioReady = coin(70);
+        audioDeviceState = static_cast<AudioDeviceState>(uniform(0, 2));
         muted = coin(50);
         peakLevel = uniform(0, 100) / 100.0;
 

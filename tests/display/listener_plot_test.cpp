@@ -1,6 +1,7 @@
 #include "display/listener_plot.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "audio/output_levels.h"
@@ -37,7 +38,7 @@ protected:
         for (int start = 0; start < frames; start += 1024) {
             const int n = std::min(1024, frames - start);
             for (int k = 0; k < n; ++k) {
-                const double s = std::sin(2 * M_PI * 440 * (start + k) / 48000.0);
+                const double s = std::sin(2 * std::numbers::pi * 440 * (start + k) / 48000.0);
                 block[std::size_t(2 * k)] = std::int16_t(std::lround(leftPeak * s));
                 block[std::size_t(2 * k + 1)] = std::int16_t(std::lround(rightPeak * s));
             }

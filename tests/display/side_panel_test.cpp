@@ -4,6 +4,7 @@
 
 #include "display_fixture.h"
 #include "platform/text.h"
+#include "simulation/run_state.h"
 
 namespace {
 
@@ -175,6 +176,38 @@ TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     EXPECT_GE(line->top, kBarTop + 10);
     EXPECT_LE(line->bottom, kBarTop + 24);
     EXPECT_GT(line->right, 500);  // the whole line, not a part of it
+}
+
+// Left of the meter "Paused" while the field is held; after the line, where it
+// fits, the keys of Pause, Step and Silence.
+TEST_F(SidePanelTest, PausedAndTheFieldKeysBesideTheStatusLine) {
+    UseFonts();
+    const int lineRight = 14 + plat::MeasureText(controlPanel.smallFont, plat::ToUtf8(StatusLine())).x;
+    struct Case {
+        int width;
+        bool paused, hint;
+    };
+    const Case cases[] = {{1280, false, true}, {1280, true, true}, {760, true, false}, {300, true, false}};
+    for (const Case& c : cases) {
+        fieldPaused = c.paused;
+        const plat::Rect client{0, 0, c.width, 860};
+        surface.Resize(c.width, 860);
+        DrawStatusBar(surface, client);
+        const plat::Rect bar{0, kBarTop, c.width, 860};
+        const auto text = TextBounds(surface, colours::kStatusText, Px(colours::kStatusBackground), bar);
+        ASSERT_TRUE(text) << c.width;
+        EXPECT_EQ(text->right > lineRight + 100, c.hint) << c.width;
+        const auto paused = TextBounds(surface, colours::kPausedText, Px(colours::kStatusBackground), bar);
+        EXPECT_EQ(paused.has_value(), c.paused) << c.width;
+        if (paused) {
+            EXPECT_LE(paused->right, c.width - 136 - 16 + 1) << c.width;
+            EXPECT_GT(paused->Width(), 30) << c.width;
+            if (c.hint) {
+                EXPECT_GT(paused->left, text->right) << c.width;
+            }
+        }
+    }
+    fieldPaused = false;
 }
 
 }  // namespace

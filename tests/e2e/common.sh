@@ -72,13 +72,72 @@ end_of_script() {
     rm -rf "$work"
 }
 
+# The screen point of a grid cell's marker centre, for a 1280 x 860 client area
+# whose top-left corner is at screen ($1, $2): the canvas is {264, 16, 1264,
+# 812}, and a cell (x, y) is at left + trunc(x / 191 * W), top + trunc(y / 115 * H).
+marker_point() {
+    python3 -c "import sys; cx, cy, x, y = map(float, sys.argv[1:]); \
+print(int(cx) + 264 + int(x / 191 * 1000), int(cy) + 16 + int(y / 115 * 796))" "$@"
+}
+
+# Compares the screenshot's pixel at ($3, $4) with "R,G,B" $2, saying what it
+# is ($1); sets fail=1 when it differs.
+expect_pixel() {
+    local what=$1 expected=$2 px=$3 py=$4 shot=${5:-$work/open.png} got
+    got=$(pixel_at "$shot" "$px" "$py")
+    if [[ "$got" == "$expected" ]]; then
+        echo "$what at ($px, $py): $got"
+    else
+        echo "$what at ($px, $py): $got, expected $expected"
+        fail=1
+    fi
+}
+
+# The last second of a raw 48 kHz stereo capture ($1) holds the 440 Hz tone of
+# the Open scene alone; sets fail=1 when it does not.
+expect_440_hz_alone() {
+    local levels
+    levels=$(python3 "$(dirname "${BASH_SOURCE[0]}")/tone_level.py" "$1" 1.0 440 330 660) || {
+        fail=1
+        return
+    }
+    echo "$levels"
+    if ! awk '$1 == 440 { a = $2 } $1 == 330 { b = $2 } $1 == 660 { c = $2 }
+              END { exit !(a > 0.5 && a > 10 * b && a > 10 * c) }' <<<"$levels"; then
+        echo "the capture does not hold the 440 Hz tone alone"
+        fail=1
+    fi
+}
+
+# Asks window $2 to close as a window manager would (close_window $1), then
+# expects process $pid to end within a second with exit code 0; exits the
+# script when it runs on, sets fail=1 for another exit code.
+close_and_expect_clean_exit() {
+    "$1" "$2"
+    local start rc=0
+    start=$(date +%s%N)
+    while kill -0 "$pid" 2>/dev/null; do
+        if (( ($(date +%s%N) - start) > 1000000000 )); then
+            echo "the program was still running a second after the close"
+            exit 1
+        fi
+        sleep 0.02
+    done
+    wait "$pid" || rc=$?
+    pid=""
+    echo "ended after $(( ($(date +%s%N) - start) / 1000000 )) ms with exit code $rc"
+    [[ $rc -eq 0 ]] || fail=1
+}
+
 # Runs the command given (the program, with its environment) and checks that
 # the program refuses to start as it should: exit code 1, nothing on standard
 # output, one line on standard error, which is shown. Fails otherwise.
 expect_refused_start() {
     local out err rc lines fail=0
     out=$(mktemp) err=$(mktemp)
-    "$@" >"$out" 2>"$err"
+    # Under the asan preset the leak checker's end-of-run statistics are not
+    # the program's own words.
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$@" >"$out" 2>"$err"
     rc=$?
     [[ $rc -eq 1 ]] || { echo "exit code $rc, expected 1"; fail=1; }
     [[ ! -s "$out" ]] || { echo "unexpected standard output:"; cat "$out"; fail=1; }

@@ -8,6 +8,9 @@
 #                            screen is made large enough)
 #   ONDREL_POINTER_RATE=N    move the pointer over the canvas about N times a
 #                            second while measuring
+# A path ending in .exe runs under Wine (WINE names the loader) in a prefix of
+# its own; the Wine server's time is counted beside the program's. Its sound
+# goes where HOME's .asoundrc sends it (set HOME to choose).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -22,15 +25,27 @@ prog=$1
 close_window=$2
 seconds=${3:-10}
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-"$prog" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+server=""
+if [[ $prog == *.exe ]]; then
+    export WINEPREFIX=$(mktemp -d) WINEDEBUG=-all
+    trap 'kill "$pid" 2>/dev/null || true; bash "$here/../../cmake/wine_prefix.sh" remove' EXIT
+    bash "$here/../../cmake/wine_prefix.sh" make >/dev/null
+    "$WINE" "$prog" &
+    pid=$!
+else
+    "$prog" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null || true' EXIT
+fi
 wid=$(wait_for_window)
 if [[ -n $size ]]; then
-    xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
-    echo "window $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
+    xdotool windowmove "$wid" 0 0 windowsize "$wid" "${size%x*}" "${size#*x}"
+    sleep 0.5
+    echo "window $(xdotool getwindowgeometry "$wid" | tr -s ' \n' ' ')"
 fi
 sleep 1  # past start-up: fonts, first frames, audio device
+# The Wine server this prefix started: the newest one.
+[[ $prog == *.exe ]] && server=$(pgrep -n -x 'wineserver(64)?' || true)
 
 # Sweeps across the canvas (which starts at x 264, y 16) in 3-pixel steps, a
 # few events per grid cell, one event every 1/rate s.
@@ -60,18 +75,24 @@ if [[ -n ${ONDREL_POINTER_RATE:-} ]]; then
 fi
 
 # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(date +%s%N)
-c0=$(cpu_ticks)
+c0=$(cpu_ticks "$pid")
+[[ -n $server ]] && s0=$(cpu_ticks "$server")
 sleep "$seconds"
-c1=$(cpu_ticks)
+c1=$(cpu_ticks "$pid")
+[[ -n $server ]] && s1=$(cpu_ticks "$server")
 t1=$(date +%s%N)
-awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" \
-    'BEGIN { cpu = c / hz; wall = ns / 1e9;
-             printf "cpu %.2f s over %.2f s wall: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall }'
+report() {
+    awk -v c="$2" -v hz="$hz" -v ns="$((t1 - t0))" -v what="$1" \
+        'BEGIN { cpu = c / hz; wall = ns / 1e9;
+                 printf "%scpu %.2f s over %.2f s wall: %.1f %% of one core\n", what, cpu, wall, 100 * cpu / wall }'
+}
+report "" "$((c1 - c0))"
+[[ -n $server ]] && report "Wine server (pid $server): " "$((s1 - s0))"
 # Per thread since start: the UI thread is the one whose id is the process's;
-# the program's other thread is the audio thread, the rest belong to SDL.
+# the program's other thread is the audio thread, the rest belong to SDL (or Wine).
 for task in /proc/$pid/task/*; do
     tid=${task##*/}
     if [[ $tid == "$pid" ]]; then name="UI thread"; else name="$(cat "$task/comm") ($tid)"; fi

@@ -31,49 +31,15 @@ xdotool click 1
 sleep 0.5
 import -window root "$work/open.png"
 
-# Marker centres on the canvas {264, 16, 1264, 812}: left + trunc(x / 191 * W),
-# top + trunc(y / 115 * H).
-marker() { python3 -c "import sys; x, y = map(float, sys.argv[1:]); \
-print(264 + int(x / 191 * 1000) + $X, 16 + int(y / 115 * 796) + $Y)" "$1" "$2"; }
 fail=0
-check_pixel() {
-    local what=$1 expected=$2 got
-    read -r px py < <(marker "$3" "$4")
-    got=$(pixel_at "$work/open.png" "$px" "$py")
-    if [[ "$got" == "$expected" ]]; then
-        echo "$what at ($px, $py): $got"
-    else
-        echo "$what at ($px, $py): $got, expected $expected"
-        fail=1
-    fi
-}
-check_pixel "listener marker" "95,245,174" 96 58
-check_pixel "source marker" "255,212,92" 48 58
+expect_pixel "listener marker" "95,245,174" $(marker_point "$X" "$Y" 96 58)
+expect_pixel "source marker" "255,212,92" $(marker_point "$X" "$Y" 48 58)
 
 # Two seconds of the Open scene, then the last second of the capture.
 sleep 2
-python3 "$here/tone_level.py" "$work/audio.raw" 1.0 440 330 660 | tee "$work/tones"
-level() { awk -v f="$1" '$1 == f { print $2 }' "$work/tones"; }
-if ! awk -v a="$(level 440)" -v b="$(level 330)" -v c="$(level 660)" \
-        'BEGIN { exit !(a > 0.5 && a > 10 * b && a > 10 * c) }'; then
-    echo "the capture does not hold the 440 Hz tone alone"
-    fail=1
-fi
+expect_440_hz_alone "$work/audio.raw"
 
-"$close_window" "$wid"
-start=$(date +%s%N)
-while kill -0 "$pid" 2>/dev/null; do
-    if (( ($(date +%s%N) - start) > 1000000000 )); then
-        echo "the program was still running a second after the close"
-        exit 1
-    fi
-    sleep 0.02
-done
-rc=0
-wait "$pid" || rc=$?
-pid=""
-echo "ended after $(( ($(date +%s%N) - start) / 1000000 )) ms with exit code $rc"
-[[ $rc -eq 0 ]] || fail=1
+close_and_expect_clean_exit "$close_window" "$wid"
 # SDL may talk on standard error (its disk driver announces itself, which a user
 # never runs); the program itself says nothing.
 if [[ -s "$work/stdout" ]] || grep -q '^ondrel' "$work/stderr"; then

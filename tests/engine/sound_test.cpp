@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -38,7 +39,7 @@ bool WaitForFullQueue() {
 
 // Power of one frequency in one channel of interleaved stereo, by Goertzel.
 double Power(const std::vector<std::int16_t>& stereo, int channel, double frequency) {
-    const double coeff = 2 * std::cos(2 * M_PI * frequency / kAudioSampleRate);
+    const double coeff = 2 * std::cos(2 * std::numbers::pi * frequency / kAudioSampleRate);
     double s1 = 0, s2 = 0;
     const std::size_t frames = stereo.size() / 2;
     for (std::size_t k = 0; k < frames; ++k) {

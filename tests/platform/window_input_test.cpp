@@ -163,4 +163,43 @@ TEST_F(LayerTest, ScreenAndClientCoordinatesConvert) {
     EXPECT_EQ(p[1], (Point{-189, 2}));
 }
 
+// Tab stops are the top-level's visible, enabled children of tab-stop classes,
+// in creation order whatever their stacking; Tab wraps both ways.
+TEST_F(LayerTest, TabVisitsTheShownEnabledTabStopsInCreationOrder) {
+    ASSERT_TRUE(RegisterClass("Stop", RecordingProc, {.tabStop = true}));
+    Window a = CreateChildWindow("Stop", "", main, 11, {0, 200, 10, 210});
+    Window hidden = CreateChildWindow("Stop", "", main, 12, {20, 200, 30, 210});
+    Window b = CreateChildWindow("Stop", "", main, 13, {40, 200, 50, 210});
+    Window disabled = CreateChildWindow("Stop", "", main, 14, {60, 200, 70, 210});
+    Window c = CreateChildWindow("Stop", "", main, 15, {80, 200, 90, 210});
+    ShowWindow(hidden, false);
+    EnableWindow(disabled, false);
+    BringWindowToTop(a);
+    auto tab = [](bool back) {
+        if (back) headless::KeyDown(key::Shift);
+        headless::KeyTap(key::Tab);
+        if (back) headless::KeyUp(key::Shift);
+        headless::RunPending();
+        return GetFocus();
+    };
+    // From the main window (or with no focus) the walk starts at either end.
+    EXPECT_EQ(tab(false), a);
+    EXPECT_EQ(tab(false), b);
+    EXPECT_EQ(tab(false), c);
+    EXPECT_EQ(tab(false), a);
+    EXPECT_EQ(tab(true), c);
+    SetFocus(nullptr);
+    EXPECT_EQ(tab(true), c);
+    // A focused window of a class without tab stops ("Rec") keeps the key.
+    SetFocus(left);
+    EXPECT_EQ(tab(false), left);
+    // Ctrl+Tab and Alt+Tab are not focus moves.
+    SetFocus(b);
+    headless::KeyDown(key::Control);
+    headless::KeyTap(key::Tab);
+    headless::KeyUp(key::Control);
+    headless::RunPending();
+    EXPECT_EQ(GetFocus(), b);
+}
+
 }  // namespace

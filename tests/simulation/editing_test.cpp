@@ -74,6 +74,17 @@ TEST_F(Editing, AddSourcePlacesAListenerOnlyWhenNoneIsPresent) {
     EXPECT_EQ(scene.listener.x, 96);
 }
 
+TEST_F(Editing, AddSourceRefusesTheOneBeyondTheLimit) {
+    for (int i = 0; i < kMaxSources; ++i) ASSERT_TRUE(AddSource({i % kGridWidth, 5}, {440, 0.5}));
+    DeleteListener();
+    EXPECT_FALSE(AddSource({7, 7}, {880, 0.5}));
+    EXPECT_EQ(scene.sources.size(), static_cast<std::size_t>(kMaxSources));
+    EXPECT_EQ(scene.sources.back().x, (kMaxSources - 1) % kGridWidth);
+    EXPECT_FALSE(scene.listener.present) << "a refused source places no listener";
+    DeleteSource(0);
+    EXPECT_TRUE(AddSource({7, 7}, {880, 0.5}));
+}
+
 TEST_F(Editing, MoveListener) {
     struct Case {
         CellCoord from;

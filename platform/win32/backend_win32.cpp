@@ -1,0 +1,401 @@
+// The Win32 backend: one top-level window of a registered class, its messages
+// turned into the layer's raw input, and the composed frame copied to the window
+// with SetDIBitsToDevice. The layer runs its own loop; this backend only drains
+// the thread's message queue into it.
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/font_source.h"
+#include "platform/keys.h"
+
+namespace plat::backend {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+// The executable's icon, when its resources carry one under this id.
+constexpr int kIconResourceId = 1;
+
+HWND window = nullptr;
+std::wstring className;
+bool trackingLeave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
+int wheelRemainder = 0;      // high-resolution wheels send parts of a notch
+wchar_t highSurrogate = 0;   // the first half of a character beyond U+FFFF
+SIZE minimumClient{0, 0};    // the smallest client area the user may size it to
+
+std::wstring Wide(std::string_view utf8) {
+    const std::u16string u16 = Utf8ToUtf16(utf8);
+    return std::wstring(u16.begin(), u16.end());
+}
+
+bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+core::InputEvent Event(core::InputKind kind) {
+    core::InputEvent e;
+    e.kind = kind;
+    e.shift = Held(VK_SHIFT);
+    e.ctrl = Held(VK_CONTROL);
+    e.alt = Held(VK_MENU);
+    return e;
+}
+
+// The layer's key codes are the system's virtual-key codes for the keys it
+// knows; every other key is left out, as on the other backends.
+int MapKey(WPARAM vk) {
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return int(vk);
+    switch (vk) {
+        case VK_BACK: return key::Backspace;
+        case VK_TAB: return key::Tab;
+        case VK_RETURN: return key::Enter;
+        case VK_SHIFT: return key::Shift;
+        case VK_CONTROL: return key::Control;
+        case VK_MENU: return key::Alt;
+        case VK_ESCAPE: return key::Escape;
+        case VK_SPACE: return key::Space;
+        case VK_PRIOR: return key::PageUp;
+        case VK_NEXT: return key::PageDown;
+        case VK_END: return key::End;
+        case VK_HOME: return key::Home;
+        case VK_LEFT: return key::Left;
+        case VK_UP: return key::Up;
+        case VK_RIGHT: return key::Right;
+        case VK_DOWN: return key::Down;
+        case VK_DELETE: return key::Delete;
+        case VK_F4: return key::F4;
+        case VK_F5: return key::F5;
+        case VK_F6: return key::F6;
+        case VK_F7: return key::F7;
+        default: return 0;
+    }
+}
+
+// The outer size of a window whose client area is width x height.
+SIZE OuterSize(int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// The screen's area that is not taken by the task bar; empty when unknown.
+RECT UsableArea() {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) area = RECT{};
+    return area;
+}
+
+// Makes the client size small enough for the window, frame included, to fit
+// the usable area; true when it had to shrink.
+bool FitToUsableArea(int& width, int& height) {
+    const RECT area = UsableArea();
+    const SIZE outer = OuterSize(width, height);
+    const int spareW = (area.right - area.left) - outer.cx;
+    const int spareH = (area.bottom - area.top) - outer.cy;
+    if (area.right <= area.left || (spareW >= 0 && spareH >= 0)) return false;
+    width = std::max(width + std::min(spareW, 0), 1);
+    height = std::max(height + std::min(spareH, 0), 1);
+    return true;
+}
+
+// The frame is drawn in 24-bit colour; a screen that shows a palette would
+// show it wrong.
+bool ScreenShowsTrueColour(std::string& error) {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return true;  // nothing to judge by
+    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    const bool palette = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+    ReleaseDC(nullptr, screen);
+    if (!palette && bits >= 15) return true;
+    error = "cannot open a window: the screen shows " +
+            (palette ? std::string("a colour palette") : std::to_string(bits) + "-bit colour") +
+            ", and at least 15 bits per pixel are needed";
+    return false;
+}
+
+void PushMouse(core::InputKind kind, LPARAM lp, core::MouseButton button) {
+    core::InputEvent e = Event(kind);
+    e.point = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    e.button = button;
+    core::PushInput(e);
+}
+
+void PushSize(int width, int height) {
+    core::InputEvent e = Event(core::InputKind::Resize);
+    e.width = width;
+    e.height = height;
+    core::PushInput(e);
+}
+
+// A button press captures the pointer until the last button is let go, so a
+// drag that leaves the window still ends with its release.
+void ButtonDown(HWND w, LPARAM lp, core::MouseButton button) {
+    if (GetCapture() != w) SetCapture(w);
+    PushMouse(core::InputKind::ButtonDown, lp, button);
+}
+
+void ButtonUp(WPARAM wp, LPARAM lp, core::MouseButton button) {
+    PushMouse(core::InputKind::ButtonUp, lp, button);
+    if ((wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
+}
+
+void PushKey(UINT msg, WPARAM wp, LPARAM lp) {
+    const int k = MapKey(wp);
+    if (k == 0) return;
+    const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+    core::InputEvent e = Event(down ? core::InputKind::KeyDown : core::InputKind::KeyUp);
+    e.key = k;
+    e.repeat = down && (lp & (LPARAM(1) << 30)) != 0;  // the key was down before
+    core::PushInput(e);
+}
+
+LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CLOSE:  // the layer decides; its close destroys the window
+            core::PushInput(Event(core::InputKind::Close));
+            return 0;
+        case WM_SIZE:
+            if (wp == SIZE_MINIMIZED)
+                PushSize(0, 0);
+            else
+                PushSize(LOWORD(lp), HIWORD(lp));
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(w, &ps);
+            EndPaint(w, &ps);
+            core::PushInput(Event(core::InputKind::Expose));
+            return 0;
+        }
+        case WM_ERASEBKGND:  // every frame covers the whole client area itself
+            return 1;
+        case WM_GETMINMAXINFO:
+            if (minimumClient.cx > 0 || minimumClient.cy > 0) {
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lp);
+                const SIZE outer = OuterSize(minimumClient.cx, minimumClient.cy);
+                limits->ptMinTrackSize.x = std::max(limits->ptMinTrackSize.x, outer.cx);
+                limits->ptMinTrackSize.y = std::max(limits->ptMinTrackSize.y, outer.cy);
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!trackingLeave) {
+                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, w, 0};
+                trackingLeave = TrackMouseEvent(&track) != FALSE;
+            }
+            PushMouse(core::InputKind::MouseMove, lp, core::MouseButton::Left);
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave = false;
+            core::PushInput(Event(core::InputKind::PointerLeft));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            ButtonDown(w, lp, core::MouseButton::Left);
+            return 0;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            ButtonDown(w, lp, core::MouseButton::Right);
+            return 0;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            ButtonDown(w, lp, core::MouseButton::Middle);
+            return 0;
+        case WM_LBUTTONUP:
+            ButtonUp(wp, lp, core::MouseButton::Left);
+            return 0;
+        case WM_RBUTTONUP:
+            ButtonUp(wp, lp, core::MouseButton::Right);
+            return 0;
+        case WM_MBUTTONUP:
+            ButtonUp(wp, lp, core::MouseButton::Middle);
+            return 0;
+        case WM_MOUSEWHEEL: {
+            wheelRemainder += GET_WHEEL_DELTA_WPARAM(wp);
+            const int notches = wheelRemainder / WHEEL_DELTA;
+            wheelRemainder -= notches * WHEEL_DELTA;
+            if (notches == 0) return 0;
+            POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};  // screen coordinates
+            ScreenToClient(w, &p);
+            core::InputEvent e = Event(core::InputKind::Wheel);
+            e.point = {int(p.x), int(p.y)};
+            e.wheel = notches;
+            core::PushInput(e);
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            PushKey(msg, wp, lp);
+            return 0;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            // Keys with Alt held; the system still sees them, so Alt+F4 closes.
+            PushKey(msg, wp, lp);
+            break;
+        case WM_SYSCOMMAND:
+            // Alt or F10 alone would put the window into menu mode, where the
+            // keys that follow no longer reach the program; it has no menu bar.
+            if ((wp & 0xFFF0) == SC_KEYMENU && lp == 0) return 0;
+            break;
+        case WM_CHAR:
+            // Only keys the layer does not know are translated by the system
+            // (see PollInput); their characters go straight to the focus window.
+            if (wp >= 0xD800 && wp <= 0xDBFF) {
+                highSurrogate = wchar_t(wp);
+            } else if (wp >= 0x20) {
+                core::InputEvent e = Event(core::InputKind::Char);
+                e.ch = std::uint32_t(wp);
+                if (wp >= 0xDC00 && wp <= 0xDFFF)
+                    e.ch = highSurrogate != 0
+                               ? 0x10000 + ((std::uint32_t(highSurrogate) - 0xD800) << 10) +
+                                     (std::uint32_t(wp) - 0xDC00)
+                               : 0xFFFD;
+                highSurrogate = 0;
+                core::PushInput(e);
+            }
+            return 0;
+        case WM_KILLFOCUS:
+            core::PushInput(Event(core::InputKind::FocusLost));
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+void Dispatch(MSG& m) {
+    if (m.message == WM_QUIT) {  // asked of us from outside: close as a user would
+        core::PushInput(Event(core::InputKind::Close));
+        return;
+    }
+    // Keys the layer knows make their characters in its own translate step;
+    // the rest are translated here, so their characters still arrive.
+    if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && MapKey(m.wParam) == 0)
+        ::TranslateMessage(&m);
+    DispatchMessageW(&m);
+}
+
+}  // namespace
+
+bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& clientWidth,
+                  int& clientHeight, int& scale, std::string& error) {
+    scale = kScaleOne;
+    if (!ScreenShowsTrueColour(error)) return false;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    className = Wide(windowClass);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = WindowProcedure;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResourceId));
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the standard arrow
+    wc.hbrBackground = nullptr;  // no erase before a frame: no flicker
+    wc.lpszClassName = className.c_str();
+    // A second window of the process finds the class registered already.
+    if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        error = "cannot register the window class";
+        return false;
+    }
+    clientWidth = std::max(clientWidth, 1);
+    clientHeight = std::max(clientHeight, 1);
+    // A window shrunk to the usable area goes to its corner: the default
+    // position would put part of it off the screen.
+    const bool fitted = FitToUsableArea(clientWidth, clientHeight);
+    const RECT area = UsableArea();
+    const SIZE outer = OuterSize(clientWidth, clientHeight);
+    const std::wstring wideTitle = Wide(title);
+    window = CreateWindowExW(kExStyle, className.c_str(), wideTitle.c_str(), kStyle,
+                             fitted ? int(area.left) : CW_USEDEFAULT,
+                             fitted ? int(area.top) : CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
+                             nullptr, instance, nullptr);
+    if (window == nullptr) {
+        error = "cannot open a window";
+        return false;
+    }
+    // The layer's timers want a finer clock than the system's default tick.
+    timeBeginPeriod(1);
+    trackingLeave = false;
+    wheelRemainder = 0;
+    ShowWindow(window, SW_SHOWDEFAULT);  // the show command the program was started with
+    return true;
+}
+
+void SetMinimumClientSize(int width, int height) {
+    // Lowered to what fits the screen, frame included.
+    FitToUsableArea(width, height);
+    minimumClient = {width, height};
+}
+
+void ShowTopLevel(bool shown) {
+    if (window != nullptr) ::ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+}
+
+void CloseTopLevel() {
+    minimumClient = {0, 0};
+    if (window == nullptr) return;
+    HWND closing = window;
+    window = nullptr;
+    DestroyWindow(closing);
+    timeEndPeriod(1);
+}
+
+void SetTitle(std::string_view title) {
+    if (window != nullptr) SetWindowTextW(window, Wide(title).c_str());
+}
+
+void PollInput() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) Dispatch(m);
+}
+
+bool WaitForInput(int timeoutMs) {
+    const DWORD wait = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
+    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    PollInput();
+    return true;
+}
+
+std::uint64_t NowMs() {
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const auto ticks = std::uint64_t(now.QuadPart);
+    const auto perSecond = std::uint64_t(frequency);
+    return ticks / perSecond * 1000 + ticks % perSecond * 1000 / perSecond;
+}
+
+// The frame stays in the layer's memory; Present copies its dirty part.
+std::uint32_t* FrameMemory(int, int, int&) { return nullptr; }
+
+void Present(const Surface& frame, const Rect& dirty) {
+    if (window == nullptr) return;
+    const Rect r = Intersect(dirty, {0, 0, frame.width, frame.height});
+    if (r.Empty()) return;
+    // The rows of the dirty part as a top-down DIB of their own, so its first
+    // row is the source's row 0 whichever way the system counts rows.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = frame.Stride();
+    info.bmiHeader.biHeight = -r.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB in memory is the DIB's B, G, R, 0
+    info.bmiHeader.biCompression = BI_RGB;
+    const std::uint32_t* rows = frame.Row(r.top);
+    HDC dc = GetDC(window);
+    if (dc == nullptr) return;
+    SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.Width()), DWORD(r.Height()), r.left, 0, 0,
+                      UINT(r.Height()), rows, &info, DIB_RGB_COLORS);
+    ReleaseDC(window, dc);
+}
+
+Point ClientOrigin() {
+    POINT p{0, 0};
+    if (window != nullptr) ClientToScreen(window, &p);
+    return {int(p.x), int(p.y)};
+}
+
+}  // namespace plat::backend

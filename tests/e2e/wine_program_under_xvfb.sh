@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The Windows build under Wine and Xvfb. The first frame shows the Demo scene
+# (listener and source markers, panel background), a click on "Open" loads that
+# scene, and a close by WM_DELETE_WINDOW ends the program with exit code 0
+# within a second.
+#   with-audio: Wine's ALSA output goes into ALSA's file plugin (an .asoundrc in
+#               a temporary HOME) and the capture after the click holds the
+#               scene's 440 Hz tone alone.
+#   no-audio:   ALSA has no device at all; the canvas keeps the program's
+#               "Initializing audio..." notice and the rest works as before.
+# Usage: wine_program_under_xvfb.sh path/to/ondrel.exe with-audio|no-audio
+# WINE names the loader. The case makes a prefix of its own inside its X server:
+# Wine's desktop process belongs to the prefix and stays on the display it was
+# started with.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+require_tools xvfb-run xdotool import convert python3 c++
+[[ -n "${WINE:-}" ]] || { echo "skipped: no Wine loader named"; exit 77; }
+run_inside_xvfb "$@"
+
+exe=$1
+mode=$2
+make_work_dir
+export WINEPREFIX="$work/prefix"
+prefix_script=$here/../../cmake/wine_prefix.sh
+trap 'bash "$prefix_script" remove; end_of_script' EXIT
+bash "$prefix_script" make
+
+# The close request comes from outside as a window manager's would.
+c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
+
+mkdir "$work/home"
+if [[ $mode == with-audio ]]; then
+    printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
+        "$work/audio.raw" >"$work/home/.asoundrc"
+else
+    # A configuration with no default device: opening the wave device fails.
+    printf 'pcm.!default { type hw; card 99 }\n' >"$work/home/.asoundrc"
+fi
+
+HOME="$work/home" WINEDEBUG=-all "$WINE" "$exe" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+wid=$(wait_for_window) || { cat "$work/stderr"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The prefix lets Wine draw the frame itself (there is no window manager), so
+# the X window is the outer window: the client area lies inside its border and
+# caption, and its size is what AdjustWindowRectEx asked for.
+border=$(( (WIDTH - 1280) / 2 ))
+caption=$(( HEIGHT - 860 - 2 * border ))
+echo "window $wid at ($X, $Y), ${WIDTH} x ${HEIGHT}: border $border, caption $caption"
+if (( border < 0 || border > 16 || caption < 0 || caption > 60 )); then
+    echo "the client area is not 1280 x 860"
+    exit 1
+fi
+cx=$(( X + border ))
+cy=$(( Y + border + caption ))
+
+fail=0
+sleep 1
+import -window root "$work/demo.png"
+expect_pixel "Demo listener marker" "95,245,174" $(marker_point $cx $cy 144 58) "$work/demo.png"
+expect_pixel "Demo source marker" "255,212,92" $(marker_point $cx $cy 38 58) "$work/demo.png"
+expect_pixel "Demo second source marker" "255,212,92" $(marker_point $cx $cy 128 38) "$work/demo.png"
+expect_pixel "panel background" "16,22,36" $((cx + 130)) $((cy + 335)) "$work/demo.png"
+
+# The canvas notice: "Initializing audio..." at the canvas's top-left corner
+# while there is no device, counted as pixels of its orange (anti-aliased text
+# has few of the exact colour); nothing of it once audio runs.
+notice_pixels() {
+    convert "$1" -crop "160x20+$((cx + 276))+$((cy + 28))" -depth 8 txt:- |
+        sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
+        awk '$1 >= 180 && $1 > $2 + 40 && $2 > $3 + 30 { n++ } END { print n + 0 }'
+}
+
+# The "Open" button: 56 x 26 at (14, 556). The pointer arrives before the press,
+# as a person's would.
+xdotool mousemove "$((cx + 42))" "$((cy + 569))"
+sleep 0.2
+xdotool click 1
+sleep 0.5
+import -window root "$work/open.png"
+expect_pixel "Open listener marker" "95,245,174" $(marker_point $cx $cy 96 58)
+expect_pixel "Open source marker" "255,212,92" $(marker_point $cx $cy 48 58)
+notice=$(notice_pixels "$work/open.png")
+echo "pixels in the notice's colour: $notice"
+
+if [[ $mode == with-audio ]]; then
+    (( notice == 0 )) || { echo "the audio notice is still shown"; fail=1; }
+    # Two seconds of the Open scene, then the last second of the capture.
+    sleep 2
+    expect_440_hz_alone "$work/audio.raw"
+else
+    (( notice > 20 )) || { echo "the no-device notice is not shown"; fail=1; }
+fi
+
+close_and_expect_clean_exit "$work/close_window" "$wid"
+[[ ! -s "$work/stdout" ]] || { echo "the program printed:"; cat "$work/stdout"; fail=1; }
+if [[ -n "${ONDREL_SCREENSHOT_DIR:-}" ]]; then
+    cp "$work/demo.png" "$ONDREL_SCREENSHOT_DIR/wine-$mode-demo.png"
+    cp "$work/open.png" "$ONDREL_SCREENSHOT_DIR/wine-$mode-open.png"
+fi
+exit $fail
