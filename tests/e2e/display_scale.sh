@@ -27,18 +27,14 @@ import -window root "$work/shot.png"
 [[ -n "${ONDREL_SCREENSHOT_DIR:-}" ]] && cp "$work/shot.png" "$ONDREL_SCREENSHOT_DIR/display_scale_200.png"
 # The panel's divider, a one-pixel line at logical x 247, is device columns 494
 # and 495; the status bar's top line at logical y 824 is device rows 1648, 1649.
-expect_pixel() {
-    local got
-    got=$(pixel_at "$work/shot.png" $((X + $1)) $((Y + $2)))
-    [[ "$got" == "$3" ]] || { echo "pixel ($1, $2): $got, expected $3 ($4)"; fail=1; }
-}
-expect_pixel 494 400 "52,68,96" "divider"
-expect_pixel 495 400 "52,68,96" "divider"
-expect_pixel 493 400 "16,22,36" "panel"
-expect_pixel 496 400 "12,16,28" "window background"
-expect_pixel 100 1648 "48,62,88" "status bar's top line"
-expect_pixel 100 1649 "48,62,88" "status bar's top line"
-expect_pixel 100 1650 "10,14,24" "status bar"
+shot=$work/shot.png
+expect_pixel "divider" "52,68,96" $((X + 494)) $((Y + 400)) "$shot"
+expect_pixel "divider" "52,68,96" $((X + 495)) $((Y + 400)) "$shot"
+expect_pixel "panel" "16,22,36" $((X + 493)) $((Y + 400)) "$shot"
+expect_pixel "window background" "12,16,28" $((X + 496)) $((Y + 400)) "$shot"
+expect_pixel "status bar's top line" "48,62,88" $((X + 100)) $((Y + 1648)) "$shot"
+expect_pixel "status bar's top line" "48,62,88" $((X + 100)) $((Y + 1649)) "$shot"
+expect_pixel "status bar" "10,14,24" $((X + 100)) $((Y + 1650)) "$shot"
 
 xdotool windowsize "$wid" 300 200
 sleep 0.8
@@ -46,10 +42,5 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "sized to 300 x 200: ${WIDTH} x ${HEIGHT}"
 [[ $WIDTH -eq 1600 && $HEIGHT -eq 1380 ]] || { echo "expected the minimum, 1600 x 1380"; fail=1; }
 
-"$close_window" "$wid"
-wait_until_ended "$pid" || { echo "still running after the close"; exit 1; }
-rc=0
-wait "$pid" || rc=$?
-pid=""
-[[ $rc -eq 0 ]] || { echo "exit code $rc after the close"; fail=1; }
+close_and_expect_clean_exit "$close_window" "$wid"
 exit $fail
