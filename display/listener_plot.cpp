@@ -27,8 +27,9 @@ constexpr int kBarWidth = 7;
 static_assert(kRightBarX + kBarWidth + 1 == kListenerPlotLeft + kListenerPlotWidth - 1,
               "the level bars end one pixel inside the frame");
 
-// The device the audio thread plays on could not be opened.
-bool AudioDeviceAbsent() { return !audioReady.load(); }
+// The audio thread has no device to play on: none could be opened, or the one
+// it had went away (it keeps trying).
+bool AudioDeviceAbsent() { return audioDeviceState.load() == AudioDeviceState::NoDevice; }
 
 // Rows of the inner area [top, bottom) for sample values; full scale reaches
 // one pixel short of the frame.
@@ -75,6 +76,8 @@ void DrawLevelBar(plat::Surface& s, const Scale& k, int x, int level, plat::Colo
 void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring) {
     LevelSummary fresh[kListenerTraceColumns];
     const int n = ReadLevelSummaries(ring, trace.nextLevel, fresh, kListenerTraceColumns);
+    // Without a device nothing plays; a device that comes back starts a new trace.
+    if (AudioDeviceAbsent()) trace.filled = 0;
     if (n == 0) return;
     auto& c = trace.columns;
     std::move(c.begin() + n, c.end(), c.begin());

@@ -4,8 +4,9 @@
 // the real audio thread (faults, frames taken at uneven rates), and after every
 // step checks what must hold between two messages.
 //
-// Step codes are appended, never renumbered: an input whose step bytes are
-// below the count it was made with keeps its meaning.
+// Step codes, keys and buttons are appended to their tables, never renumbered:
+// an input whose choices are below the counts it was made with keeps its
+// meaning.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/canvas_mouse.h"
+#include "app/field_keys.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "audio/mixer.h"
@@ -139,7 +141,8 @@ constexpr int kKeys[] = {'W', 'A', 'S', 'D', 'W', 'A', 'S', 'D',
                          plat::key::Enter, plat::key::Escape, plat::key::Space, plat::key::Tab,
                          plat::key::Home, plat::key::End, plat::key::PageUp, plat::key::PageDown,
                          plat::key::F4, plat::key::Alt, plat::key::Shift, plat::key::Control,
-                         'K', '1', plat::key::Backspace, plat::key::Delete};
+                         'K', '1', plat::key::Backspace, plat::key::Delete,
+                         kPauseKey, kStepKey, kSilenceKey};
 constexpr int kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
 plat::Window Slider(int which) {
@@ -151,7 +154,8 @@ plat::Window Slider(int which) {
 }
 
 constexpr int kSceneButtons[] = {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR,
-                                 IDC_SCENE_DEMO, IDC_MUTE};
+                                 IDC_SCENE_DEMO, IDC_MUTE, IDC_PAUSE, IDC_STEP, IDC_SILENCE};
+constexpr int kSceneButtonCount = sizeof(kSceneButtons) / sizeof(kSceneButtons[0]);
 
 void ClickControl(int id) {
     plat::Window w = plat::GetDlgItem(mainWindow, id);
@@ -240,7 +244,7 @@ bool Step(Bytes& in, int step, int& op) {
             if (which >= 2) plat::TrackbarSetPos(Slider(in.Byte()), value % 121 - 10);
             break;
         }
-        case 10: ClickControl(kSceneButtons[in.Below(6)]); break;
+        case 10: ClickControl(kSceneButtons[in.Below(kSceneButtonCount)]); break;
         case 11: {
             const int kind = in.Below(4);
             const int w = kind == 0 ? 0 : in.Word() % 1600;

@@ -22,10 +22,13 @@ TAKE, OPEN_FAILS, STALL, REFUSE_WRITES, DEVICE_GONE, STALL_WHILE_REFILLING = 0, 
 CANVAS, PANEL, STATUS, ANYWHERE = 0, 1, 2, 3
 # Tools as the tool list's value (value % 7 - 1 is the index).
 RECTANGLE, FREEHAND, ERASER, SOURCE, LISTENER = 1, 2, 3, 4, 5
-# Scene buttons by index: Clear, Open, Room, Corridor, Demo, Mute.
-CLEAR, OPEN, ROOM, CORRIDOR, DEMO, MUTE = range(6)
-# Keys by index in the fuzzer's key table: W A S D, then the rest.
+# Buttons by index: Clear, Open, Room, Corridor, Demo, Mute, Pause, Step, Silence.
+CLEAR, OPEN, ROOM, CORRIDOR, DEMO, MUTE, PAUSE, STEP, SILENCE = range(9)
+BUTTONS = 9
+# Keys by index in the fuzzer's key table: W A S D, then the rest, F5 F6 F7
+# (pause, step, silence) last.
 W, A, S, D = 0, 1, 2, 3
+KEYS = 31
 
 
 def word(v):
@@ -99,13 +102,13 @@ class Session:
         elif choice == 3: self.menu()
         elif choice == 4: self.key_hold(r.randrange(4), r.randrange(1, 4))
         elif choice == 5: self.slider(r.randrange(7), r.randrange(121))
-        elif choice == 6: self.step(BUTTON, r.randrange(6))
+        elif choice == 6: self.step(BUTTON, r.randrange(BUTTONS))
         elif choice == 7: self.step(RESIZE, r.randrange(1, 4), word(r.randrange(1600)),
                                     word(r.randrange(1100)))
         elif choice == 8: self.play(r.randrange(1, 8))
         elif choice == 9: self.take(*[r.randrange(11) for _ in range(r.randrange(1, 5))])
         elif choice == 10: self.fault(r.choice([STALL, REFUSE_WRITES, DEVICE_GONE, OPEN_FAILS]))
-        elif choice == 11: self.step(KEY_TAP, r.randrange(28))
+        elif choice == 11: self.step(KEY_TAP, r.randrange(KEYS))
         elif choice == 12:
             kind = r.randrange(4)  # wheel, character, pointer leaves, focus lost
             self.step(MISC, kind, self.canvas_point(), [r.randrange(256)] if kind < 2 else [])

@@ -15,7 +15,10 @@ cmake --build --preset fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
-build/fuzz/fuzz/input_fuzzer -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 -timeout=120 \
+# The program keeps its objects for the whole process, so most inputs end with
+# more allocations than frees, and the per-input leak check would run each of
+# them twice; leaks are still reported when the fuzzer ends.
+build/fuzz/fuzz/input_fuzzer -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 -timeout=120 -detect_leaks=0 \
     -artifact_prefix="$work/" "$work/corpus" fuzz/corpus 2>"$work/log" || {
     tail -n 60 "$work/log" >&2
     for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
