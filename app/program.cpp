@@ -33,9 +33,11 @@ bool StopProgram() {
 
 void EndProcess(bool audioStopped) {
     if (!audioStopped) {
-        // There is no data to lose: what was written is flushed, and nothing
-        // the hung audio thread may still touch is destroyed.
-        std::fflush(nullptr);
+        // There is no data to lose: the program's own output is flushed (not
+        // every stream: the hung device may hold one of them), and nothing the
+        // hung audio thread may still touch is destroyed.
+        std::fflush(stdout);
+        std::fflush(stderr);
         std::_Exit(0);
     }
     std::exit(0);

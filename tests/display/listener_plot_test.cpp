@@ -116,14 +116,26 @@ TEST_F(ListenerPlotTest, MutedShowsItsFlatLineAndSaysSoWhileNoDeviceReplacesTheT
     EXPECT_GT(mutedText->Width(), 30);
 
     muted = false;
-    audioReady = false;
-    Draw(TraceOf(2, 30000, 30000));
+    const ListenerTrace loud = TraceOf(2, 30000, 30000);
+    audioDeviceState = AudioDeviceState::NoDevice;
+    Draw(loud);
     const auto notice = TextBounds(surface, colours::kPlotNotice, Px(colours::kPlotBackground), kBox);
     ASSERT_TRUE(notice);
     EXPECT_GT(notice->Width(), 2 * mutedText->Width());  // "No audio device", not "MUTED"
     for (plat::Colour c : {colours::kTraceLeft, colours::kTraceRight, colours::kTraceBoth,
                            colours::kPlotCentreLine})
         EXPECT_EQ(CountPixels(surface, kBox, c), 0);
+
+    // While the device is missing the history is dropped, so one that comes
+    // back starts a fresh trace rather than joining the old one.
+    ListenerTrace trace = loud;
+    LevelRing empty;
+    UpdateListenerTrace(trace, empty);
+    EXPECT_EQ(trace.filled, 0);
+    audioDeviceState = AudioDeviceState::Opening;  // trying again: an empty box
+    Draw(trace);
+    EXPECT_FALSE(TextBounds(surface, colours::kPlotNotice, Px(colours::kPlotBackground), kBox));
+    EXPECT_EQ(CountPixels(surface, kTraceArea, colours::kTraceLeft), 0);
 }
 
 TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
