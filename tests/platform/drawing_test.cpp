@@ -372,5 +372,37 @@ TEST(Drawing, CopySurfaceIsClippedToTheDestination) {
     });
 }
 
+TEST(Drawing, FillExceptHolesAndClipPartsLeaveWhatTheyExclude) {
+    RunCases({
+        {"a hole inside", 6, 4,
+         [](Surface& s) {
+             const Rect holes[] = {{2, 1, 4, 3}};
+             FillRectExcept(s, {1, 0, 5, 4}, kInk, holes);
+         },
+         Rows({".####.", ".#..#.", ".#..#.", ".####."})},
+        {"holes over the corner and past the edge", 5, 3,
+         [](Surface& s) {
+             const Rect holes[] = {{-1, -1, 2, 2}, {4, 0, 9, 9}, {}};
+             FillRectExcept(s, {0, 0, 5, 3}, kInk, holes);
+         },
+         Rows({"..##.", "..##.", "####."})},
+        {"a hole covering all", 3, 2,
+         [](Surface& s) {
+             const Rect holes[] = {{0, 0, 3, 2}};
+             FillRectExcept(s, {0, 0, 3, 2}, kInk, holes);
+         },
+         Rows({"...", "..."})},
+        {"two clip parts", 7, 3,
+         [](Surface& s) {
+             s.parts.count = 2;
+             s.parts.rects[0] = {0, 0, 2, 2};
+             s.parts.rects[1] = {5, 1, 7, 3};
+             FillRect(s, {1, 0, 7, 3}, kInk);
+             DrawLine(s, {0, 2}, {7, 2}, Rgb(0, 0, 0));
+         },
+         Rows({".#.....", ".#...##", ".....oo"})},
+    });
+}
+
 }  // namespace
 }  // namespace plat
