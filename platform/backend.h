@@ -102,6 +102,12 @@ int MsToNextTimer();
 
 bool QuitPosted();
 
+// Delivers the messages that are ready now (input already pushed, posted
+// messages, due timers, a pending paint) as the loop would, without asking the
+// backend for more: for a system that runs a loop of its own for a while (the
+// user moving or sizing the window), so that timers and paints go on meanwhile.
+void DeliverReadyMessages();
+
 // Forgets every window, class, timer, queued message, key state and the quit
 // state, without sending any message (test isolation).
 void ResetLayer();

@@ -848,6 +848,17 @@ int MsToNextTimer() {
 
 bool QuitPosted() { return g.quit; }
 
+void DeliverReadyMessages() {
+    // Bounded, as a window that invalidates itself in every paint would never
+    // let it return; what is left goes out at the next call or the next loop.
+    constexpr int kMaxMessages = 256;
+    Message m;
+    for (int i = 0; i < kMaxMessages && !g.quit && TakeReady(m); ++i) {
+        TranslateMessage(m);
+        DispatchMessage(m);
+    }
+}
+
 void ResetLayer() {
     g.frame.Resize(0, 0);
     if (g.top != nullptr) backend::CloseTopLevel();
