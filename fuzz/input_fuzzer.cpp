@@ -284,7 +284,7 @@ bool Step(Bytes& in, int step, int& op) {
 void StartFuzzedProgram(Bytes& in) {
     headless::Reset();
     PrepareDevice(in);
-    if (!StartProgram(AudioThread::Start)) {
+    if (!StartProgram()) {
         std::fprintf(stderr, "the main window did not open\n");
         std::abort();
     }
