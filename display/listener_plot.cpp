@@ -51,16 +51,40 @@ struct Span {
 
 Span SpanOf(const Scale& k, std::int16_t lo, std::int16_t hi) { return {k.Row(hi), k.Row(lo)}; }
 
-void FillColumn(plat::Surface& s, int x, int from, int to, plat::Colour c) {
-    if (to >= from) plat::FillRect(s, {x, from, x + 1, to + 1}, c);
-}
+// Which traces cover a pixel: bit 0 the left, bit 1 the right.
+constexpr plat::Colour kCoverColours[4] = {0, colours::kTraceLeft, colours::kTraceRight,
+                                           colours::kTraceBoth};
 
-void DrawColumn(plat::Surface& s, const Scale& k, int x, const LevelSummary& v) {
-    const Span l = SpanOf(k, v.minLeft, v.maxLeft);
-    const Span r = SpanOf(k, v.minRight, v.maxRight);
-    FillColumn(s, x, l.from, l.to, colours::kTraceLeft);
-    FillColumn(s, x, r.from, r.to, colours::kTraceRight);
-    FillColumn(s, x, std::max(l.from, r.from), std::min(l.to, r.to), colours::kTraceBoth);
+// Both traces, drawn row by row as runs of one colour: a column at a time
+// would touch a new line of memory at every pixel.
+void DrawTraces(plat::Surface& s, const Scale& k, const ListenerTrace& trace) {
+    Span left[kListenerTraceColumns], right[kListenerTraceColumns];
+    const int first = kListenerTraceColumns - trace.filled;
+    int top = k.bottom, bottom = k.top - 1;
+    for (int c = first; c < kListenerTraceColumns; ++c) {
+        const LevelSummary& v = trace.columns[std::size_t(c)];
+        left[c] = SpanOf(k, v.minLeft, v.maxLeft);
+        right[c] = SpanOf(k, v.minRight, v.maxRight);
+        top = std::min({top, left[c].from, right[c].from});
+        bottom = std::max({bottom, left[c].to, right[c].to});
+    }
+    const auto cover = [&](int c, int y) {
+        return int(y >= left[c].from && y <= left[c].to) |
+               int(y >= right[c].from && y <= right[c].to) << 1;
+    };
+    for (int y = top; y <= bottom; ++y) {
+        int runStart = first;
+        int runCover = cover(first, y);
+        for (int c = first + 1; c <= kListenerTraceColumns; ++c) {
+            const int here = c < kListenerTraceColumns ? cover(c, y) : -1;
+            if (here == runCover) continue;
+            if (runCover > 0)
+                plat::FillRect(s, {kTraceLeftX + runStart, y, kTraceLeftX + c, y + 1},
+                               kCoverColours[runCover]);
+            runStart = c;
+            runCover = here;
+        }
+    }
 }
 
 int Magnitude(std::int16_t lo, std::int16_t hi) { return std::max(std::abs(int(lo)), std::abs(int(hi))); }
@@ -103,12 +127,6 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
     if (box.Empty() || plat::Intersect(ListenerPlotArea(client), s.clip).Empty()) return;
     plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, kListenerHeadingTop},
                    colours::kHeading, std::wstring_view(L"Listener"));
-    // The legend sits over the two level bars. Like the heading it never
-    // changes, since the tick repaints only the box.
-    plat::DrawText(s, controlPanel.smallFont, {kLeftBarX, kListenerHeadingTop + 1},
-                   colours::kTraceLeft, std::wstring_view(L"L"));
-    plat::DrawText(s, controlPanel.smallFont, {kRightBarX, kListenerHeadingTop + 1},
-                   colours::kTraceRight, std::wstring_view(L"R"));
     plat::FillRect(s, box, colours::kPlotBackground);
     plat::DrawRectOutline(s, box, colours::kPlotFrame);
     if (AudioDeviceAbsent()) {
@@ -116,13 +134,17 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
                        colours::kPlotNotice, std::wstring_view(L"No audio device"));
         return;
     }
+    // The legend sits over the two level bars.
+    plat::DrawText(s, controlPanel.smallFont, {kLeftBarX, kListenerHeadingTop + 1},
+                   colours::kTraceLeft, std::wstring_view(L"L"));
+    plat::DrawText(s, controlPanel.smallFont, {kRightBarX, kListenerHeadingTop + 1},
+                   colours::kTraceRight, std::wstring_view(L"R"));
 
     const Scale k = ScaleFor(box);
     plat::DrawLine(s, {kTraceLeftX, k.centre}, {kSeparatorX, k.centre}, colours::kPlotCentreLine);
     plat::DrawLine(s, {kSeparatorX, k.top}, {kSeparatorX, k.bottom}, colours::kPlotFrame);
+    if (trace.filled > 0) DrawTraces(s, k, trace);
     const int first = kListenerTraceColumns - trace.filled;
-    for (int c = first; c < kListenerTraceColumns; ++c)
-        DrawColumn(s, k, kTraceLeftX + c, trace.columns[std::size_t(c)]);
 
     int left = 0, right = 0;
     for (int c = std::max(first, kListenerTraceColumns - kLevelColumns); c < kListenerTraceColumns; ++c) {

@@ -94,16 +94,17 @@ expect_pixel() {
 }
 
 # The last second of a raw 48 kHz stereo capture ($1) holds the 440 Hz tone of
-# the Open scene alone; sets fail=1 when it does not.
+# the Open scene alone: at least a share $2 (0.5 unless given) of the signal,
+# and ten times the other scenes' tones; sets fail=1 when it does not.
 expect_440_hz_alone() {
-    local levels
+    local levels least=${2:-0.5}
     levels=$(python3 "$(dirname "${BASH_SOURCE[0]}")/tone_level.py" "$1" 1.0 440 330 660) || {
         fail=1
         return
     }
     echo "$levels"
-    if ! awk '$1 == 440 { a = $2 } $1 == 330 { b = $2 } $1 == 660 { c = $2 }
-              END { exit !(a > 0.5 && a > 10 * b && a > 10 * c) }' <<<"$levels"; then
+    if ! awk -v least="$least" '$1 == 440 { a = $2 } $1 == 330 { b = $2 } $1 == 660 { c = $2 }
+              END { exit !(a > least && a > 10 * b && a > 10 * c) }' <<<"$levels"; then
         echo "the capture does not hold the 440 Hz tone alone"
         fail=1
     fi
