@@ -8,13 +8,13 @@
 #include "engine/program_state.h"
 #include "platform/window.h"
 
-bool StartProgram(AudioThread audio) {
+bool StartProgram() {
     ResetProgramState();
     const plat::Window window = CreateOndrelMainWindow();
     if (window == nullptr) return false;
     plat::ShowWindow(window, true);
     plat::UpdateWindow(window);
-    if (audio == AudioThread::Start) StartAudioThread();
+    StartAudioThread();
     return true;
 }
 

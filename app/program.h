@@ -4,11 +4,8 @@
 // and the fuzzer all go through these.
 #pragma once
 
-enum class AudioThread { Start, None };
-
 // False when the main window cannot be opened; nothing is left running then.
-// With AudioThread::None the caller mixes the blocks itself.
-bool StartProgram(AudioThread audio = AudioThread::Start);
+bool StartProgram();
 
 // Delivers messages until the main window has been destroyed and the quit
 // message arrives.

@@ -35,8 +35,10 @@ struct Faults {
 };
 Faults faults;
 
-// Where the audio thread was when it last answered the device.
-enum class ThreadState { Idle, Blocked, Ended };
+// Where the audio thread was when it last answered the device: between two
+// poll passes, waiting for a device it cannot open, blocked in a stalled call,
+// or ended.
+enum class ThreadState { Idle, NoDevice, Blocked, Ended };
 ThreadState threadState = ThreadState::Ended;
 
 // What the device played in the last step, for the trace: two runs of one
@@ -61,9 +63,16 @@ bool WaitUntil(Pred done) {
     return true;
 }
 
-// Waits until the audio thread has answered what the device just did: a pass
-// over the buffers begun after it has ended, or the thread waits in a stalled
-// call, or it has returned.
+// Whether the audio thread, waiting for a device, would open one now: nothing
+// keeps the default device from opening. Its retry then comes within the
+// retry interval and primes the device from the snapshot of that moment, so
+// the input waits for it.
+bool ReopenDue() { return !faults.absent && !faults.openFails && !faults.stalled; }
+
+// Waits until the audio thread has answered what the device just did, and
+// is where nothing the input does next can race with it: after a poll pass
+// begun after the action; waiting for a device that cannot be opened; blocked
+// in a stalled call; or ended.
 void AwaitAnswer(int step) {
     // Calls blocked in a stall that was just lifted still count as blocked
     // until they have woken.
@@ -72,10 +81,25 @@ void AwaitAnswer(int step) {
     const std::uint64_t from = audioStreamPasses.load();
     ThreadState state = ThreadState::Idle;
     const bool answered = WaitUntil([&] {
-        if (audioStreamEnded.load()) state = ThreadState::Ended;
-        else if (va::BlockedCalls() > 0) state = ThreadState::Blocked;
-        else if (audioStreamPasses.load() >= from + 2) state = ThreadState::Idle;
-        else return false;
+        if (audioStreamEnded.load()) {
+            state = ThreadState::Ended;
+        } else if (va::BlockedCalls() > 0) {
+            state = ThreadState::Blocked;
+        } else {
+            switch (audioDeviceState.load()) {
+                case AudioDeviceState::Opening: return false;
+                case AudioDeviceState::NoDevice:
+                    if (ReopenDue()) return false;
+                    state = ThreadState::NoDevice;
+                    break;
+                case AudioDeviceState::Playing:
+                    // A lost device is noticed at the next pass, and then
+                    // closed: that is not an answer yet.
+                    if (faults.absent || audioStreamPasses.load() < from + 2) return false;
+                    state = ThreadState::Idle;
+                    break;
+            }
+        }
         return true;
     });
     if (!answered) Violation("the audio thread did not answer the device", step);
@@ -115,13 +139,7 @@ void PrepareDevice(Bytes& in) {
     ApplyFaults();
 }
 
-void AwaitAudioStart(int step) {
-    const bool started = WaitUntil([] {
-        return audioReady.load() || audioStreamEnded.load() || va::BlockedCalls() > 0;
-    });
-    if (!started) Violation("the audio thread neither started nor failed", step);
-    AwaitAnswer(step);
-}
+void AwaitAudioStart(int step) { AwaitAnswer(step); }
 
 void DeviceStep(Bytes& in, int step) {
     switch (in.Below(7)) {
@@ -159,8 +177,9 @@ void PlayAlong(std::uint64_t ms, int step) {
         TakeAndAwait(std::min(left, kChunk), step);
 }
 
-void PrepareClose() {
-    // Joining a thread blocked in a stalled device would wait for good.
+void PrepareTeardown() {
+    // Spares the half second a close waits for a thread blocked in a stalled
+    // call; the input's own closes go through that wait.
     if (!faults.stalled) return;
     faults.stalled = false;
     ApplyFaults();
@@ -168,6 +187,8 @@ void PrepareClose() {
 }
 
 void ReleaseDevice() {
+    // A thread that a close left blocked in a stalled call ends once the
+    // stall is lifted; the next input must not start beside it.
     faults.stalled = false;
     ApplyFaults();
     if (!WaitUntil([] { return audioStreamEnded.load(); }))
@@ -196,10 +217,11 @@ void CheckAudio(int step) {
 
 void TraceDevice() {
     std::fprintf(stderr,
-                 " | audio: faults open=%d stall=%d refuse=%d absent=%d thread=%d ready=%d "
+                 " | audio: faults open=%d stall=%d refuse=%d absent=%d thread=%d state=%d ready=%d "
                  "device=%d queued=%d underruns=%llu peak=%.4f played=%zu/%016llx",
                  faults.openFails, faults.stalled, faults.writesRefused, faults.absent,
-                 static_cast<int>(threadState), audioReady.load(), va::IsOpen(),
+                 static_cast<int>(threadState), static_cast<int>(audioDeviceState.load()),
+                 audioReady.load(), va::IsOpen(),
                  va::QueuedBuffers(), static_cast<unsigned long long>(va::Underruns()),
                  peakLevel.load(), playedSamples, static_cast<unsigned long long>(playedHash));
 }

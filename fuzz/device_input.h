@@ -3,11 +3,14 @@
 // size, and the checks on what the thread mixed.
 //
 // Reproducible despite a second thread: the device plays only when the input
-// takes frames, and after every such action the fuzzer waits until the audio
-// thread has answered it (a whole poll pass begun after it, or the thread
-// blocked in a stalled call, or ended) before the next input is handled. Every
-// block is therefore mixed from the same snapshot, in the same order, whatever
-// the thread's timing; only the wall-clock moments differ.
+// takes frames, and after every device action the fuzzer waits until the audio
+// thread has answered it (a whole poll pass begun after it; a lost device
+// closed; a device that can be opened again reopened and primed, which the
+// thread tries once a second; the thread blocked in a stalled call, or ended)
+// before the next input is handled. Every block is therefore mixed from the
+// same snapshot, in the same order, and the device state the window shows
+// changes at the same step, whatever the thread's timing; only the wall-clock
+// moments differ.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,7 @@
 void PrepareDevice(Bytes& in);
 
 // After the program has started its audio thread: waits until the thread has
-// primed the device, failed to open it, or is blocked in a stalled call.
+// primed the device, found none it can open, or is blocked in a stalled call.
 void AwaitAudioStart(int step);
 
 // One device action decoded from the input: a fault switched, or frames taken.
@@ -29,11 +32,12 @@ void DeviceStep(Bytes& in, int step);
 // would while the timer ticks.
 void PlayAlong(std::uint64_t ms, int step);
 
-// Before a close: a stall is lifted when the close path cannot leave a thread
-// blocked in the device behind.
-void PrepareClose();
+// Before the fuzzer closes the program at the end of an input: a stall is
+// lifted, so that the close need not wait for the audio thread.
+void PrepareTeardown();
 
-// After the program has ended: no audio thread is left in the device.
+// After the program has ended: a thread left blocked in a stalled device is
+// let go and has ended.
 void ReleaseDevice();
 
 // What must hold between two inputs: mixed and played samples within the

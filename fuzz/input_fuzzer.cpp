@@ -187,10 +187,7 @@ void ScheduleMenuAnswer(Bytes& in, plat::Point clicked) {
                 headless::KeyTap(plat::key::Enter);
                 headless::KeyUp(heldKey);
                 break;
-            default:  // the window closed under the menu
-                PrepareClose();
-                headless::Close();
-                break;
+            default: headless::Close(); break;  // the window closed under the menu
         }
     });
     // Whatever the answer did, the menu is gone by this time.
@@ -266,7 +263,6 @@ bool Step(Bytes& in, int step, int& op) {
         }
         case 15:
             if (in.Below(8) == 0) {
-                PrepareClose();
                 headless::Close();
                 headless::RunPending();
                 return false;
@@ -288,7 +284,7 @@ bool Step(Bytes& in, int step, int& op) {
 void StartFuzzedProgram(Bytes& in) {
     headless::Reset();
     PrepareDevice(in);
-    if (!StartProgram(AudioThread::Start)) {
+    if (!StartProgram()) {
         std::fprintf(stderr, "the main window did not open\n");
         std::abort();
     }
@@ -333,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckInvariants(step);
         if (trace) Trace(step, op);
     }
-    PrepareClose();
+    PrepareTeardown();
     StopProgram();
     headless::RunPending();
     ReleaseDevice();

@@ -93,9 +93,11 @@ class Session:
         self.play(ticks)
         self.step(KEY_UP, key)
 
-    def random_step(self):
+    def random_step(self, device_faults=True):
         r = self.rng
         choice = r.randrange(14)
+        while choice == 10 and not device_faults:
+            choice = r.randrange(14)
         if choice == 0: self.tool(r.choice([RECTANGLE, FREEHAND, ERASER, SOURCE, LISTENER]))
         elif choice == 1: self.click_canvas()
         elif choice == 2: self.drag()
@@ -192,12 +194,50 @@ def walls_and_resizes(rng):
     return s.out
 
 
+def hung_device_close(rng):
+    """A session whose device hangs while buffers come back, then the window is
+    closed: the close may wait only a short while for the audio thread."""
+    s = Session(rng)
+    for _ in range(100):
+        s.random_step(device_faults=False)
+    s.play(3)
+    s.stall_while_refilling(7)
+    s.random_step()
+    s.play(2)
+    s.step(TICK_OR_CLOSE, 0)  # close
+    return s.out
+
+
+def device_lost_and_back(rng):
+    """The device goes away and comes back many times while sources play and
+    the listener walks; sometimes it may not be opened again at once. (Each
+    return waits for the thread's retry, up to a second.)"""
+    s = Session(rng)
+    s.tool(SOURCE)
+    for _ in range(8):
+        s.click_canvas()
+        s.play(2)
+        s.fault(DEVICE_GONE)
+        s.play(1)
+        if rng.randrange(3) == 0:
+            s.fault(OPEN_FAILS)
+            s.fault(DEVICE_GONE)  # back, but it cannot be opened yet
+            s.play(1)
+            s.fault(OPEN_FAILS)
+        else:
+            s.fault(DEVICE_GONE)  # back
+        s.key_hold(rng.randrange(4), 2)
+    return s.out
+
+
 SEEDS = {
     "long_session": long_session,
     "device_faults": device_faults,
     "many_sources": many_sources,
     "start_without_device": start_without_device,
     "walls_and_resizes": walls_and_resizes,
+    "hung_device_close": hung_device_close,
+    "device_lost_and_back": device_lost_and_back,
 }
 
 

@@ -20,8 +20,13 @@ namespace plat::backend {
 // opened, and also when the screen cannot show the frame's colours (a palette,
 // or fewer than 15 bits per pixel): the program must not run with a window it
 // cannot draw in.
+//
+// Sizes, points and the frame crossing this seam are in device pixels. The
+// window is drawn at the display's scale, which OpenTopLevel sets in scale (in
+// quarters, kScaleOne = 100 %): clientWidth and clientHeight come in logical
+// pixels and go out in device pixels, the size opened.
 bool OpenTopLevel(std::string_view className, std::string_view title, int& clientWidth,
-                  int& clientHeight, std::string& error);
+                  int& clientHeight, int& scale, std::string& error);
 // Keeps the user from sizing the top-level window's client area below width x
 // height, lowered to what fits the screen; a backend whose window system does
 // not enforce it brings a smaller window back to that size.
@@ -96,6 +101,12 @@ void PushInput(const InputEvent& e);
 int MsToNextTimer();
 
 bool QuitPosted();
+
+// Delivers the messages that are ready now (input already pushed, posted
+// messages, due timers, a pending paint) as the loop would, without asking the
+// backend for more: for a system that runs a loop of its own for a while (the
+// user moving or sizing the window), so that timers and paints go on meanwhile.
+void DeliverReadyMessages();
 
 // Forgets every window, class, timer, queued message, key state and the quit
 // state, without sending any message (test isolation).

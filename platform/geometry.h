@@ -75,4 +75,47 @@ constexpr Rect Inflate(const Rect& r, int dx, int dy) {
     return {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
 }
 
+// A display scale in quarters: 4 is 100 %, 6 is 150 %, 8 is 200 %. Callers lay
+// out and draw in logical pixels; the layer maps them to the device's.
+inline constexpr int kScaleOne = 4;
+inline constexpr int kScaleMin = 4;   // 100 %: nothing is drawn smaller than laid out
+inline constexpr int kScaleMax = 16;  // 400 %
+
+// The device pixel where logical pixel v begins: v * s rounded half up. One rule
+// for every edge, so rectangles that meet in logical pixels meet in device
+// pixels too, with neither gap nor overlap.
+constexpr int ToDevice(int v, int quarters) {
+    const long long q = (long long)v * quarters + 2;
+    return int(q >= 0 ? q / 4 : -((-q + 3) / 4));
+}
+constexpr Point ToDevice(Point p, int quarters) {
+    return {ToDevice(p.x, quarters), ToDevice(p.y, quarters)};
+}
+constexpr Rect ToDevice(const Rect& r, int quarters) {
+    return {ToDevice(r.left, quarters), ToDevice(r.top, quarters), ToDevice(r.right, quarters),
+            ToDevice(r.bottom, quarters)};
+}
+// The logical pixel that device pixel d lies in (the inverse of ToDevice).
+constexpr int ToLogical(int d, int quarters) {
+    // The largest v with ToDevice(v) <= d: v <= (4d + 1) / q, rounded down.
+    const long long n = 4LL * d + 1;
+    return int(n >= 0 ? n / quarters : -((-n + quarters - 1) / quarters));
+}
+constexpr Point ToLogical(Point p, int quarters) {
+    return {ToLogical(p.x, quarters), ToLogical(p.y, quarters)};
+}
+// A device size in logical pixels, rounded up so the logical area covers it.
+constexpr int ToLogicalSize(int d, int quarters) {
+    return d <= 0 ? 0 : int((4LL * d + quarters - 1) / quarters);
+}
+// The width of a one-pixel pen: ceil(s) device pixels.
+constexpr int PenWidth(int quarters) { return (quarters + 3) / 4; }
+// A scale as quarters, rounded to the nearest quarter and held within
+// kScaleMin..kScaleMax; anything not a positive number is 100 %.
+constexpr int ScaleQuarters(double scale) {
+    if (!(scale > 0)) return kScaleOne;
+    const int q = int(scale * 4 + 0.5);
+    return q < kScaleMin ? kScaleMin : q > kScaleMax ? kScaleMax : q;
+}
+
 }  // namespace plat

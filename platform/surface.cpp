@@ -1,6 +1,7 @@
 // The drawing operations on a 32-bit surface. Every operation works in the
-// surface's drawing coordinates (origin added) and discards what falls outside
-// the clip, which is itself limited to the surface.
+// surface's logical drawing coordinates (origin added), maps them to device
+// pixels at the surface's scale and discards what falls outside the clip, which
+// is itself limited to the surface.
 #include "platform/surface.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void Surface::Lend(std::uint32_t* memory, int w, int h, int stride) {
 }
 
 int ClipRects(const Surface& s, Rect (&out)[kMaxClipParts]) {
-    const Rect base = Intersect(s.clip, {0, 0, s.width, s.height});
+    const Rect base = Intersect(ToDevice(s.clip, s.scale), {0, 0, s.width, s.height});
     if (base.Empty()) return 0;
     if (s.parts.count == 0) {
         out[0] = base;
@@ -45,7 +46,7 @@ int ClipRects(const Surface& s, Rect (&out)[kMaxClipParts]) {
     }
     int n = 0;
     for (int i = 0; i < s.parts.count && i < kMaxClipParts; ++i) {
-        const Rect r = Intersect(base, s.parts.rects[i]);
+        const Rect r = Intersect(base, ToDevice(s.parts.rects[i], s.scale));
         if (!r.Empty()) out[n++] = r;
     }
     return n;
@@ -68,6 +69,9 @@ Rect Offset(const Rect& r, Point o) {
 
 constexpr int kStreamedColumnMinHeight = 64;
 
+// A logical rectangle of the caller's, placed: origin added, in device pixels.
+Rect Placed(const Surface& s, const Rect& r) { return ToDevice(Offset(r, s.origin), s.scale); }
+
 // Fills a rectangle already in pixel coordinates and inside the clip.
 void FillClipped(Surface& s, const Rect& r, std::uint32_t pixel) {
 #if defined(__SSE2__)
@@ -87,24 +91,36 @@ void FillClipped(Surface& s, const Rect& r, std::uint32_t pixel) {
     }
 }
 
-// Plots single pixels of a pen, counting them for the dotted pattern.
+// Plots the pixels of a pen one by one, counting them for the dotted pattern;
+// each is a block of device pixels.
 struct Pen {
     Surface& s;
     Rect clip;
     std::uint32_t pixel;
     bool dotted;
     int count = 0;
-    void Plot(int x, int y) {
+    void Plot(const Rect& block) {
         bool on = !dotted || (count % 2) == 0;
         ++count;
-        if (on && clip.Contains(x, y)) s.Row(y)[x] = pixel;
+        if (!on) return;
+        const Rect r = Intersect(block, clip);
+        if (!r.Empty()) FillClipped(s, r, pixel);
     }
 };
+
+// The device span of logical pixel v of a pen: its own device pixels along a
+// line, PenWidth of them across it.
+struct PenSpan {
+    int lo, hi;
+};
+PenSpan Along(int v, int q) { return {ToDevice(v, q), ToDevice(v + 1, q)}; }
+PenSpan Across(int v, int q) { return {ToDevice(v, q), ToDevice(v, q) + PenWidth(q)}; }
+Rect Block(PenSpan x, PenSpan y) { return {x.lo, y.lo, x.hi, y.hi}; }
 
 }  // namespace
 
 void FillRect(Surface& s, const Rect& r, Colour c) {
-    const Rect placed = Offset(r, s.origin);
+    const Rect placed = Placed(s, r);
     const std::uint32_t pixel = ColourToPixel(c);
     ForEachClip(s, [&](const Rect& clip) {
         const Rect target = Intersect(placed, clip);
@@ -131,23 +147,32 @@ void DrawLineIn(Surface& s, const Rect& clip, Point a, Point b, Colour c, LineSt
     if (clip.Empty() || (x0 == x1 && y0 == y1)) return;
     std::uint32_t pixel = ColourToPixel(c);
 
+    const int q = s.scale;
+
     // Solid horizontal and vertical lines (the grid, dividers) are plain fills.
     if (style == LineStyle::Solid && (y0 == y1 || x0 == x1)) {
-        Rect r = y0 == y1 ? Rect{std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1}
-                          : Rect{x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1)};
-        r = Intersect(r, clip);
-        if (!r.Empty()) FillClipped(s, r, pixel);
+        const Rect r = y0 == y1 ? Rect{std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1}
+                                : Rect{x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1)};
+        const PenSpan xs = y0 == y1 ? PenSpan{ToDevice(r.left, q), ToDevice(r.right, q)} : Across(x0, q);
+        const PenSpan ys = y0 == y1 ? Across(y0, q) : PenSpan{ToDevice(r.top, q), ToDevice(r.bottom, q)};
+        const Rect d = Intersect(Block(xs, ys), clip);
+        if (!d.Empty()) FillClipped(s, d, pixel);
         return;
     }
 
-    // Bresenham from a, stopping before b.
+    // Bresenham from a, stopping before b, in logical pixels.
     Pen pen{s, clip, pixel, style == LineStyle::Dotted};
+    auto block = [&](int x, int y) {
+        if (y0 == y1) return Block(Along(x, q), Across(y, q));
+        if (x0 == x1) return Block(Across(x, q), Along(y, q));
+        return Block(Across(x, q), Across(y, q));
+    };
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int x = x0, y = y0;
     while (x != x1 || y != y1) {
-        pen.Plot(x, y);
+        pen.Plot(block(x, y));
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -168,12 +193,23 @@ void DrawRectOutlineIn(Surface& s, const Rect& clip, const Rect& r, Colour c, Li
     // Clockwise from the top-left corner, each border pixel once, so the dotted
     // pattern runs on around the corners.
     int l = o.left, t = o.top, rr = o.right - 1, bb = o.bottom - 1;
-    for (int x = l; x <= rr; ++x) pen.Plot(x, t);
-    for (int y = t + 1; y <= bb; ++y) pen.Plot(rr, y);
+    // A border pixel's device span: the pen's width inward from the rectangle's
+    // own device edge on the sides, the pixel's own device pixels between them.
+    const int q = s.scale, w = PenWidth(q);
+    auto span = [&](int v, int first, int last) {
+        const int lo = ToDevice(first, q), hi = ToDevice(last + 1, q);
+        if (v == first && v == last) return PenSpan{lo, hi};
+        if (v == first) return PenSpan{lo, std::min(lo + w, hi)};
+        if (v == last) return PenSpan{std::max(hi - w, lo), hi};
+        return Along(v, q);
+    };
+    auto plot = [&](int x, int y) { pen.Plot(Block(span(x, l, rr), span(y, t, bb))); };
+    for (int x = l; x <= rr; ++x) plot(x, t);
+    for (int y = t + 1; y <= bb; ++y) plot(rr, y);
     if (bb > t)
-        for (int x = rr - 1; x >= l; --x) pen.Plot(x, bb);
+        for (int x = rr - 1; x >= l; --x) plot(x, bb);
     if (rr > l)
-        for (int y = bb - 1; y > t; --y) pen.Plot(l, y);
+        for (int y = bb - 1; y > t; --y) plot(l, y);
 }
 
 }  // namespace
@@ -211,19 +247,28 @@ Span EllipseSpan(const Rect& box, int y) {
 }
 
 void FillEllipseIn(Surface& s, const Rect& clip, const Rect& box, Colour fill) {
-    Rect b = Offset(box, s.origin);
+    Rect b = Placed(s, box);
     if (b.Empty()) return;
     Rect rows = Intersect(b, clip);
     if (rows.Empty()) return;
     std::uint32_t inside = ColourToPixel(fill);
     constexpr std::uint32_t kOutline = 0;  // black
+    // The outline is a pen's width thick: a pixel is on it when a pixel that
+    // near it, across or up and down, lies outside the ellipse.
+    const int w = PenWidth(s.scale);
     for (int y = rows.top; y < rows.bottom; ++y) {
         Span span = EllipseSpan(b, y);
-        Span above = EllipseSpan(b, y - 1), below = EllipseSpan(b, y + 1);
+        // Across the rows within reach, the columns inside all of them.
+        Span inner = span;
+        for (int k = 1; k <= w; ++k) {
+            const Span above = EllipseSpan(b, y - k), below = EllipseSpan(b, y + k);
+            inner.x0 = std::max({inner.x0, above.x0, below.x0});
+            inner.x1 = std::min({inner.x1, above.x1, below.x1});
+        }
         std::uint32_t* row = s.Row(y);
         int from = std::max(span.x0, clip.left), to = std::min(span.x1, clip.right - 1);
         for (int x = from; x <= to; ++x) {
-            bool edge = x == span.x0 || x == span.x1 || !above.Has(x) || !below.Has(x);
+            bool edge = x < span.x0 + w || x > span.x1 - w || !inner.Has(x);
             row[x] = edge ? kOutline : inside;
         }
     }
@@ -239,7 +284,7 @@ namespace {
 
 void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::uint32_t* image,
                     int imageWidth, int imageHeight) {
-    Rect d = Offset(dst, s.origin);
+    Rect d = Placed(s, dst);
     if (d.Empty()) return;
     Rect target = Intersect(d, clip);
     if (target.Empty()) return;
@@ -285,7 +330,7 @@ void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int i
 }
 
 void CopySurface(Surface& dst, int x, int y, const Surface& src) {
-    Rect placed{x + dst.origin.x, y + dst.origin.y, 0, 0};
+    Rect placed{ToDevice(x + dst.origin.x, dst.scale), ToDevice(y + dst.origin.y, dst.scale), 0, 0};
     placed.right = placed.left + src.width;
     placed.bottom = placed.top + src.height;
     ForEachClip(dst, [&](const Rect& clip) {

@@ -1,6 +1,7 @@
 // Drawing surfaces: 32-bit 0x00RRGGBB pixel memory with a clip rectangle, and the
 // few operations the program draws with. Every rectangle excludes its right and
-// bottom edges and every line its end point.
+// bottom edges and every line its end point. Callers draw in logical pixels; a
+// surface of a scale other than 100 % maps them to its device pixels.
 #pragma once
 
 #include <cstdint>
@@ -21,24 +22,28 @@ struct ClipParts {
 };
 
 struct Surface {
-    int width = 0;
+    int width = 0;   // device pixels
     int height = 0;
     std::vector<std::uint32_t> pixels;  // row-major, top row first, 0x00RRGGBB; empty
                                         // while the surface draws into lent memory
-    Rect clip;     // in pixel coordinates; drawing outside it is discarded
-    Point origin;  // added to every coordinate drawn, so a child control can
-                   // paint in its own client coordinates on its parent's frame
+    Rect clip;     // logical pixels; drawing outside it is discarded
+    Point origin;  // logical, added to every coordinate drawn, so a child control
+                   // can paint in its own client coordinates on its parent's frame
+    // Device pixels per logical pixel, in quarters (kScaleOne: 100 %). Edges map
+    // by ToDevice, one-pixel pens are PenWidth device pixels wide and text is
+    // rendered at the scaled size. Resize and Lend keep it.
+    int scale = kScaleOne;
     // Parts of the clip far apart (an invalid area of separate pieces), so
     // what lies between them is not drawn; Resize and Lend clear them.
-    ClipParts parts;
+    ClipParts parts;  // logical pixels
     // Memory lent by its owner (a backend's window buffer), lentStride pixels
     // from one row to the next; nullptr while the surface uses pixels. A copy of
     // a surface on lent memory draws into the same memory.
     std::uint32_t* lent = nullptr;
     int lentStride = 0;
 
-    // Resizes to w x h (negative counts as 0) in memory of its own and resets the
-    // clip to the whole surface. Keeps the allocation when it is large enough.
+    // Resizes to w x h device pixels (negative counts as 0) in memory of its own
+    // and resets the clip to the whole surface. Keeps the allocation when it is large enough.
     void Resize(int w, int h);
     // Draws from now on into w x h pixels at memory, stride pixels a row, which
     // must stay valid while it is used; the clip becomes the whole surface.
@@ -55,7 +60,7 @@ struct Surface {
 
 enum class LineStyle { Solid, Dotted };
 
-// The rectangles drawing may touch (pixel coordinates): the clip cut to the
+// The rectangles drawing may touch (device pixels): the clip cut to the
 // surface and to each of its parts; returns how many were written to out.
 int ClipRects(const Surface& s, Rect (&out)[kMaxClipParts]);
 
@@ -64,6 +69,8 @@ void FillRect(Surface& s, const Rect& r, Colour c);
 // covers wholly, so those pixels are written once only.
 void FillRectExcept(Surface& s, const Rect& r, Colour c, std::span<const Rect> holes);
 // One-pixel line from a to b, b excluded. Dotted: one pixel on, one off, starting on.
+// At a larger scale each pixel of the pen is a square of PenWidth device pixels,
+// and along a horizontal or vertical line the device pixels of its logical ones.
 void DrawLine(Surface& s, Point a, Point b, Colour c, LineStyle style = LineStyle::Solid);
 // One-pixel outline on the inside of r (last column right - 1, last row bottom - 1);
 // nothing inside is filled.
@@ -74,11 +81,11 @@ void FillEllipse(Surface& s, const Rect& box, Colour fill);
 // down to 1 x 1).
 void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
                   int imageHeight);
-// Block copy of the whole of src, from its pixel (0, 0) (its origin is ignored),
-// into dst at (x, y) in dst's coordinates, clipped by dst.clip.
+// Block copy of the whole of src, from its pixel (0, 0) (its origin and scale are
+// ignored), into dst at (x, y) in dst's coordinates, clipped by dst.clip.
 void CopySurface(Surface& dst, int x, int y, const Surface& src);
-// Copies the pixels of area (pixel coordinates, cut to both surfaces) from src
-// to the same place in dst; clips and origins are ignored.
+// Copies the pixels of area (device pixels, cut to both surfaces) from src to
+// the same place in dst; clips, origins and scales are ignored.
 void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area);
 
 // Copies count pixels to memory that is not read back soon (a frame on its way

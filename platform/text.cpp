@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -141,11 +142,22 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
-struct FontRec {
+// One face opened at one size, with the runs rendered in it.
+struct SizedFace {
     font_source::Face source = nullptr;
-    std::string face;
     int lineHeight = 0;
     std::unordered_map<std::string, Run, StringHash, std::equal_to<>> runs;
+};
+
+// The font at its own cell height, and the same face opened at the cell height
+// times each display scale it has been drawn at, so text is rasterised sharp
+// at every scale rather than enlarged.
+struct FontRec : SizedFace {
+    std::string face;
+    std::vector<std::string> families;
+    int cellHeight = 0;
+    int weight = 0;
+    std::vector<std::pair<int, std::unique_ptr<SizedFace>>> scaled;  // by scale in quarters
 };
 
 namespace {
@@ -155,7 +167,23 @@ std::unordered_set<Font>& LiveFonts() {
     return live;
 }
 
-const Run* FindOrRender(Font f, std::string_view utf8) {
+// The font's face for a surface of the given scale, opened the first time it is
+// asked for; the face at 100 % when it cannot be opened.
+SizedFace* FaceAt(Font f, int scale) {
+    if (scale == kScaleOne) return f;
+    for (auto& [q, face] : f->scaled)
+        if (q == scale) return face.get();
+    font_source::OpenedFace opened;
+    if (!font_source::Open(f->families, ToDevice(f->cellHeight, scale), f->weight, opened)) return f;
+    auto face = std::make_unique<SizedFace>();
+    face->source = opened.face;
+    face->lineHeight = opened.lineHeight;
+    SizedFace* made = face.get();
+    f->scaled.emplace_back(scale, std::move(face));
+    return made;
+}
+
+const Run* FindOrRender(SizedFace* f, std::string_view utf8) {
     if (auto it = f->runs.find(utf8); it != f->runs.end()) return &it->second;
     if (f->runs.size() >= kRunCacheLimit) f->runs.clear();
     std::string key(utf8);
@@ -177,11 +205,15 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t a
 Font CreateFont(std::string_view families, int cellHeight, int weight) {
     if (cellHeight <= 0) return nullptr;
     font_source::OpenedFace opened;
-    if (!font_source::Open(SplitFamilies(families), cellHeight, weight, opened)) return nullptr;
+    std::vector<std::string> names = SplitFamilies(families);
+    if (!font_source::Open(names, cellHeight, weight, opened)) return nullptr;
     auto* f = new FontRec;
     f->source = opened.face;
     f->face = std::move(opened.name);
     f->lineHeight = opened.lineHeight;
+    f->families = std::move(names);
+    f->cellHeight = cellHeight;
+    f->weight = weight;
     LiveFonts().insert(f);
     return f;
 }
@@ -189,6 +221,7 @@ Font CreateFont(std::string_view families, int cellHeight, int weight) {
 void DeleteFont(Font f) {
     if (!LiveFonts().erase(f)) return;
     font_source::Close(f->source);
+    for (auto& scaled : f->scaled) font_source::Close(scaled.second->source);
     delete f;
 }
 
@@ -198,6 +231,8 @@ std::string FontFaceName(Font f) { return f ? f->face : std::string(); }
 
 int FontLineHeight(Font f) { return f ? f->lineHeight : 0; }
 
+int FontLineHeightAt(Font f, int scale) { return IsFont(f) ? FaceAt(f, scale)->lineHeight : 0; }
+
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8) {
     if (!f || utf8.empty()) return;
     Rect clips[kMaxClipParts];
@@ -205,13 +240,14 @@ void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8
     // A text wholly outside the clip is not even rendered: a new run (the
     // status line changes often) costs far more than drawing a cached one. Its
     // width is not known before, its height is the line height.
-    const Point at{topLeft.x + s.origin.x, topLeft.y + s.origin.y};
-    const Rect reach{at.x, at.y, s.width, at.y + 2 * f->lineHeight + 1};
+    SizedFace* face = FaceAt(f, s.scale);
+    const Point at = ToDevice(Point{topLeft.x + s.origin.x, topLeft.y + s.origin.y}, s.scale);
+    const Rect reach{at.x, at.y, s.width, at.y + 2 * face->lineHeight + 1};
     bool reachable = false;
     for (int i = 0; i < clipCount; ++i) reachable = reachable || !Intersect(reach, clips[i]).Empty();
     if (!reachable) return;
 
-    const Run* run = FindOrRender(f, utf8);
+    const Run* run = FindOrRender(face, utf8);
     if (run->width == 0) return;
     const Rect placed{at.x, at.y, at.x + run->width, at.y + run->height};
     const std::uint32_t colour = ColourToPixel(c);

@@ -1,7 +1,8 @@
 // Fonts and text. A font is the first installed face of a family list at a weight
 // (400, 500, 600), sized so that its line height equals the cell height asked
-// for. Text is drawn at its top-left point with a transparent background;
-// rendered runs are cached.
+// for; on a surface of a larger display scale the same face is drawn at the cell
+// height times the scale. Text is drawn at its top-left point with a
+// transparent background; rendered runs are cached.
 #pragma once
 
 #include <string>
@@ -28,11 +29,14 @@ bool IsFont(Font f);  // created and not yet deleted
 // The chosen face's family and style, and its line height in pixels.
 std::string FontFaceName(Font f);
 int FontLineHeight(Font f);
+// The line height, in device pixels, of the face text is drawn with on a
+// surface of that scale (quarters, as Surface::scale).
+int FontLineHeightAt(Font f, int scale);
 
 // UTF-8 text. Draws nothing when f is nullptr.
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8);
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::wstring_view text);
-// Width and height of the run, in pixels.
+// Width and height of the run in logical pixels, as the font renders it at 100 %.
 Point MeasureText(Font f, std::string_view utf8);
 
 std::string ToUtf8(std::wstring_view text);

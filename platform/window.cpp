@@ -98,6 +98,9 @@ struct Layer {
     bool quit = false;
     int exitCode = 0;
     InvalidArea invalid;  // top-level client coordinates
+    // The top-level window's display scale: windows, messages and drawing are in
+    // logical pixels, the backend's sizes, points and frame in device pixels.
+    int scale = kScaleOne;
     Surface frame;
     Rect paintRect;         // what the current paint covers: the box around...
     ClipParts paintParts;   // ...these parts of it, or all of it with none
@@ -148,7 +151,8 @@ void InvalidateWhole(const WindowRec* w) {
 }
 
 // The frame lives in the backend's window buffer where it lends one, so a
-// present has nothing to copy; otherwise in memory of its own.
+// present has nothing to copy; otherwise in memory of its own. Its size is the
+// client area's in device pixels.
 void ResizeFrame(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -157,6 +161,7 @@ void ResizeFrame(int width, int height) {
         g.frame.Lend(memory, width, height, stride);
     else
         g.frame.Resize(width, height);
+    g.frame.scale = g.scale;
 }
 
 std::intptr_t Deliver(Window w, const Message& m);
@@ -193,7 +198,8 @@ void FinishFrame() {
     g.frame.origin = {};
     g.frame.clip = {0, 0, g.frame.width, g.frame.height};
     g.frame.parts = {};
-    if (!painted.Empty()) backend::Present(g.frame, painted);
+    const Rect shown = Intersect(ToDevice(painted, g.scale), {0, 0, g.frame.width, g.frame.height});
+    if (!painted.Empty()) backend::Present(g.frame, shown);
 }
 
 std::intptr_t Deliver(Window w, const Message& m) {
@@ -244,8 +250,11 @@ void Post(const Message& m) {
 }
 
 // Turns one raw input event into the messages it makes, in delivery order.
-void TranslateInput(const core::InputEvent& e) {
+void TranslateInput(core::InputEvent e) {
     if (g.top == nullptr) return;
+    // The backend's points are device pixels; every handler sees logical ones,
+    // so the same place of the window is the same point at every scale.
+    e.point = ToLogical(e.point, g.scale);
     auto withMods = [&](MsgKind kind, Window w) {
         Message m = MakeMessage(kind, w);
         m.alt = e.alt;
@@ -325,8 +334,8 @@ void TranslateInput(const core::InputEvent& e) {
             Post(MakeMessage(MsgKind::Close, g.top));
             break;
         case InputKind::Resize: {
-            g.top->rect = {0, 0, std::max(e.width, 0), std::max(e.height, 0)};
-            ResizeFrame(g.top->rect.right, g.top->rect.bottom);
+            g.top->rect = {0, 0, ToLogicalSize(e.width, g.scale), ToLogicalSize(e.height, g.scale)};
+            ResizeFrame(e.width, e.height);
             g.invalid.Clear();
             g.invalid.Add(ClientRectOf(g.top));
             Message m = MakeMessage(MsgKind::Size, g.top);
@@ -471,16 +480,20 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
         g.lastError = "unknown window class";
         return nullptr;
     }
-    clientWidth = std::max(clientWidth, 0);
-    clientHeight = std::max(clientHeight, 0);
+    int deviceWidth = std::max(clientWidth, 0);
+    int deviceHeight = std::max(clientHeight, 0);
+    int scale = kScaleOne;
     std::string error;
-    if (!backend::OpenTopLevel(className, title, clientWidth, clientHeight, error)) {
+    if (!backend::OpenTopLevel(className, title, deviceWidth, deviceHeight, scale, error)) {
         g.lastError = error;
         return nullptr;
     }
+    g.scale = std::clamp(scale, kScaleMin, kScaleMax);
+    clientWidth = ToLogicalSize(deviceWidth, g.scale);
+    clientHeight = ToLogicalSize(deviceHeight, g.scale);
     Window w = CreateWindowRec(className, title, nullptr, 0, {0, 0, clientWidth, clientHeight});
     g.top = w;
-    ResizeFrame(clientWidth, clientHeight);
+    ResizeFrame(deviceWidth, deviceHeight);
     g.invalid.Clear();
     g.invalid.Add(ClientRectOf(w));
     if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
@@ -499,8 +512,12 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
 std::string LastWindowError() { return g.lastError; }
 
 void SetMinimumClientSize(Window top, int width, int height) {
-    if (Alive(top) && top == g.top) backend::SetMinimumClientSize(std::max(width, 0), std::max(height, 0));
+    if (Alive(top) && top == g.top)
+        backend::SetMinimumClientSize(ToDevice(std::max(width, 0), g.scale),
+                                      ToDevice(std::max(height, 0), g.scale));
 }
+
+int WindowScale(Window w) { return Alive(w) && GetTopLevel(w) == g.top ? g.scale : kScaleOne; }
 
 Window CreateChildWindow(std::string_view className, std::string_view text, Window parent, int id,
                          const Rect& rect) {
@@ -644,14 +661,14 @@ Rect GetWindowRect(Window w) {
 Point ClientToScreen(Window w, Point p) {
     if (!Alive(w)) return p;
     const Point o = OriginInTop(w);
-    const Point s = backend::ClientOrigin();
+    const Point s = ToLogical(backend::ClientOrigin(), g.scale);
     return {p.x + o.x + s.x, p.y + o.y + s.y};
 }
 
 Point ScreenToClient(Window w, Point p) {
     if (!Alive(w)) return p;
     const Point o = OriginInTop(w);
-    const Point s = backend::ClientOrigin();
+    const Point s = ToLogical(backend::ClientOrigin(), g.scale);
     return {p.x - o.x - s.x, p.y - o.y - s.y};
 }
 
@@ -830,6 +847,17 @@ int MsToNextTimer() {
 }
 
 bool QuitPosted() { return g.quit; }
+
+void DeliverReadyMessages() {
+    // Bounded, as a window that invalidates itself in every paint would never
+    // let it return; what is left goes out at the next call or the next loop.
+    constexpr int kMaxMessages = 256;
+    Message m;
+    for (int i = 0; i < kMaxMessages && !g.quit && TakeReady(m); ++i) {
+        TranslateMessage(m);
+        DispatchMessage(m);
+    }
+}
 
 void ResetLayer() {
     g.frame.Resize(0, 0);

@@ -85,8 +85,9 @@ struct ClassOptions {
 // Class registry. Returns false when the name is taken.
 bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions options = {});
 
-// A top-level window with a client area of clientWidth x clientHeight (smaller
-// when the screen could not show it whole) at the system's default position,
+// A top-level window with a client area of clientWidth x clientHeight logical
+// pixels (smaller when the screen could not show it whole), drawn at the
+// display's scale, at the system's default position,
 // wholly on the screen. nullptr when the class is unknown or the backend
 // cannot open a window (no display, or one it cannot draw on); LastWindowError()
 // then says why. Create and
@@ -94,6 +95,10 @@ bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions opt
 Window CreateMainWindow(std::string_view className, std::string_view title, int clientWidth,
                         int clientHeight);
 std::string LastWindowError();
+// The display scale a window is drawn at, in quarters (kScaleOne: 100 %). Every
+// rectangle, point and size the layer takes or gives is in logical pixels; only
+// the frame's memory (Surface width, height, pixels) is in device pixels.
+int WindowScale(Window w);
 // The smallest client area the user may size the top-level window to (the
 // screen permitting: a screen smaller than that bounds it).
 void SetMinimumClientSize(Window top, int width, int height);

@@ -5,8 +5,8 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-            libcanberra-dev libasound2-dev libgtest-dev libbenchmark-dev fonts-open-sans)
-e2e_pkgs=(xvfb xauth xdotool imagemagick sox)
+            libcanberra-dev libasound2-dev libx11-dev libgtest-dev libbenchmark-dev fonts-open-sans)
+e2e_pkgs=(xvfb xauth xdotool imagemagick sox x11-xserver-utils)
 # clang's sanitizer runtime and libFuzzer, for the fuzzing preset.
 fuzz_pkgs=(clang libclang-rt-14-dev)
 # The Windows build (MinGW-w64, GoogleTest's sources, the icon tools) and Wine,

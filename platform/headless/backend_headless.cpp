@@ -30,6 +30,7 @@ struct State {
     std::string lastAlias;
     Point screen;   // usable screen area; 0 x 0: no limit
     Point minimum;  // smallest client size the user may size the window to
+    int scale = kScaleOne;  // the display's, for the next window
 };
 
 State s;
@@ -80,12 +81,15 @@ using headless_state::s;
 namespace backend {
 
 bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, int& clientHeight,
-                  std::string& error) {
+                  int& scale, std::string& error) {
     if (!s.failNextOpen.empty()) {
         error = s.failNextOpen;
         s.failNextOpen.clear();
         return false;
     }
+    scale = s.scale;
+    clientWidth = ToDevice(clientWidth, scale);
+    clientHeight = ToDevice(clientHeight, scale);
     if (s.screen.x > 0 && s.screen.y > 0) {
         clientWidth = std::min(clientWidth, s.screen.x);
         clientHeight = std::min(clientHeight, s.screen.y);
@@ -288,6 +292,7 @@ bool WindowShown() { return s.open && s.shown; }
 std::string WindowTitle() { return s.title; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
 void SetScreenSize(int width, int height) { s.screen = {width, height}; }
+void SetDisplayScale(double scale) { s.scale = ScaleQuarters(scale); }
 void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
 
 const Surface& PresentedFrame() { return s.presented; }

@@ -8,7 +8,7 @@
 // Scheduled actions (At) script input at a virtual time, e.g. an Escape that
 // closes a menu at t = 500 while its nested loop keeps the timers going.
 //
-// Mouse points are in the main window's client coordinates.
+// Mouse points are in the main window's client coordinates, in device pixels.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,10 @@ void SetClientOrigin(Point screen);  // where the client area lies on the screen
 // The screen's usable area for the next window (0 x 0, the start: no limit); a
 // window larger than it opens at its size, and no minimum exceeds it.
 void SetScreenSize(int width, int height);
+// The display's scale for the next window (1.5: 150 %), rounded to a quarter;
+// Reset makes it 1. At a scale other than 1 the points, sizes and the screen
+// above are the device's pixels, and so is the presented frame.
+void SetDisplayScale(double scale);
 void FailNextOpen(std::string reason);  // the next CreateMainWindow fails with it
 
 // The image shown, as the presents so far have left it (each copies in only

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/display_scale.h"
 #include "platform/sdl/quiet.h"
 #include "platform/keys.h"
 
@@ -236,7 +237,7 @@ bool ScreenShowsTrueColour(std::string& error) {
 }  // namespace
 
 bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, int& clientHeight,
-                  std::string& error) {
+                  int& scale, std::string& error) {
     // A close request becomes a Close message, never a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Frames go to the window system's own framebuffer. A texture-backed one would
@@ -265,6 +266,9 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    scale = sdl::DesktopScale(driver);
+    clientWidth = ToDevice(clientWidth, scale);
+    clientHeight = ToDevice(clientHeight, scale);
     // SDL centres a window of undefined position on the screen, which puts a
     // window larger than the screen partly off it.
     if (SDL_GetDisplayUsableBounds(0, &usableArea) != 0) usableArea = {};

@@ -18,6 +18,11 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 // The executable's icon, when its resources carry one under this id.
 constexpr int kIconResourceId = 1;
+// While the system moves or sizes the window, or tracks its system menu, it
+// runs a loop of its own; this timer of the window keeps the layer's timers
+// and paints going meanwhile.
+constexpr UINT_PTR kSystemLoopTimer = 1;
+constexpr UINT kSystemLoopTimerMs = 5;
 
 HWND window = nullptr;
 std::wstring className;
@@ -170,6 +175,18 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_ERASEBKGND:  // every frame covers the whole client area itself
             return 1;
+        case WM_ENTERSIZEMOVE:
+        case WM_ENTERMENULOOP:
+            SetTimer(w, kSystemLoopTimer, kSystemLoopTimerMs, nullptr);
+            return 0;
+        case WM_EXITSIZEMOVE:
+        case WM_EXITMENULOOP:
+            KillTimer(w, kSystemLoopTimer);
+            return 0;
+        case WM_TIMER:
+            if (wp != kSystemLoopTimer) break;
+            core::DeliverReadyMessages();
+            return 0;
         case WM_GETMINMAXINFO:
             if (minimumClient.cx > 0 || minimumClient.cy > 0) {
                 auto* limits = reinterpret_cast<MINMAXINFO*>(lp);
@@ -278,7 +295,8 @@ void Dispatch(MSG& m) {
 }  // namespace
 
 bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& clientWidth,
-                  int& clientHeight, std::string& error) {
+                  int& clientHeight, int& scale, std::string& error) {
+    scale = kScaleOne;
     if (!ScreenShowsTrueColour(error)) return false;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     className = Wide(windowClass);

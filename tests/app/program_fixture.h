@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         headless::Reset();
         headless::SetScreenSize(screenSize.x, screenSize.y);
+        headless::SetDisplayScale(displayScale);
         plat::virtual_audio::Reset();
         ASSERT_TRUE(StartProgram());
         window = mainWindow;
@@ -87,4 +88,5 @@ protected:
 
     plat::Window window = nullptr;
     plat::Point screenSize{};  // the usable screen area the window opens on; 0 x 0: no limit
+    double displayScale = 1;   // the display's scale the window opens at
 };

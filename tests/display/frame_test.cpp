@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "demo_frame.h"
@@ -200,13 +201,24 @@ TEST_F(FrameTest, PaintShowsTheComposedFrameOnlyWhereInvalidated) {
 // invalidations and a paint: inside every invalidated rectangle the screen shows
 // what a whole-frame composition gives, and outside the area painted nothing
 // has changed. Both with the frame in the layer's memory and drawn straight
-// into the backend's (whose rows are longer than the frame is wide).
-class PartialPaint : public FrameTest, public ::testing::WithParamInterface<bool> {};
+// into the backend's (whose rows are longer than the frame is wide), and at
+// display scales whose pens reach past the device pixels of their logical ones.
+struct PartialPaintCase {
+    bool lend;
+    double scale;
+    const char* name;
+};
+
+class PartialPaint : public FrameTest, public ::testing::WithParamInterface<PartialPaintCase> {};
 
 TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
     UseFonts();
     plat::headless::Reset();
-    plat::headless::LendFrameMemory(GetParam());
+    plat::headless::LendFrameMemory(GetParam().lend);
+    plat::headless::SetDisplayScale(GetParam().scale);
+    const int q = plat::ScaleQuarters(GetParam().scale);
+    auto device = [q](const plat::Rect& r) { return plat::ToDevice(r, q); };
+    const plat::Rect deviceClient = device(kClient);
     mainWindow = CreateTestMainWindow(1280, 860, PaintingProc, "FramePaintTestMain");
     ASSERT_TRUE(mainWindow);
     // A panel control for the hover band, hidden so that only the frame shows.
@@ -226,7 +238,8 @@ TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
     };
 
     plat::Surface whole;
-    whole.Resize(1280, 860);
+    whole.scale = q;
+    whole.Resize(deviceClient.right, deviceClient.bottom);
     for (int round = 0; round < 150; ++round) {
         for (std::uint32_t& p : scene.pixels)
             if (coin(30)) p = std::uint32_t(random()) & 0x00FFFFFFu;
@@ -256,20 +269,20 @@ TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
             painted = plat::Union(painted, plat::Intersect(r, kClient));
         }
         plat::Surface before;  // a copy of its own, also of lent memory
-        before.Resize(1280, 860);
-        plat::CopySurfacePart(before, plat::headless::PresentedFrame(), kClient);
+        before.Resize(deviceClient.right, deviceClient.bottom);
+        plat::CopySurfacePart(before, plat::headless::PresentedFrame(), deviceClient);
         plat::UpdateWindow(mainWindow);
         ComposeFrame(whole, kClient);
 
         const plat::Surface& shown = plat::headless::PresentedFrame();
         int wrong = 0;
-        for (int y = 0; y < 860; ++y)
-            for (int x = 0; x < 1280; ++x) {
+        for (int y = 0; y < deviceClient.bottom; ++y)
+            for (int x = 0; x < deviceClient.right; ++x) {
                 bool inside = false;
-                for (const plat::Rect& r : invalid) inside = inside || r.Contains(x, y);
+                for (const plat::Rect& r : invalid) inside = inside || device(r).Contains(x, y);
                 const std::uint32_t p = shown.At(x, y);
                 const bool ok = inside ? p == whole.At(x, y)
-                                : painted.Contains(x, y) ? p == whole.At(x, y) || p == before.At(x, y)
+                                : device(painted).Contains(x, y) ? p == whole.At(x, y) || p == before.At(x, y)
                                                         : p == before.At(x, y);
                 if (!ok && wrong++ == 0) ADD_FAILURE() << "round " << round << " pixel " << x << "," << y;
             }
@@ -280,8 +293,11 @@ TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
     mainWindow = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameMemory, PartialPaint, ::testing::Values(false, true),
-                         [](const auto& param) { return param.param ? "Lent" : "Own"; });
+INSTANTIATE_TEST_SUITE_P(FrameMemory, PartialPaint,
+                         ::testing::Values(PartialPaintCase{false, 1, "Own"}, PartialPaintCase{true, 1, "Lent"},
+                                           PartialPaintCase{false, 1.5, "OwnAt150"},
+                                           PartialPaintCase{true, 2, "LentAt200"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Writes the frame as a binary PPM, for looking at.
 void WritePpm(const plat::Surface& s, const char* path) {

@@ -372,6 +372,56 @@ TEST(Drawing, CopySurfaceIsClippedToTheDestination) {
     });
 }
 
+// At 150 % and 200 % every edge is the logical one times the scale, rounded half
+// up, so neighbouring rectangles meet exactly; a one-pixel pen is ceil(s) device
+// pixels wide, inside a rectangle's edges for outlines; the dotted pattern and
+// the origin stay logical.
+TEST(Drawing, AtLargerScalesEdgesRoundOneWayAndPensAreCeilOfTheScaleWide) {
+    auto at = [](int scale, std::function<void(Surface&)> draw) {
+        return [scale, draw](Surface& s) {
+            s.scale = scale;
+            draw(s);
+        };
+    };
+    constexpr Colour kUnderColour = Rgb(0x77, 0x77, 0x77);
+    const std::uint32_t image[] = {ColourToPixel(kInk), 0x00777777};
+    RunCases({
+        {"adjacent fills at 150 %", 6, 4, at(6, [&](Surface& s) {
+             FillRect(s, {0, 0, 1, 2}, kUnderColour);
+             FillRect(s, {1, 0, 3, 2}, kInk);
+         }),
+         Rows({"--###.", "--###.", "--###.", "......"})},
+        {"fill with an origin at 200 %", 6, 6, at(8, [](Surface& s) {
+             s.origin = {1, 1};
+             FillRect(s, {0, 0, 1, 1}, kInk);
+         }),
+         Rows({"......", "......", "..##..", "..##..", "......", "......"})},
+        {"clip at 150 %", 6, 3, at(6, [](Surface& s) {
+             s.clip = {1, 0, 2, 2};
+             FillRect(s, {0, 0, 4, 2}, kInk);
+         }),
+         Rows({"..#...", "..#...", "..#..."})},
+        {"horizontal line at 200 %", 8, 5, at(8, [](Surface& s) { DrawLine(s, {1, 1}, {3, 1}, kInk); }),
+         Rows({"........", "........", "..####..", "..####..", "........"})},
+        {"vertical line at 150 %", 5, 6, at(6, [](Surface& s) { DrawLine(s, {1, 0}, {1, 3}, kInk); }),
+         Rows({"..##.", "..##.", "..##.", "..##.", "..##.", "....."})},
+        {"dotted line at 200 %", 10, 2,
+         at(8, [](Surface& s) { DrawLine(s, {0, 0}, {5, 0}, kInk, LineStyle::Dotted); }),
+         Rows({"##..##..##", "##..##..##"})},
+        {"diagonal line at 200 %", 6, 6, at(8, [](Surface& s) { DrawLine(s, {0, 0}, {3, 3}, kInk); }),
+         Rows({"##....", "##....", "..##..", "..##..", "....##", "....##"})},
+        {"outline at 150 %", 6, 6, at(6, [](Surface& s) { DrawRectOutline(s, {0, 0, 3, 3}, kInk); }),
+         Rows({"#####.", "#####.", "##.##.", "#####.", "#####.", "......"})},
+        {"stretched image at 200 %", 5, 2,
+         at(8, [&](Surface& s) { StretchImage(s, {0, 0, 2, 1}, image, 2, 1); }),
+         Rows({"##--.", "##--."})},
+        {"ellipse at 200 %", 12, 12, at(8, [](Surface& s) { FillEllipse(s, {0, 0, 6, 6}, kInk); }),
+         Rows({"....oooo....", "..oooooooo..", ".ooo####ooo.", ".oo######oo.", "oo########oo",
+               "oo########oo", "oo########oo", "oo########oo", ".oo######oo.", ".ooo####ooo.",
+               "..oooooooo..", "....oooo...."})},
+    });
+}
+
 TEST(Drawing, FillExceptHolesAndClipPartsLeaveWhatTheyExclude) {
     RunCases({
         {"a hole inside", 6, 4,

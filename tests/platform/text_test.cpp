@@ -158,6 +158,41 @@ TEST(Text, ClipAndOriginApplyToText) {
     DeleteFont(f);
 }
 
+// At a display scale the text is rasterised from the face opened at the cell
+// height times the scale: twice as tall at 200 %, and drawn with the detail of
+// that size rather than as the 100 % run's pixels doubled.
+TEST(Text, AtLargerScalesTextIsRenderedFromAFaceOfTheScaledCellHeight) {
+    for (FontCase fc : kFonts) {
+        Font f = CreateFont(kUiFontFamilies, fc.cellHeight, fc.weight);
+        ASSERT_NE(f, nullptr) << fc.cellHeight;
+        EXPECT_EQ(FontLineHeightAt(f, kScaleOne), fc.cellHeight);
+        EXPECT_EQ(FontLineHeightAt(f, 6), ToDevice(fc.cellHeight, 6)) << fc.cellHeight;
+        EXPECT_EQ(FontLineHeightAt(f, 8), 2 * fc.cellHeight) << fc.cellHeight;
+
+        const std::string_view text = "Ondrel — Tool · Wgjy";
+        Surface at100 = Blank(400, 60);
+        DrawText(at100, f, {20, 10}, Rgb(255, 255, 255), text);
+        Surface at200 = Blank(800, 120);
+        at200.scale = 8;
+        DrawText(at200, f, {20, 10}, Rgb(255, 255, 255), text);
+        const Ink small = InkOf(at100), large = InkOf(at200);
+        EXPECT_NEAR(large.box.top, 2 * small.box.top, 2) << fc.cellHeight;
+        EXPECT_NEAR(large.box.Height(), 2 * small.box.Height(), 3) << fc.cellHeight;
+        // Hinting at each size makes the advance widths differ a little.
+        EXPECT_NEAR(large.box.Width(), 2 * small.box.Width(), small.box.Width() / 10) << fc.cellHeight;
+        EXPECT_LE(large.box.bottom, 2 * (10 + fc.cellHeight));
+        // An enlarged bitmap would be made of uniform 2 x 2 blocks.
+        int uneven = 0;
+        for (int y = large.box.top & ~1; y + 1 < large.box.bottom; y += 2)
+            for (int x = large.box.left & ~1; x + 1 < large.box.right; x += 2) {
+                const std::uint32_t p = at200.At(x, y);
+                uneven += at200.At(x + 1, y) != p || at200.At(x, y + 1) != p || at200.At(x + 1, y + 1) != p;
+            }
+        EXPECT_GT(uneven, small.count / 2) << fc.cellHeight;
+        DeleteFont(f);
+    }
+}
+
 // The GDI font source takes UTF-16, made from the cached UTF-8 keys; wide text
 // is UTF-16 on Windows, so both directions must keep code points beyond U+FFFF.
 TEST(Text, Utf8AndUtf16ConversionsKeepCodePointsAndReplaceMalformedBytes) {

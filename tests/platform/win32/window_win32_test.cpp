@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,8 @@ constexpr char kTitle[] = "Ondrel \xE2\x80\x94 backend test";
 
 std::vector<Message> received;
 Colour topColour = Rgb(255, 0, 0);
+constexpr int kCountedTimer = 7;
+int timerTicks = 0;
 
 std::intptr_t RecordingProc(Window w, const Message& m) {
     switch (m.kind) {
@@ -55,6 +58,9 @@ std::intptr_t RecordingProc(Window w, const Message& m) {
         }
         case MsgKind::Close:  // recorded; the test closes the window itself
             received.push_back(m);
+            return 0;
+        case MsgKind::Timer:
+            if (m.id == kCountedTimer) ++timerTicks;
             return 0;
         default:
             received.push_back(m);
@@ -198,6 +204,23 @@ TEST_F(Win32Window, MinimiseResizeAndCloseReachTheWindow) {
     EXPECT_EQ(got[1].height, 300);
     EXPECT_EQ(got[2].kind, MsgKind::Close);
     EXPECT_TRUE(::IsWindow(hwnd)) << "closing is the layer's to decide";
+}
+
+// Moving a window with the keyboard (the system menu's Move) runs the system's
+// own loop until Escape; the layer's timers must go on meanwhile, as the
+// simulation does.
+TEST_F(Win32Window, TimersGoOnWhileTheSystemMovesTheWindow) {
+    timerTicks = 0;
+    SetTimer(window, kCountedTimer, 10);
+    std::thread escape([this] {
+        ::Sleep(400);
+        ::PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE, 0);  // returns when the move ends
+    const int duringMove = timerTicks;
+    escape.join();
+    KillTimer(window, kCountedTimer);
+    EXPECT_GE(duringMove, 10) << "ticks in the 400 ms the move lasted";
 }
 
 TEST_F(Win32Window, FramesAreShownTheRightWayUpAndOnlyTheirDirtyPartChanges) {

@@ -1,0 +1,119 @@
+// The program at display scales of 100, 150 and 200 %: laid out in logical
+// pixels, drawn in device pixels, and the pointer's device points mapped back,
+// so every control and every cell is where the layout puts it.
+#include <string>
+
+#include "display/colours.h"
+#include "display/control_panel.h"
+#include "platform/keys.h"
+#include "program_fixture.h"
+
+namespace {
+
+class DisplayScale : public Program, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        displayScale = GetParam();
+        Program::SetUp();
+        headless::RunPending();
+    }
+
+    int Quarters() const { return plat::ScaleQuarters(GetParam()); }
+    plat::Point Device(plat::Point logical) const { return plat::ToDevice(logical, Quarters()); }
+    plat::Rect Device(const plat::Rect& logical) const { return plat::ToDevice(logical, Quarters()); }
+};
+
+TEST_P(DisplayScale, TheLogicalLayoutFillsTheWindowAtItsDevicePixels) {
+    EXPECT_EQ(plat::WindowScale(window), Quarters());
+    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
+    EXPECT_EQ(statusRect, (plat::Rect{0, 824, 1280, 860}));
+    EXPECT_EQ(ControlRect(IDC_MUTE), (plat::Rect{14, 520, 102, 546}));
+
+    const plat::Surface& shown = headless::PresentedFrame();
+    EXPECT_EQ(shown.width, plat::ToDevice(1280, Quarters()));
+    EXPECT_EQ(shown.height, plat::ToDevice(860, Quarters()));
+    // The heat map fills the canvas's device rectangle to its edge; the frame
+    // colour lies just outside it, past the grid lines on the edges (one-pixel
+    // pens, ceil(s) device pixels wide).
+    const plat::Rect canvas = Device(canvasRect);
+    const int pen = plat::PenWidth(Quarters());
+    const std::uint32_t frame = plat::ColourToPixel(colours::kCanvasFrame);
+    const std::uint32_t grid = plat::ColourToPixel(colours::kGridLine);
+    EXPECT_EQ(shown.At(canvas.left + pen, canvas.top + pen), scene.pixels[0]);
+    EXPECT_EQ(shown.At(canvas.left + pen - 1, canvas.top + pen), grid);
+    EXPECT_EQ(shown.At(canvas.right - 1, canvas.bottom - 1), scene.pixels[kGridWidth * kGridHeight - 1]);
+    EXPECT_EQ(shown.At(canvas.left - 1, canvas.top + pen), frame);
+    EXPECT_EQ(shown.At(canvas.right + pen - 1, canvas.bottom - 1), grid);
+    EXPECT_EQ(shown.At(canvas.right + pen, canvas.bottom - 1), frame);
+    EXPECT_EQ(shown.At(canvas.left + pen, canvas.bottom + pen), frame);
+    // The status bar's top line: ceil(s) device rows.
+    const std::uint32_t line = plat::ColourToPixel(colours::kStatusTopLine);
+    const int barTop = plat::ToDevice(statusRect.top, Quarters());
+    for (int k = 0; k < pen; ++k) EXPECT_EQ(shown.At(5, barTop + k), line) << k;
+    EXPECT_NE(shown.At(5, barTop + pen), line);
+}
+
+TEST_P(DisplayScale, AClickOnAControlsLogicalCentreReachesIt) {
+    for (int id = kFirstControlId; id <= kLastControlId; ++id) {
+        const plat::Window control = plat::GetDlgItem(window, id);
+        if (!plat::IsWindowVisible(control)) continue;
+        plat::SetFocus(window);
+        const plat::Point p = Device(ControlCentre(id));
+        headless::MouseDown(headless::Button::Left, p.x, p.y);
+        headless::RunPending();
+        EXPECT_EQ(plat::GetFocus(), control) << "control " << id;
+        headless::MouseUp(headless::Button::Left, p.x, p.y);
+        headless::KeyTap(plat::key::Escape);  // closes a list the press opened
+        headless::RunPending();
+    }
+}
+
+TEST_P(DisplayScale, AClickOnACellsLogicalCentreEditsThatCell) {
+    ClearScene();
+    SelectTool(Tool::WallRectangle);
+    const CellCoord cells[] = {{0, 0}, {191, 115}, {100, 57}, {37, 99}};
+    for (const CellCoord c : cells) {
+        const plat::Point p = Device(CellPoint(c.x, c.y));
+        headless::Click(p.x, p.y);
+        headless::RunPending();
+        EXPECT_TRUE(IsWall(c.x, c.y)) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(WallCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DisplayScale, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& param) { return "At" + std::to_string(int(param.param * 100)); });
+
+// A panel rectangle at 200 % covers twice its device pixels each way: the
+// button face's run of colour across and down, beside the 100 % one.
+TEST(DisplayScaleFill, APanelRectangleCoversTwiceItsPixelsEachWayAt200) {
+    auto faceRuns = [](double scale) {
+        headless::Reset();
+        headless::SetDisplayScale(scale);
+        plat::virtual_audio::Reset();
+        EXPECT_TRUE(StartProgram());
+        headless::RunPending();
+        const int q = plat::ScaleQuarters(scale);
+        const plat::Rect logical = plat::GetWindowRect(plat::GetDlgItem(mainWindow, IDC_CLEAR));
+        const plat::Point o = plat::ClientToScreen(mainWindow, {0, 0});
+        const plat::Rect r = plat::ToDevice(
+            plat::Rect{logical.left - o.x, logical.top - o.y, logical.right - o.x, logical.bottom - o.y}, q);
+        const plat::Surface& shown = headless::PresentedFrame();
+        // Just inside the border, clear of the label.
+        const int x = r.left + plat::ToDevice(3, q), y = r.top + plat::ToDevice(3, q);
+        const std::uint32_t face = shown.At(x, y);
+        plat::Point run;
+        for (int i = r.left; i < r.right; ++i) run.x += shown.At(i, y) == face;
+        for (int j = r.top; j < r.bottom; ++j) run.y += shown.At(x, j) == face;
+        StopProgram();
+        return run;
+    };
+    const plat::Point at100 = faceRuns(1), at200 = faceRuns(2);
+    EXPECT_GT(at100.x, 20);
+    EXPECT_GT(at100.y, 10);
+    EXPECT_EQ(at200.x, 2 * at100.x);
+    EXPECT_EQ(at200.y, 2 * at100.y);
+}
+
+}  // namespace
