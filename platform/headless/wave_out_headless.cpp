@@ -85,6 +85,24 @@ void Notify(const std::shared_ptr<const Observer>& observer, virtual_audio::Op o
     if (observer) (*observer)(op, b);
 }
 
+// One call on the open device d: past a stall, on the device still open, the
+// body runs under the lock; when it succeeds the call is logged and the
+// observer told.
+template <typename Body>
+WaveResult DeviceCall(WaveDevice d, virtual_audio::Op op, const WaveBuffer* b, Body body) {
+    VirtualAudio& s = State();
+    std::shared_ptr<const Observer> observer;
+    {
+        std::unique_lock lock(s.lock);
+        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+        const WaveResult r = body(s);
+        if (r != WaveResult::Ok) return r;
+        observer = Record(op, b);
+    }
+    Notify(observer, op, b);
+    return WaveResult::Ok;
+}
+
 }  // namespace
 
 WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
@@ -110,74 +128,36 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
 }
 
 WaveResult WavePrepare(WaveDevice d, WaveBuffer* b) {
-    VirtualAudio& s = State();
-    std::shared_ptr<const Observer> observer;
-    {
-        std::unique_lock lock(s.lock);
-        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
-        const WaveResult r = WaveQueuePrepare(b);
-        if (r != WaveResult::Ok) return r;
-        observer = Record(virtual_audio::Op::Prepare, b);
-    }
-    Notify(observer, virtual_audio::Op::Prepare, b);
-    return WaveResult::Ok;
+    return DeviceCall(d, virtual_audio::Op::Prepare, b,
+                      [&](VirtualAudio&) { return WaveQueuePrepare(b); });
 }
 
 WaveResult WaveWrite(WaveDevice d, WaveBuffer* b) {
-    VirtualAudio& s = State();
-    std::shared_ptr<const Observer> observer;
-    {
-        std::unique_lock lock(s.lock);
-        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+    return DeviceCall(d, virtual_audio::Op::Write, b, [&](VirtualAudio& s) {
         if (d->lost) return WaveResult::NoDevice;
         if (s.writesRefused) return WaveResult::Error;
-        const WaveResult r = WaveQueuePush(d->queue, b);
-        if (r != WaveResult::Ok) return r;
-        observer = Record(virtual_audio::Op::Write, b);
-    }
-    Notify(observer, virtual_audio::Op::Write, b);
-    return WaveResult::Ok;
+        return WaveQueuePush(d->queue, b);
+    });
 }
 
 WaveResult WaveReset(WaveDevice d) {
-    VirtualAudio& s = State();
-    std::shared_ptr<const Observer> observer;
-    {
-        std::unique_lock lock(s.lock);
-        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+    return DeviceCall(d, virtual_audio::Op::Reset, nullptr, [&](VirtualAudio&) {
         WaveQueueReturnAll(d->queue);
-        observer = Record(virtual_audio::Op::Reset, nullptr);
-    }
-    Notify(observer, virtual_audio::Op::Reset, nullptr);
-    return WaveResult::Ok;
+        return WaveResult::Ok;
+    });
 }
 
 WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b) {
-    VirtualAudio& s = State();
-    std::shared_ptr<const Observer> observer;
-    {
-        std::unique_lock lock(s.lock);
-        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
-        const WaveResult r = WaveQueueUnprepare(d->queue, b);
-        if (r != WaveResult::Ok) return r;
-        observer = Record(virtual_audio::Op::Unprepare, b);
-    }
-    Notify(observer, virtual_audio::Op::Unprepare, b);
-    return WaveResult::Ok;
+    return DeviceCall(d, virtual_audio::Op::Unprepare, b,
+                      [&](VirtualAudio&) { return WaveQueueUnprepare(d->queue, b); });
 }
 
 WaveResult WaveClose(WaveDevice d) {
-    VirtualAudio& s = State();
-    std::shared_ptr<const Observer> observer;
-    {
-        std::unique_lock lock(s.lock);
-        if (!PassStall(lock) || !IsTheDevice(d)) return WaveResult::Error;
+    return DeviceCall(d, virtual_audio::Op::Close, nullptr, [&](VirtualAudio& s) {
         if (WaveQueueLength(d->queue) != 0) return WaveResult::Error;
         s.open = false;
-        observer = Record(virtual_audio::Op::Close, nullptr);
-    }
-    Notify(observer, virtual_audio::Op::Close, nullptr);
-    return WaveResult::Ok;
+        return WaveResult::Ok;
+    });
 }
 
 bool WaveDeviceLost(WaveDevice d) {
