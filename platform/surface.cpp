@@ -67,11 +67,24 @@ Rect Offset(const Rect& r, Point o) {
     return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
 }
 
+constexpr int kStreamedColumnMinHeight = 64;
+
 // A logical rectangle of the caller's, placed: origin added, in device pixels.
 Rect Placed(const Surface& s, const Rect& r) { return ToDevice(Offset(r, s.origin), s.scale); }
 
 // Fills a rectangle already in pixel coordinates and inside the clip.
 void FillClipped(Surface& s, const Rect& r, std::uint32_t pixel) {
+#if defined(__SSE2__)
+    // A long one-pixel column (a grid line over the image just streamed) meets
+    // a cache line per pixel that the cache no longer holds: stored past it,
+    // none of them is fetched first.
+    if (r.Width() == 1 && r.Height() >= kStreamedColumnMinHeight) {
+        for (int y = r.top; y < r.bottom; ++y)
+            _mm_stream_si32(reinterpret_cast<int*>(s.Row(y) + r.left), int(pixel));
+        _mm_sfence();
+        return;
+    }
+#endif
     for (int y = r.top; y < r.bottom; ++y) {
         std::uint32_t* row = s.Row(y);
         std::fill(row + r.left, row + r.right, pixel);
