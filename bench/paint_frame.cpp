@@ -1,8 +1,9 @@
 // Paints of the Demo scene's main window through the layer on the headless
 // backend: a timer tick's paint, with the canvas invalid only, and a
 // whole-window paint, each at the program's start size and on a 3840 x 2160
-// screen, with the frame lent by the backend (as the SDL backend does) and with
-// a present that copies the dirty part.
+// screen, and at the start size on a 200 % display (2560 x 1720 device pixels),
+// with the frame lent by the backend (as the SDL backend does) and with a
+// present that copies the dirty part.
 #include <benchmark/benchmark.h>
 
 #include "display/control_panel.h"
@@ -25,10 +26,10 @@ std::intptr_t BenchProc(plat::Window w, const plat::Message& m) {
 }
 
 // The Demo scene after three seconds of ticks, in a main window of the given
-// client size, painted whole once. With lend, the frame is drawn straight into
+// logical client size at the display scale (percent), painted whole once. With lend, the frame is drawn straight into
 // the backend's memory and a present copies nothing, as on the SDL backend;
 // without, each present copies the dirty part out of the layer's frame.
-plat::Window MakeDemoWindow(int width, int height, bool lend) {
+plat::Window MakeDemoWindow(int width, int height, bool lend, int scalePercent) {
     static const bool once = [] {
         LoadDemoAfterThreeSeconds();
         CreatePanelFonts(controlPanel);
@@ -37,6 +38,7 @@ plat::Window MakeDemoWindow(int width, int height, bool lend) {
     (void)once;
     plat::headless::Reset();
     plat::headless::LendFrameMemory(lend);
+    plat::headless::SetDisplayScale(scalePercent / 100.0);
     plat::RegisterClass("BenchMain", BenchProc);
     mainWindow = plat::CreateMainWindow("BenchMain", "bench", width, height);
     if (mainWindow) plat::UpdateWindow(mainWindow);
@@ -44,8 +46,8 @@ plat::Window MakeDemoWindow(int width, int height, bool lend) {
 }
 
 void PaintLoop(benchmark::State& state, bool canvasOnly) {
-    const plat::Window window =
-        MakeDemoWindow(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
+    const plat::Window window = MakeDemoWindow(int(state.range(0)), int(state.range(1)),
+                                               state.range(2) != 0, int(state.range(3)));
     if (!window) {
         state.SkipWithError("no main window");
         return;
@@ -54,17 +56,20 @@ void PaintLoop(benchmark::State& state, bool canvasOnly) {
         plat::InvalidateRect(window, canvasOnly ? &canvasRect : nullptr);
         plat::UpdateWindow(window);
     }
-    const plat::Rect painted = canvasOnly ? canvasRect : plat::GetClientRect(window);
+    const plat::Rect painted =
+        plat::ToDevice(canvasOnly ? canvasRect : plat::GetClientRect(window), plat::WindowScale(window));
     state.counters["Mpixels"] = double(painted.Width()) * painted.Height() / 1e6;
 }
 
 void BM_PaintTick(benchmark::State& state) { PaintLoop(state, true); }
 void BM_PaintWhole(benchmark::State& state) { PaintLoop(state, false); }
 
-// Arguments: client width, client height, whether the backend lends the frame.
+// Arguments: logical client width and height, whether the backend lends the
+// frame, the display scale in percent.
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h", "lent"});
-    for (int lend : {1, 0}) b->Args({1280, 860, lend})->Args({3840, 2160, lend});
+    b->ArgNames({"w", "h", "lent", "scale"});
+    for (int lend : {1, 0})
+        b->Args({1280, 860, lend, 100})->Args({1280, 860, lend, 200})->Args({3840, 2160, lend, 100});
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_PaintTick)->Apply(Sizes);

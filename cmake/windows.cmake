@@ -42,9 +42,11 @@ function(ondrel_windows_resources target svg rc_template)
   add_custom_command(OUTPUT ${ONDREL_ICON_FILE}
                      COMMAND ${ONDREL_ICOTOOL} -c -o ${ONDREL_ICON_FILE} ${pngs}
                      DEPENDS ${pngs} VERBATIM)
+  set(ONDREL_MANIFEST_FILE ${PROJECT_SOURCE_DIR}/app/windows/ondrel.manifest)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
   configure_file(${rc_template} ${rc} @ONLY)
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${ONDREL_ICON_FILE})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
+                              "${ONDREL_ICON_FILE};${ONDREL_MANIFEST_FILE}")
   target_sources(${target} PRIVATE ${rc})
 endfunction()
 

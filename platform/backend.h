@@ -77,6 +77,8 @@ enum class InputKind {
     FocusLost,     // the top-level window lost the keyboard focus
     PointerLeft,   // the pointer left the top-level window
     Expose,        // the window's contents were lost and must be painted again
+    ScaleChanged,  // scale: the window's display scale changed (another screen);
+                   // the new client size follows as a Resize when it changes
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -92,6 +94,7 @@ struct InputEvent {
     std::uint32_t ch = 0;
     int width = 0, height = 0;
     int wheel = 0;
+    int scale = 0;  // ScaleChanged: in quarters, as OpenTopLevel gives it
 };
 
 // Queues raw input; the loop turns it into messages in arrival order.

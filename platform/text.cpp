@@ -273,11 +273,24 @@ void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::wstring_view tex
     DrawText(s, f, topLeft, c, std::string_view(utf8));
 }
 
+namespace {
+int measureScale = kScaleOne;
+}  // namespace
+
+void SetTextMeasureScale(int scale) { measureScale = std::clamp(scale, kScaleMin, kScaleMax); }
+
+// Measured as drawn at the main window's scale, so what is laid out after a text
+// or around it fits the text the window shows: the face at a larger size is
+// hinted otherwise and is not exactly the scale times as wide.
 Point MeasureText(Font f, std::string_view utf8) {
     if (!f) return {};
     if (utf8.empty()) return {0, f->lineHeight};
-    const Run* run = FindOrRender(f, utf8);
-    return {run->width, run->height};
+    if (measureScale == kScaleOne) {
+        const Run* run = FindOrRender(f, utf8);
+        return {run->width, run->height};
+    }
+    const Run* run = FindOrRender(FaceAt(f, measureScale), utf8);
+    return {ToLogicalSize(run->width, measureScale), ToLogicalSize(run->height, measureScale)};
 }
 
 std::string ToUtf8(std::wstring_view text) {

@@ -36,8 +36,12 @@ int FontLineHeightAt(Font f, int scale);
 // UTF-8 text. Draws nothing when f is nullptr.
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8);
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::wstring_view text);
-// Width and height of the run in logical pixels, as the font renders it at 100 %.
+// Width and height of the run in logical pixels, rounded up from its size as
+// drawn at the main window's display scale.
 Point MeasureText(Font f, std::string_view utf8);
+// The scale MeasureText measures at (quarters); the window layer sets it to
+// the main window's.
+void SetTextMeasureScale(int scale);
 
 std::string ToUtf8(std::wstring_view text);
 

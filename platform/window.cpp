@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 
 namespace plat {
 
@@ -101,6 +102,7 @@ struct Layer {
     // The top-level window's display scale: windows, messages and drawing are in
     // logical pixels, the backend's sizes, points and frame in device pixels.
     int scale = kScaleOne;
+    Point minimum;  // the top-level window's smallest client size, logical
     Surface frame;
     Rect paintRect;         // what the current paint covers: the box around...
     ClipParts paintParts;   // ...these parts of it, or all of it with none
@@ -249,6 +251,19 @@ void Post(const Message& m) {
     if (Alive(m.window)) g.posted.push_back(m);
 }
 
+// The top-level window's client area is now width x height device pixels: the
+// frame follows, all of it is invalid and the window hears of its logical size.
+void TakeClientSize(int width, int height) {
+    g.top->rect = {0, 0, ToLogicalSize(width, g.scale), ToLogicalSize(height, g.scale)};
+    ResizeFrame(width, height);
+    g.invalid.Clear();
+    g.invalid.Add(ClientRectOf(g.top));
+    Message m = MakeMessage(MsgKind::Size, g.top);
+    m.width = g.top->rect.right;
+    m.height = g.top->rect.bottom;
+    Post(m);
+}
+
 // Turns one raw input event into the messages it makes, in delivery order.
 void TranslateInput(core::InputEvent e) {
     if (g.top == nullptr) return;
@@ -333,17 +348,17 @@ void TranslateInput(core::InputEvent e) {
         case InputKind::Close:
             Post(MakeMessage(MsgKind::Close, g.top));
             break;
-        case InputKind::Resize: {
-            g.top->rect = {0, 0, ToLogicalSize(e.width, g.scale), ToLogicalSize(e.height, g.scale)};
-            ResizeFrame(e.width, e.height);
-            g.invalid.Clear();
-            g.invalid.Add(ClientRectOf(g.top));
-            Message m = MakeMessage(MsgKind::Size, g.top);
-            m.width = g.top->rect.right;
-            m.height = g.top->rect.bottom;
-            Post(m);
+        case InputKind::Resize:
+            TakeClientSize(e.width, e.height);
             break;
-        }
+        case InputKind::ScaleChanged:
+            // Everything is drawn anew at the new scale, in the same device
+            // pixels until the window's new size arrives.
+            g.scale = std::clamp(e.scale, kScaleMin, kScaleMax);
+            SetTextMeasureScale(g.scale);
+            backend::SetMinimumClientSize(ToDevice(g.minimum.x, g.scale), ToDevice(g.minimum.y, g.scale));
+            TakeClientSize(g.frame.width, g.frame.height);
+            break;
         case InputKind::FocusLost:
             core::ClearHeldKeys();
             break;
@@ -489,6 +504,7 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
         return nullptr;
     }
     g.scale = std::clamp(scale, kScaleMin, kScaleMax);
+    SetTextMeasureScale(g.scale);
     clientWidth = ToLogicalSize(deviceWidth, g.scale);
     clientHeight = ToLogicalSize(deviceHeight, g.scale);
     Window w = CreateWindowRec(className, title, nullptr, 0, {0, 0, clientWidth, clientHeight});
@@ -512,9 +528,9 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
 std::string LastWindowError() { return g.lastError; }
 
 void SetMinimumClientSize(Window top, int width, int height) {
-    if (Alive(top) && top == g.top)
-        backend::SetMinimumClientSize(ToDevice(std::max(width, 0), g.scale),
-                                      ToDevice(std::max(height, 0), g.scale));
+    if (!Alive(top) || top != g.top) return;
+    g.minimum = {std::max(width, 0), std::max(height, 0)};
+    backend::SetMinimumClientSize(ToDevice(g.minimum.x, g.scale), ToDevice(g.minimum.y, g.scale));
 }
 
 int WindowScale(Window w) { return Alive(w) && GetTopLevel(w) == g.top ? g.scale : kScaleOne; }
@@ -863,6 +879,7 @@ void ResetLayer() {
     g.frame.Resize(0, 0);
     if (g.top != nullptr) backend::CloseTopLevel();
     g = Layer{};
+    SetTextMeasureScale(kScaleOne);
     ClearHeldKeys();
 }
 

@@ -31,6 +31,7 @@ struct State {
     Point screen;   // usable screen area; 0 x 0: no limit
     Point minimum;  // smallest client size the user may size the window to
     int scale = kScaleOne;  // the display's, for the next window
+    Point clientSize;       // the window's, in device pixels
 };
 
 State s;
@@ -97,6 +98,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     s.open = true;
     s.shown = true;
     s.title = std::string(title);
+    s.clientSize = {clientWidth, clientHeight};
     return true;
 }
 
@@ -245,7 +247,19 @@ void Resize(int width, int height) {
     core::InputEvent e = headless_state::Event(core::InputKind::Resize);
     e.width = width;
     e.height = height;
+    s.clientSize = {width, height};
     core::PushInput(e);
+}
+
+void MoveToScreenOfScale(double scale) {
+    const int q = ScaleQuarters(scale);
+    const Point logical{ToLogicalSize(s.clientSize.x, s.scale), ToLogicalSize(s.clientSize.y, s.scale)};
+    s.scale = q;
+    core::InputEvent e = headless_state::Event(core::InputKind::ScaleChanged);
+    e.scale = q;
+    core::PushInput(e);
+    // The window keeps its logical size, as the system suggests.
+    Resize(ToDevice(logical.x, q), ToDevice(logical.y, q));
 }
 
 void FocusLoss() {

@@ -75,6 +75,9 @@ void SetScreenSize(int width, int height);
 // Reset makes it 1. At a scale other than 1 the points, sizes and the screen
 // above are the device's pixels, and so is the presented frame.
 void SetDisplayScale(double scale);
+// The window moves to a screen of another scale, and is sized to keep its
+// logical size there.
+void MoveToScreenOfScale(double scale);
 void FailNextOpen(std::string reason);  // the next CreateMainWindow fails with it
 
 // The image shown, as the presents so far have left it (each copies in only

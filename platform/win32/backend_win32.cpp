@@ -30,6 +30,9 @@ bool trackingLeave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
 int wheelRemainder = 0;      // high-resolution wheels send parts of a notch
 wchar_t highSurrogate = 0;   // the first half of a character beyond U+FFFF
 SIZE minimumClient{0, 0};    // the smallest client area the user may size it to
+// The window's dots per inch: 96 is 100 %. The manifest declares the program
+// aware of each screen's own, so sizes and points here are device pixels.
+UINT windowDpi = USER_DEFAULT_SCREEN_DPI;
 
 std::wstring Wide(std::string_view utf8) {
     const std::u16string u16 = Utf8ToUtf16(utf8);
@@ -77,10 +80,11 @@ int MapKey(WPARAM vk) {
     }
 }
 
-// The outer size of a window whose client area is width x height.
+// The outer size of a window whose client area is width x height, with the
+// frame drawn at the window's DPI.
 SIZE OuterSize(int width, int height) {
     RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    AdjustWindowRectExForDpi(&outer, kStyle, FALSE, kExStyle, windowDpi);
     return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
@@ -187,6 +191,23 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp != kSystemLoopTimer) break;
             core::DeliverReadyMessages();
             return 0;
+        case WM_DPICHANGED: {
+            // Moved to a screen of another scale: drawn anew at it, in the
+            // rectangle the system suggests. The minimum goes along at once, so
+            // it does not hold the window at the old scale's size; the layer
+            // sets it exactly once it hears of the change.
+            const UINT dpi = std::max<UINT>(HIWORD(wp), 1);
+            minimumClient = {MulDiv(minimumClient.cx, int(dpi), int(windowDpi)),
+                             MulDiv(minimumClient.cy, int(dpi), int(windowDpi))};
+            windowDpi = dpi;
+            core::InputEvent e = Event(core::InputKind::ScaleChanged);
+            e.scale = ScaleQuarters(dpi / double(USER_DEFAULT_SCREEN_DPI));
+            core::PushInput(e);
+            const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(w, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_GETMINMAXINFO:
             if (minimumClient.cx > 0 || minimumClient.cy > 0) {
                 auto* limits = reinterpret_cast<MINMAXINFO*>(lp);
@@ -296,7 +317,6 @@ void Dispatch(MSG& m) {
 
 bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& clientWidth,
                   int& clientHeight, int& scale, std::string& error) {
-    scale = kScaleOne;
     if (!ScreenShowsTrueColour(error)) return false;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     className = Wide(windowClass);
@@ -315,20 +335,37 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
     }
     clientWidth = std::max(clientWidth, 1);
     clientHeight = std::max(clientHeight, 1);
+    // Made hidden at the default position first: its DPI is that of the
+    // screen it lands on, and its size follows from it.
+    windowDpi = USER_DEFAULT_SCREEN_DPI;
+    const SIZE logicalOuter = OuterSize(clientWidth, clientHeight);
+    const std::wstring wideTitle = Wide(title);
+    window = CreateWindowExW(kExStyle, className.c_str(), wideTitle.c_str(), kStyle, CW_USEDEFAULT,
+                             CW_USEDEFAULT, logicalOuter.cx, logicalOuter.cy, nullptr, nullptr,
+                             instance, nullptr);
+    if (window == nullptr) {
+        error = "cannot open a window";
+        return false;
+    }
+    windowDpi = std::max<UINT>(GetDpiForWindow(window), 1);
+    scale = ScaleQuarters(windowDpi / double(USER_DEFAULT_SCREEN_DPI));
+    clientWidth = ToDevice(clientWidth, scale);
+    clientHeight = ToDevice(clientHeight, scale);
     // A window shrunk to the usable area goes to its corner: the default
     // position would put part of it off the screen.
     const bool fitted = FitToUsableArea(clientWidth, clientHeight);
     const RECT area = UsableArea();
     const SIZE outer = OuterSize(clientWidth, clientHeight);
-    const std::wstring wideTitle = Wide(title);
-    window = CreateWindowExW(kExStyle, className.c_str(), wideTitle.c_str(), kStyle,
-                             fitted ? int(area.left) : CW_USEDEFAULT,
-                             fitted ? int(area.top) : CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
-                             nullptr, instance, nullptr);
-    if (window == nullptr) {
-        error = "cannot open a window";
-        return false;
+    // Larger than it was made, it is moved back onto the usable area where it
+    // would reach past it.
+    RECT placed{};
+    GetWindowRect(window, &placed);
+    int x = fitted ? int(area.left) : int(placed.left), y = fitted ? int(area.top) : int(placed.top);
+    if (area.right > area.left) {
+        x = std::max(std::min(x, int(area.right) - int(outer.cx)), int(area.left));
+        y = std::max(std::min(y, int(area.bottom) - int(outer.cy)), int(area.top));
     }
+    SetWindowPos(window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     // The layer's timers want a finer clock than the system's default tick.
     timeBeginPeriod(1);
     trackingLeave = false;
@@ -349,6 +386,7 @@ void ShowTopLevel(bool shown) {
 
 void CloseTopLevel() {
     minimumClient = {0, 0};
+    windowDpi = USER_DEFAULT_SCREEN_DPI;
     if (window == nullptr) return;
     HWND closing = window;
     window = nullptr;

@@ -116,4 +116,33 @@ TEST(DisplayScaleFill, APanelRectangleCoversTwiceItsPixelsEachWayAt200) {
     EXPECT_EQ(at200.y, 2 * at100.y);
 }
 
+// Moved to a screen of another scale, the window is drawn anew at it with the
+// same logical layout, clicks still reach their cells, and its minimum follows.
+TEST_F(Program, MovingToAScreenOfAnotherScaleRedrawsAtIt) {
+    headless::RunPending();
+    headless::MoveToScreenOfScale(2);
+    headless::RunPending();
+    EXPECT_EQ(plat::WindowScale(window), 8);
+    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
+    const plat::Surface& shown = headless::PresentedFrame();
+    EXPECT_EQ(shown.width, 2560);
+    EXPECT_EQ(shown.height, 1720);
+    const std::uint32_t line = plat::ColourToPixel(colours::kStatusTopLine);
+    EXPECT_EQ(shown.At(5, 1648), line);
+    EXPECT_EQ(shown.At(5, 1649), line);
+
+    ClearScene();
+    SelectTool(Tool::WallRectangle);
+    const plat::Point p = plat::ToDevice(CellPoint(150, 20), 8);
+    headless::Click(p.x, p.y);
+    headless::RunPending();
+    EXPECT_TRUE(IsWall(150, 20));
+    EXPECT_EQ(WallCount(), 1);
+
+    headless::Resize(100, 100);  // below the minimum of 800 x 690 logical
+    headless::RunPending();
+    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 800, 690}));
+}
+
 }  // namespace

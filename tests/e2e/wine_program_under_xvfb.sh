@@ -8,7 +8,9 @@
 #               scene's 440 Hz tone alone.
 #   no-audio:   ALSA has no device at all; the canvas keeps the program's
 #               "Initializing audio..." notice and the rest works as before.
-# Usage: wine_program_under_xvfb.sh path/to/ondrel.exe with-audio|no-audio
+#   at-200:     as no-audio, with Wine's DPI at 192 (its LogPixels): the client
+#               area is 2560 x 1720 and everything is at twice its position.
+# Usage: wine_program_under_xvfb.sh path/to/ondrel.exe with-audio|no-audio|at-200
 # WINE names the loader. The case makes a prefix of its own inside its X server:
 # Wine's desktop process belongs to the prefix and stays on the display it was
 # started with.
@@ -21,11 +23,16 @@ run_inside_xvfb "$@"
 
 exe=$1
 mode=$2
+k=1  # device pixels per logical one
+[[ $mode == at-200 ]] && k=2
 make_work_dir
 export WINEPREFIX="$work/prefix"
 prefix_script=$here/../../cmake/wine_prefix.sh
 trap 'bash "$prefix_script" remove; end_of_script' EXIT
 bash "$prefix_script" make
+if (( k != 1 )); then
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * k)) /f >/dev/null 2>&1
+fi
 
 # The close request comes from outside as a window manager's would.
 c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
@@ -47,11 +54,11 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 # The prefix lets Wine draw the frame itself (there is no window manager), so
 # the X window is the outer window: the client area lies inside its border and
 # caption, and its size is what AdjustWindowRectEx asked for.
-border=$(( (WIDTH - 1280) / 2 ))
-caption=$(( HEIGHT - 860 - 2 * border ))
+border=$(( (WIDTH - 1280 * k) / 2 ))
+caption=$(( HEIGHT - 860 * k - 2 * border ))
 echo "window $wid at ($X, $Y), ${WIDTH} x ${HEIGHT}: border $border, caption $caption"
-if (( border < 0 || border > 16 || caption < 0 || caption > 60 )); then
-    echo "the client area is not 1280 x 860"
+if (( border < 0 || border > 16 * k || caption < 0 || caption > 60 * k )); then
+    echo "the client area is not $((1280 * k)) x $((860 * k))"
     exit 1
 fi
 cx=$(( X + border ))
@@ -60,29 +67,29 @@ cy=$(( Y + border + caption ))
 fail=0
 sleep 1
 import -window root "$work/demo.png"
-expect_pixel "Demo listener marker" "95,245,174" $(marker_point $cx $cy 144 58) "$work/demo.png"
-expect_pixel "Demo source marker" "255,212,92" $(marker_point $cx $cy 38 58) "$work/demo.png"
-expect_pixel "Demo second source marker" "255,212,92" $(marker_point $cx $cy 128 38) "$work/demo.png"
-expect_pixel "panel background" "16,22,36" $((cx + 130)) $((cy + 335)) "$work/demo.png"
+expect_pixel "Demo listener marker" "95,245,174" $(marker_point $cx $cy 144 58 $k) "$work/demo.png"
+expect_pixel "Demo source marker" "255,212,92" $(marker_point $cx $cy 38 58 $k) "$work/demo.png"
+expect_pixel "Demo second source marker" "255,212,92" $(marker_point $cx $cy 128 38 $k) "$work/demo.png"
+expect_pixel "panel background" "16,22,36" $((cx + 130 * k)) $((cy + 335 * k)) "$work/demo.png"
 
 # The canvas notice: "Initializing audio..." at the canvas's top-left corner
 # while there is no device, counted as pixels of its orange (anti-aliased text
 # has few of the exact colour); nothing of it once audio runs.
 notice_pixels() {
-    convert "$1" -crop "160x20+$((cx + 276))+$((cy + 28))" -depth 8 txt:- |
+    convert "$1" -crop "$((160 * k))x$((20 * k))+$((cx + 276 * k))+$((cy + 28 * k))" -depth 8 txt:- |
         sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
         awk '$1 >= 180 && $1 > $2 + 40 && $2 > $3 + 30 { n++ } END { print n + 0 }'
 }
 
 # The "Open" button: 56 x 26 at (14, 556). The pointer arrives before the press,
 # as a person's would.
-xdotool mousemove "$((cx + 42))" "$((cy + 569))"
+xdotool mousemove "$((cx + 42 * k))" "$((cy + 569 * k))"
 sleep 0.2
 xdotool click 1
 sleep 0.5
 import -window root "$work/open.png"
-expect_pixel "Open listener marker" "95,245,174" $(marker_point $cx $cy 96 58)
-expect_pixel "Open source marker" "255,212,92" $(marker_point $cx $cy 48 58)
+expect_pixel "Open listener marker" "95,245,174" $(marker_point $cx $cy 96 58 $k)
+expect_pixel "Open source marker" "255,212,92" $(marker_point $cx $cy 48 58 $k)
 notice=$(notice_pixels "$work/open.png")
 echo "pixels in the notice's colour: $notice"
 

@@ -189,6 +189,15 @@ TEST(Text, AtLargerScalesTextIsRenderedFromAFaceOfTheScaledCellHeight) {
                 uneven += at200.At(x + 1, y) != p || at200.At(x, y + 1) != p || at200.At(x + 1, y + 1) != p;
             }
         EXPECT_GT(uneven, small.count / 2) << fc.cellHeight;
+
+        // Measured at the main window's scale, a text's logical width holds
+        // what it draws there: what follows it starts right after it.
+        SetTextMeasureScale(8);
+        const Point measured = MeasureText(f, text);
+        SetTextMeasureScale(kScaleOne);
+        EXPECT_EQ(measured.y, fc.cellHeight);
+        EXPECT_LE(large.box.right, ToDevice(20 + measured.x, 8)) << fc.cellHeight;
+        EXPECT_GE(large.box.right, ToDevice(20 + measured.x, 8) - 6) << fc.cellHeight;
         DeleteFont(f);
     }
 }
