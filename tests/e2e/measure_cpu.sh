@@ -44,8 +44,14 @@ if [[ -n $size ]]; then
     echo "window $(xdotool getwindowgeometry "$wid" | tr -s ' \n' ' ')"
 fi
 sleep 1  # past start-up: fonts, first frames, audio device
-# The Wine server this prefix started: the newest one.
-[[ $prog == *.exe ]] && server=$(pgrep -n -x 'wineserver(64)?' || true)
+# The Wine server of this prefix: the one started with its WINEPREFIX.
+if [[ $prog == *.exe ]]; then
+    for candidate in $(pgrep -x 'wineserver(64)?' || true); do
+        if tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+            server=$candidate
+        fi
+    done
+fi
 
 # Sweeps across the canvas (which starts at x 264, y 16) in 3-pixel steps, a
 # few events per grid cell, one event every 1/rate s.
