@@ -142,6 +142,11 @@ void AddOscillatorChunk(OscillatorBank& bank, const double* ramp, int frames, do
     if (hasWideLanes) {
         AddChunkWide(bank, ramp, frames, sumLeft, sumRight);
     } else {
-        AddChunk<2>(bank, ramp, frames, sumLeft, sumRight);
+        AddOscillatorChunkTwoLanes(bank, ramp, frames, sumLeft, sumRight);
     }
+}
+
+void AddOscillatorChunkTwoLanes(OscillatorBank& bank, const double* ramp, int frames,
+                                double* sumLeft, double* sumRight) {
+    AddChunk<2>(bank, ramp, frames, sumLeft, sumRight);
 }

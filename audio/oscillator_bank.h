@@ -39,3 +39,8 @@ void TuneOscillator(OscillatorBank& bank, int j, double frequency, double amplit
 // the phases by as many frames.
 void AddOscillatorChunk(OscillatorBank& bank, const double* ramp, int frames, double* sumLeft,
                         double* sumRight);
+
+// The same on two lanes only, as processors without AVX2 run it (the one above
+// chooses at run time); for comparing the two.
+void AddOscillatorChunkTwoLanes(OscillatorBank& bank, const double* ramp, int frames,
+                                double* sumLeft, double* sumRight);

@@ -20,10 +20,7 @@ out=${4:-/tmp}
 make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-"$prog" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-wid=$(wait_for_window)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+start_program
 to() { xdotool mousemove "$(( X + $1 ))" "$(( Y + $2 ))"; }
 
 # The tool list (at 124, 104 in the panel) and its fourth row, "Sound source".

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,6 +209,8 @@ struct PartialPaintCase {
     double scale;
     const char* name;
 };
+
+void PrintTo(const PartialPaintCase& c, std::ostream* os) { *os << c.name; }
 
 class PartialPaint : public FrameTest, public ::testing::WithParamInterface<PartialPaintCase> {};
 

@@ -149,3 +149,13 @@ expect_refused_start() {
     rm -f "$out" "$err"
     return $fail
 }
+
+# Starts $prog in the background, its output going to $work/stdout and
+# $work/stderr, and waits for its window: sets pid, wid and the window's
+# geometry (X, Y, WIDTH, HEIGHT).
+start_program() {
+    "$prog" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    wid=$(wait_for_window)
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+}

@@ -15,10 +15,7 @@ close_window=$2
 make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/later/audio.raw"
-"$prog" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-wid=$(wait_for_window)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+start_program
 
 # The pixels of the audio notice's colour, RGB(255, 180, 120), on the canvas's
 # top-left line {276, 28, 676, 52} of screenshot $1, white on black.

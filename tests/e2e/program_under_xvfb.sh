@@ -14,11 +14,7 @@ close_window=$2
 make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-"$prog" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-
-wid=$(wait_for_window)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+start_program
 echo "window $wid at ($X, $Y), ${WIDTH} x ${HEIGHT}"
 [[ $WIDTH -eq 1280 && $HEIGHT -eq 860 ]] || { echo "client area is not 1280 x 860"; exit 1; }
 

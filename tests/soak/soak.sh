@@ -35,10 +35,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp"  # for the asan pre
 # (256 MB by default) and the resident memory would measure that quarantine
 # filling up rather than the program; with it off, freed memory is reused.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
-"$prog" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-wid=$(wait_for_window)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+start_program
 for i in $(seq 100); do
     [[ -s "$work/audio.raw" ]] && break
     sleep 0.05
