@@ -3,6 +3,9 @@
 # (button held, pointer moving), W held (the listener moving on every tick) and
 # the audio queue full. Twenty times in a row, the close must end the process
 # with exit code 0 within a second. Prints the close-to-exit times.
+# A program ending in .exe runs under Wine (WINE names the loader) in a prefix
+# of its own, its sound captured through ALSA's file plugin; close_window may
+# then be given as "", and is built here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -15,12 +18,27 @@ rounds=${3:-20}
 make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+launch=("$prog")
+if [[ $prog == *.exe ]]; then
+    export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+    trap 'bash "$here/../../cmake/wine_prefix.sh" remove; end_of_script' EXIT
+    bash "$here/../../cmake/wine_prefix.sh" make >/dev/null
+    mkdir "$work/home"
+    printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
+        "$work/audio.raw" >"$work/home/.asoundrc"
+    export HOME="$work/home"
+    launch=("$WINE" "$prog")
+fi
+if [[ -z $close_window ]]; then
+    c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
+    close_window=$work/close_window
+fi
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 fail=0
 times=()
 for round in $(seq "$rounds"); do
     : >"$work/audio.raw"
-    "$prog" >"$work/stdout" 2>"$work/stderr" &
+    "${launch[@]}" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     if ! wid=$(wait_for_window); then
         kill -0 "$pid" 2>/dev/null && echo "round $round: the program is running" ||
