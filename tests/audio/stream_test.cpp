@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -114,12 +116,41 @@ TEST_F(AudioStreamTest, RefillsReturnedBuffersInHeaderOrder) {
     ASSERT_TRUE(WaitFor([] { return va::QueuedBuffers() == 4; }));
     EXPECT_EQ(Writes(va::Events(), mark), std::vector{Header(0)});
 
-    // Everything played at once: one pass finds all four done and refills them
-    // by header, not in the order they were queued (1, 2, 3, 0).
-    mark = va::Events().size();
+    // Everything played at once, in the order queued (1, 2, 3, 0). A pass
+    // refills what it finds done by header, not by that order. The device marks
+    // the four one after another, so a pass already under way may find only some
+    // of them and the next pass the rest: each pass's writes are compared.
+    struct Refill {
+        const plat::WaveBuffer* header;
+        std::uint64_t pass;
+    };
+    std::mutex refillLock;
+    std::vector<Refill> refills;
+    va::SetObserver([&](Op op, const plat::WaveBuffer* b) {
+        if (op != Op::Write) return;
+        std::lock_guard guard(refillLock);
+        refills.push_back({b, audioStreamPasses.load()});
+    });
     EXPECT_EQ(va::TakeFrames(4 * kAudioBlockFrames), 4 * kAudioBlockFrames);
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard guard(refillLock);
+        return refills.size() >= 4;
+    }));
     ASSERT_TRUE(WaitFor([] { return va::QueuedBuffers() == 4; }));
-    EXPECT_EQ(Writes(va::Events(), mark), (std::vector{Header(0), Header(1), Header(2), Header(3)}));
+    va::SetObserver(nullptr);
+    {
+        std::lock_guard guard(refillLock);
+        ASSERT_EQ(refills.size(), 4u);
+        std::vector<const plat::WaveBuffer*> written;
+        for (std::size_t i = 0; i < refills.size(); ++i) {
+            written.push_back(refills[i].header);
+            if (i > 0 && refills[i].pass == refills[i - 1].pass) {
+                EXPECT_GT(refills[i].header, refills[i - 1].header) << "one pass, header order";
+            }
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector{Header(0), Header(1), Header(2), Header(3)}));
+    }
 
     // The device played what was mixed, with no gap: after the first block's
     // ramp from silence, the ear level throughout.
