@@ -13,7 +13,7 @@ namespace {
 
 using SliderTips = Program;
 
-std::string TextOf(plat::Window slider) { return std::string(SliderTipTextOf(slider).View()); }
+std::string TextOf(plat::Window slider) { return std::string(SliderValueText(slider).View()); }
 
 // The tooltip as the screen shows it: its box and its text.
 bool TipShown(plat::Window slider) {
