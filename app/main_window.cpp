@@ -219,11 +219,14 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             if (m.id == kTimerId) OnTick(window, TickKind::Timer);
             return 0;
         case MsgKind::HScroll: {
-            // The slider values themselves are read at the next tick; its
-            // value line shows the new one at once.
+            // The slider values themselves are read at the next tick; the
+            // value lines show the new one at once (the Speed-up's reads the
+            // atmosphere's other two sliders too).
             plat::InvalidateRect(window, &canvasRect);
-            const plat::Rect label = SliderLabelArea(plat::GetControlId(m.source));
-            if (!label.Empty()) plat::InvalidateRect(window, &label);
+            for (const PanelControl& row : PanelControls()) {
+                const plat::Rect label = SliderLabelArea(row.id);
+                if (!label.Empty()) plat::InvalidateRect(window, &label);
+            }
             std::lock_guard lock(sceneLock);
             NoteSliderMoved(m.source);
             return 0;

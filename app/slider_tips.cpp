@@ -18,7 +18,7 @@ struct TipState {
 
 TipState tip;
 
-bool IsSlider(plat::Window w) { return w != nullptr && !SliderValueText(w).View().empty(); }
+bool IsSlider(plat::Window w) { return w != nullptr && !SliderTipTextOf(w).View().empty(); }
 
 bool SliderKeyHeld() {
     using namespace plat::key;
@@ -59,7 +59,7 @@ void NotePointerInWindow(bool inside) {
 void UpdateSliderTip() {
     const plat::Window slider = ChooseSlider();
     const plat::Rect area = SliderTipArea(slider);
-    const SliderTipText text = SliderValueText(slider);
+    const SliderTipText text = SliderTipTextOf(slider);
     if (slider == interaction.sliderTip && area == tip.shownArea && text == tip.shownText) return;
     if (!tip.shownArea.Empty()) plat::InvalidateRect(mainWindow, &tip.shownArea);
     if (!area.Empty()) plat::InvalidateRect(mainWindow, &area);

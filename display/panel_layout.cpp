@@ -1,8 +1,6 @@
 #include "display/panel_layout.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "display/layout.h"
 
@@ -20,41 +18,30 @@ using P = ControlPanel;
 
 constexpr PanelControl List(int id, G group, plat::Window P::*handle,
                             std::span<const std::string_view> items, int listHeight, int start) {
-    return {id, K::DropDown, group, "", kPanelContentWidth, handle, items, listHeight, start,
-            "", {}, 1, 0, "", nullptr};
+    return {id, K::DropDown, group, "", kPanelContentWidth, handle, items, listHeight, start};
 }
 
-constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start,
-                              std::string_view name, SliderRange range, double scale,
-                              int decimals, std::string_view unit,
-                              SliderTextFormat format = PlainSliderText) {
-    return {id, K::Slider, group, "", kPanelContentWidth, handle, {}, 0, start,
-            name, range, scale, decimals, unit, format};
+constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start) {
+    return {id, K::Slider, group, "", kPanelContentWidth, handle, {}, 0, start};
 }
 
 constexpr PanelControl Button(int id, G group, std::string_view caption, int width,
                               K kind = K::Button, plat::Window P::*handle = nullptr) {
-    return {id, kind, group, caption, width, handle, {}, 0, 0, "", {}, 1, 0, "", nullptr};
+    return {id, kind, group, caption, width, handle, {}, 0, 0};
 }
 
 // The panel, top to bottom. A row's place follows from its group and its
 // position in the table; a new control is one more row.
 constexpr PanelControl kTable[] = {
     List(IDC_TOOL, G::Tool, &P::toolCombo, kToolItems, 180, 0),
-    Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 24, "Frequency", kFrequencyRange, 1, 0,
-           " Hz"),
-    Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 52, "Amplitude", kAmplitudeRange, 1, 2,
-           ""),
+    Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 24),
+    Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 52),
     List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2),
-    Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18, "Thickness", kThicknessRange, 1, 2,
-           ""),
-    Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 54, "Temperature",
-           kTemperatureRange, 1, 0, " \u00B0C"),
-    Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70, "Humidity", kHumidityRange, 100,
-           0, " %"),
-    Slider(IDC_BOOST, G::Atmosphere, &P::boostSlider, 12, "Speed-up", kBoostRange, 1, 1,
-           " \u00D7"),
-    Slider(IDC_VOLUME, G::Output, &P::volumeSlider, 92, "Volume", kVolumeRange, 100, 0, " %"),
+    Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18),
+    Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 54),
+    Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70),
+    Slider(IDC_BOOST, G::Atmosphere, &P::boostSlider, 12),
+    Slider(IDC_VOLUME, G::Output, &P::volumeSlider, 92),
     Button(IDC_MUTE, G::Output, "Mute", 88, K::CheckBox, &P::muteCheckBox),
     Button(IDC_CLEAR, G::Scenes, "Clear", 70),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
@@ -198,23 +185,6 @@ const PanelControl* PanelControlOf(plat::Window w) {
     if (!w || !mainWindow || plat::GetParent(w) != mainWindow) return nullptr;
     const PanelControl* row = FindPanelControl(plat::GetControlId(w));
     return row != nullptr && PanelControlWindow(*row) == w ? row : nullptr;
-}
-
-SliderTipText PlainSliderText(const PanelControl& row, double value) {
-    SliderTipText text;
-    double shown = value * row.valueScale;
-    if (row.decimals == 0) shown = double(std::lround(shown));
-    const int n = std::snprintf(text.chars, sizeof text.chars, "%.*s %.*f%.*s",
-                                int(row.valueName.size()), row.valueName.data(), row.decimals,
-                                shown, int(row.unit.size()), row.unit.data());
-    text.length = n < 0 ? 0 : std::min(std::size_t(n), sizeof text.chars - 1);
-    return text;
-}
-
-SliderTipText SliderValueText(plat::Window slider) {
-    const PanelControl* row = PanelControlOf(slider);
-    if (row == nullptr || row->kind != K::Slider || row->format == nullptr) return {};
-    return row->format(*row, SliderValue(slider, row->range));
 }
 
 PanelLayout ComputePanelLayout(int clientHeight, int scroll) {

@@ -1,6 +1,6 @@
 // The side panel as one table, and the layout computed from it. Each row names
-// a control: its id, kind, caption, group and, for a slider, the name, unit and
-// formatting of its value. Creation, the headings, the sliders' value lines,
+// a control: its id, kind, caption, group, width and start state (a slider's
+// name and value text are slider_values.h's). Creation, the headings, the sliders' value lines,
 // the hover tests, IsPanelControl, the window's minimum size and the listener
 // plot all read the table and the layout; nothing else says where a control is.
 //
@@ -25,22 +25,6 @@ std::string_view PanelGroupHeading(PanelGroup group);
 
 enum class PanelControlKind { DropDown, Slider, CheckBox, Button };
 
-// A slider's value as shown, held without allocation (the frame draws it on
-// every paint): "Frequency 430 Hz", "Volume 92 %".
-struct SliderTipText {
-    char chars[48] = {};
-    std::size_t length = 0;
-    std::string_view View() const { return {chars, length}; }
-    friend bool operator==(const SliderTipText& a, const SliderTipText& b) {
-        return a.View() == b.View();
-    }
-};
-
-struct PanelControl;
-// Turns a slider's physical value into its text; one per slider, so a slider
-// whose figure reads better another way gets a function of its own.
-using SliderTextFormat = SliderTipText (*)(const PanelControl& row, double value);
-
 struct PanelControl {
     int id;
     PanelControlKind kind;
@@ -52,14 +36,8 @@ struct PanelControl {
     std::span<const std::string_view> items;
     int listHeight;
     // Sliders: the start position of 0..100 (a list's start selection too).
+    // A slider's name and value text come from slider_values.h.
     int start;
-    // Sliders: what the position means and how it reads.
-    std::string_view valueName;
-    SliderRange range;
-    double valueScale;  // shown figure = physical value * valueScale
-    int decimals;       // whole figures are rounded, so no "-0" shows
-    std::string_view unit;
-    SliderTextFormat format;
 };
 
 // Every control, in creation order, which is also the Tab order: by group.
@@ -69,11 +47,6 @@ const PanelControl* FindPanelControl(int id);
 const PanelControl* PanelControlOf(plat::Window w);
 // The window of a row: the record's handle, or the main window's child by id.
 plat::Window PanelControlWindow(const PanelControl& row);
-
-// The slider's value text for its current position; empty for any other window.
-SliderTipText SliderValueText(plat::Window slider);
-// The common form: name, a space, the figure, then the unit as written.
-SliderTipText PlainSliderText(const PanelControl& row, double value);
 
 // At most this many rows; the layout's arrays are sized by it.
 inline constexpr int kMaxPanelControls = 32;

@@ -10,6 +10,7 @@
 #include "display/layout.h"
 #include "display/listener_plot.h"
 #include "display/panel_layout.h"
+#include "display/slider_tip.h"
 #include "platform/text.h"
 #include "simulation/run_state.h"
 #include "simulation/scene.h"
@@ -90,7 +91,7 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
         if (rows[i].kind != PanelControlKind::Slider) continue;
         const plat::Rect& label = l.labels[i];
         if (plat::Intersect(label, s.clip).Empty()) continue;
-        const SliderTipText text = SliderValueText(PanelControlWindow(rows[i]));
+        const SliderTipText text = SliderTipTextOf(PanelControlWindow(rows[i]));
         plat::DrawText(s, controlPanel.smallFont, {label.left, label.top}, colours::kSliderLabel,
                        text.View());
     }

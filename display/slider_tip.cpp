@@ -1,5 +1,10 @@
 #include "display/slider_tip.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
@@ -7,10 +12,7 @@
 
 namespace {
 
-bool IsSlider(plat::Window w) {
-    const PanelControl* row = PanelControlOf(w);
-    return row != nullptr && row->kind == PanelControlKind::Slider;
-}
+bool IsSlider(plat::Window w) { return !SliderName(w).empty(); }
 
 // Beside the slider on its right, centred on it, as high as the wall tooltip;
 // the text sits in the box as the wall tooltip's does.
@@ -26,10 +28,21 @@ plat::Point TextOrigin(plat::Window slider) {
 
 }  // namespace
 
+SliderTipText SliderTipTextOf(plat::Window slider) {
+    SliderTipText text;
+    const std::string_view name = SliderName(slider);
+    if (name.empty()) return text;
+    const SliderTipText value = SliderValueText(slider);
+    const int n = std::snprintf(text.chars, sizeof text.chars, "%.*s %.*s", int(name.size()),
+                                name.data(), int(value.length), value.chars);
+    text.length = n < 0 ? 0 : std::min(std::size_t(n), sizeof text.chars - 1);
+    return text;
+}
+
 plat::Rect SliderTipArea(plat::Window slider) {
     if (!IsSlider(slider)) return {};
     const plat::Point text = TextOrigin(slider);
-    const plat::Point size = plat::MeasureText(controlPanel.smallFont, SliderValueText(slider).View());
+    const plat::Point size = plat::MeasureText(controlPanel.smallFont, SliderTipTextOf(slider).View());
     return {text.x - kPadX, text.y - kPadY, text.x + size.x + kPadX, text.y - kPadY + kBoxHeight};
 }
 
@@ -38,5 +51,5 @@ void DrawSliderTip(plat::Surface& s) {
     if (!IsSlider(slider)) return;
     plat::FillRect(s, SliderTipArea(slider), colours::kTooltipBox);
     plat::DrawText(s, controlPanel.smallFont, TextOrigin(slider), colours::kTooltipText,
-                   SliderValueText(slider).View());
+                   SliderTipTextOf(slider).View());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/panel_layout.h"
+#include "display/slider_tip.h"
 #include "tests/display/display_fixture.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -33,7 +34,7 @@ TEST_F(PanelHabits, EveryHeadingAndValueLineShowsWholeInTheFrameClearOfTheContro
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].kind != PanelControlKind::Slider) continue;
         const plat::Rect label = panelLayout.labels[i];
-        texts.push_back({std::string(SliderValueText(PanelControlWindow(rows[i])).View()),
+        texts.push_back({std::string(SliderTipTextOf(PanelControlWindow(rows[i])).View()),
                          {label.left, label.top}, controlPanel.smallFont, colours::kSliderLabel});
     }
     EXPECT_EQ(texts[kPanelGroupCount].text, "Frequency 430 Hz");
@@ -74,7 +75,7 @@ TEST_F(PanelHabits, AValueLineFollowsItsSliderAsItMoves) {
     plat::SetFocus(slider);
     headless::KeyTap(plat::key::End);  // 1600 Hz: one figure more
     headless::RunPending();
-    EXPECT_EQ(std::string(SliderValueText(slider).View()), "Frequency 1600 Hz");
+    EXPECT_EQ(std::string(SliderTipTextOf(slider).View()), "Frequency 1600 Hz");
     EXPECT_GT(inkWidth(), at430);
     headless::KeyTap(plat::key::Home);  // 60 Hz: one fewer
     EXPECT_LT(inkWidth(), at430);
