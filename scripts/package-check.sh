@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh package
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target package >/dev/null
+cmake --build --preset release -j "$(bash scripts/jobs.sh)" --target package >/dev/null
 deb=$(ls build/release/ondrel_*_amd64.deb)
 echo "package-check: $deb"
 sudo=()
