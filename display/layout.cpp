@@ -4,6 +4,7 @@
 
 #include "display/control_panel.h"
 #include "display/listener_plot.h"
+#include "display/panel_layout.h"
 
 plat::Window mainWindow = nullptr;
 namespace {
@@ -40,6 +41,8 @@ void LayoutWindow(int clientWidth, int clientHeight) {
     if (area.Height() - kLegendBand >= kLeastImageHeight) imageArea.bottom -= kLegendBand;
     canvasRect = GridShapedRect(imageArea);
     statusRect = {0, clientHeight - kStatusBarHeight, clientWidth, clientHeight};
+    // The panel keeps how far it was scrolled, as far as the new size allows.
+    panelLayout = ComputePanelLayout(clientHeight, panelLayout.scroll);
 }
 
 void ResetDisplayState() {
@@ -50,4 +53,5 @@ void ResetDisplayState() {
     controlPanel = ControlPanel{};
     previousComboProc = nullptr;
     listenerTrace = ListenerTrace{};
+    panelLayout = PanelLayout{};
 }
