@@ -9,6 +9,7 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/output_status.h"
 #include "display/side_panel.h"
 #include "display/slider_tip.h"
 #include "simulation/scene.h"
@@ -59,12 +60,14 @@ bool DrawAudioNotice(plat::Surface& s) {
 
 // For a few seconds after the Sound source tool refused a click.
 static_assert(kMaxSources == 2048, "the notice names the limit");
-void DrawSourceLimitNotice(plat::Surface& s, bool belowAnother) {
-    if (!interaction.sourceLimitRefused) return;
-    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return;
+// Returns whether it drew.
+bool DrawSourceLimitNotice(plat::Surface& s, bool belowAnother) {
+    if (!interaction.sourceLimitRefused) return false;
+    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return false;
     const int top = canvasRect.top + kNoticeInset + (belowAnother ? kNoticeLineHeight : 0);
     plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + kNoticeInset, top},
                    colours::kAudioStarting, std::wstring_view(L"Source limit reached (2048)"));
+    return true;
 }
 
 }  // namespace
@@ -93,7 +96,9 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    DrawSourceLimitNotice(back, DrawAudioNotice(back));
+    const bool deviceNotice = DrawAudioNotice(back);
+    const bool limitNotice = DrawSourceLimitNotice(back, deviceNotice);
+    DrawOutputFailure(back, int(deviceNotice) + int(limitNotice));
     DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);
