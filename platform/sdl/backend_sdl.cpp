@@ -166,6 +166,14 @@ void Handle(const SDL_Event& ev) {
         case SDL_QUIT:  // a signal asked the program to end
             core::PushInput(Event(core::InputKind::Close));
             break;
+        case SDL_DROPFILE:
+            if (ev.drop.file != nullptr) {
+                core::InputEvent e = Event(core::InputKind::FileDropped);
+                e.path = ev.drop.file;
+                SDL_free(ev.drop.file);
+                core::PushInput(e);
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.windowID == SDL_GetWindowID(window)) HandleWindowEvent(ev.window);
             break;
