@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/output_commands.h"
+
 namespace {
 
 // Each filtered control with the procedure the filter stands in front of.
@@ -16,7 +18,8 @@ plat::WindowProc PreviousProc(plat::Window w) {
 }
 
 std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
-    if (m.kind == plat::MsgKind::KeyDown && IsFieldKey(m.key)) {
+    if (m.kind == plat::MsgKind::KeyDown &&
+        (IsFieldKey(m.key) || OutputCommandForKey(m.key, m.ctrl, m.shift) != 0)) {
         return plat::SendMessage(plat::GetTopLevel(w), m);
     }
     const plat::WindowProc previous = PreviousProc(w);

@@ -180,6 +180,8 @@ RecordingResult StopRecording(std::chrono::milliseconds patience) {
 
 bool RecordingActive() { return currentJob != nullptr; }
 
+bool RecordingWriterRunning() { return !writerEnded.load(); }
+
 RecordingProgress CurrentRecordingProgress() {
     RecordingProgress p;
     p.active = activeSession.load() != 0;

@@ -55,6 +55,9 @@ bool StartRecording(const std::string& utf8Path, std::string& error,
 RecordingResult StopRecording(std::chrono::milliseconds patience = std::chrono::milliseconds(800));
 
 bool RecordingActive();
+// A writer still runs: the recording's, or one StopRecording left to a disk
+// that did not answer.
+bool RecordingWriterRunning();
 RecordingProgress CurrentRecordingProgress();
 // The writer has stopped by itself (a failed write, the size limit): the UI
 // then stops the recording to report it.
