@@ -5,6 +5,7 @@
 
 #include "audio/snapshot.h"
 #include "display/canvas.h"
+#include "display/canvas_notice.h"
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
@@ -31,43 +32,32 @@ void DrawTooltip(plat::Surface& s) {
                    kWallTooltipText);
 }
 
-// Where a device notice, if any, is drawn; the source-limit notice goes below it.
-constexpr int kNoticeInset = 12;
-constexpr int kNoticeLineHeight = 28;
-
 // At most one audio notice: one about the device wins over the mute one.
-// Returns whether a line at the canvas's top left is taken.
-bool DrawAudioNotice(plat::Surface& s) {
-    const plat::Point at{canvasRect.left + kNoticeInset, canvasRect.top + kNoticeInset};
+// Returns how many lines at the image's top left it takes.
+int DrawAudioNotice(plat::Surface& s) {
     switch (audioDeviceState.load()) {
         case AudioDeviceState::Opening:
-            plat::DrawText(s, controlPanel.mediumFont, at, colours::kAudioStarting,
-                           std::wstring_view(L"Initializing audio..."));
-            return true;
+            DrawCanvasNotice(s, 0, "Initializing audio...");
+            return 1;
         case AudioDeviceState::NoDevice:
-            plat::DrawText(s, controlPanel.mediumFont, at, colours::kAudioStarting,
-                           std::wstring_view(L"No audio device"));
-            return true;
+            DrawCanvasNotice(s, 0, "No audio device");
+            return 1;
         case AudioDeviceState::Playing:
             break;
     }
-    if (muted.load()) {
-        plat::DrawText(s, controlPanel.smallFont, {canvasRect.right - 120, canvasRect.top + 12},
-                       colours::kMutedNotice, std::wstring_view(L"MUTED"));
-    }
-    return false;
+    if (muted.load()) DrawCanvasNotice(s, 0, "MUTED", NoticeCorner::Right);
+    return 0;
 }
 
-// For a few seconds after the Sound source tool refused a click.
+// For a few seconds after the Sound source tool refused a click, on the line
+// below a device notice, or in its place.
 static_assert(kMaxSources == 2048, "the notice names the limit");
-// Returns whether it drew.
-bool DrawSourceLimitNotice(plat::Surface& s, bool belowAnother) {
-    if (!interaction.sourceLimitRefused) return false;
-    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return false;
-    const int top = canvasRect.top + kNoticeInset + (belowAnother ? kNoticeLineHeight : 0);
-    plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + kNoticeInset, top},
-                   colours::kAudioStarting, std::wstring_view(L"Source limit reached (2048)"));
-    return true;
+// Returns the line below what it took.
+int DrawSourceLimitNotice(plat::Surface& s, int line) {
+    if (!interaction.sourceLimitRefused) return line;
+    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return line;
+    DrawCanvasNotice(s, line, "Source limit reached (2048)");
+    return line + 1;
 }
 
 }  // namespace
@@ -96,9 +86,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    const bool deviceNotice = DrawAudioNotice(back);
-    const bool limitNotice = DrawSourceLimitNotice(back, deviceNotice);
-    DrawOutputFailure(back, int(deviceNotice) + int(limitNotice));
+    DrawOutputFailure(back, DrawSourceLimitNotice(back, DrawAudioNotice(back)));
     DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);

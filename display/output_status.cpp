@@ -4,10 +4,8 @@
 #include <utility>
 
 #include "audio/mixer.h"
-#include "display/colours.h"
-#include "display/control_panel.h"
-#include "display/layout.h"
-#include "platform/text.h"
+#include "display/canvas_notice.h"
+#include "platform/window.h"
 
 OutputStatus outputStatus;
 
@@ -61,10 +59,7 @@ std::string StatusOutputText() {
 
 bool DrawOutputFailure(plat::Surface& s, int line) {
     if (!Fresh(outputStatus.failure, outputStatus.failureAtMs)) return false;
-    constexpr int kInset = 12, kLineHeight = 28;
-    plat::DrawText(s, controlPanel.mediumFont,
-                   {canvasRect.left + kInset, canvasRect.top + kInset + line * kLineHeight},
-                   colours::kAudioStarting, outputStatus.failure);
+    DrawCanvasNotice(s, line, outputStatus.failure);
     return true;
 }
 

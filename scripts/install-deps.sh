@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Ondrel need.
 # Idempotent: asks apt only for what is missing, and refreshes the package lists
-# only when something is. Uses sudo only when not already root.
+# only when something is. Uses sudo only when not already root. A caller that
+# has installed everything already (CI, before its stages) sets
+# ONDREL_DEPS_INSTALLED=1, and then nothing is asked at all.
 set -euo pipefail
+[[ ${ONDREL_DEPS_INSTALLED:-} == 1 ]] && exit 0
 
 build_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
             libcanberra-dev libasound2-dev libx11-dev libgtk-3-dev nlohmann-json3-dev
@@ -15,16 +18,19 @@ fuzz_pkgs=(clang libclang-rt-14-dev)
 windows_pkgs=(g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils wine64 libx11-dev
               nlohmann-json3-dev libstb-dev)
 
-want=("${build_pkgs[@]}")
-case "${1:-all}" in
-  build) ;;
-  all) want+=("${e2e_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
-  windows) want=(cmake "${windows_pkgs[@]}" "${e2e_pkgs[@]}" fonts-open-sans) ;;
-  *) echo "usage: $0 [build|all|windows]" >&2; exit 2 ;;
-esac
+# One or more groups, installed in one go (CI names all it runs).
+want=()
+for group in "${@:-all}"; do
+  case "$group" in
+    build) want+=("${build_pkgs[@]}") ;;
+    all) want+=("${build_pkgs[@]}" "${e2e_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+    windows) want+=(cmake "${windows_pkgs[@]}" "${e2e_pkgs[@]}" fonts-open-sans) ;;
+    *) echo "usage: $0 [build|all|windows]..." >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${want[@]}"; do
+for p in $(printf '%s\n' "${want[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
