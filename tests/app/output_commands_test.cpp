@@ -63,7 +63,7 @@ TEST_F(OutputCommands, CtrlRRecordsUntilPressedAgain) {
 
     const WavContents wav = ReadWav(folder.File("take.wav"));
     ASSERT_TRUE(wav.valid);
-    EXPECT_GE(wav.samples.size(), 2u * 60 * kAudioBlockFrames);
+    EXPECT_GE(wav.samples.size(), 2u * 59 * kAudioBlockFrames);  // the last may be handed after the stop
     // The Demo scene plays: the file is not silent.
     EXPECT_NE(std::count(wav.samples.begin(), wav.samples.end(), 0), long(wav.samples.size()));
 }

@@ -77,6 +77,8 @@ TEST_F(RecordingTest, TheFileHoldsExactlyTheBlocksTheDeviceReceived) {
     ASSERT_TRUE(StartRecording(folder.File("take.wav"), error)) << error;
     EXPECT_TRUE(RecordingActive());
     for (int i = 0; i < 40; ++i) PlayBlock();
+    // The last refill is queued on the device a moment before it is recorded.
+    ASSERT_TRUE(WaitFor([] { return CurrentRecordingProgress().frames >= 40 * kAudioBlockFrames; }));
     const RecordingResult result = StopRecording();
     EXPECT_FALSE(RecordingActive());
     // What was handed to the device before the stop but not yet played.
@@ -188,11 +190,10 @@ TEST_F(RecordingTest, FileFullEndsTheRecordingByItselfWithAValidFile) {
     RecordingOptions options;
     options.maxDataBytes = 4 * kAudioBlockFrames * 5 + 400;
     ASSERT_TRUE(StartRecording(folder.File("full.wav"), error, options)) << error;
-    ASSERT_TRUE(WaitFor([&] {
-        if (RecordingEndedBySelf() != RecordingEnd::None) return true;
-        va::TakeFrames(kAudioBlockFrames);
-        return false;
-    }));
+    for (int i = 0; i < 2000 && RecordingEndedBySelf() == RecordingEnd::None; ++i) {
+        ASSERT_NO_FATAL_FAILURE(PlayBlock());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(RecordingEndedBySelf(), RecordingEnd::FileFull);
     PlayBlock();  // the sound plays on
     const RecordingResult result = StopRecording();

@@ -68,6 +68,17 @@ TEST(WavWriter, FramesAndSilenceComeBackInOrder) {
     EXPECT_EQ(c.samples, want);
 }
 
+TEST(WavWriter, APathIsUtf8OnEverySystem) {
+    ScratchFolder folder;
+    const std::string name = "Aufnahme \xC3\xBC \xE2\x99\xAA.wav";  // "Aufnahme ü ♪.wav"
+    const std::string path = folder.File("") + name;  // the folder's own path is ASCII
+    WavWriter w;
+    ASSERT_TRUE(OpenWav(w, path, WavFormat{48000, 2})) << plat::FileErrorText(w.error);
+    ASSERT_TRUE(CloseWav(w));
+    EXPECT_TRUE(std::filesystem::exists(folder.path / std::u8string(name.begin(), name.end())));
+    EXPECT_EQ(plat::FileNameOf(path), name);
+}
+
 TEST(WavWriter, HeaderIsTrueAfterEveryRefresh) {
     // A file cut short (the program killed) keeps the last refreshed header.
     ScratchFolder folder;

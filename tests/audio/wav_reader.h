@@ -51,7 +51,7 @@ inline WavContents ParseWav(const std::vector<unsigned char>& b) {
     EXPECT_EQ(dataBytes % (2u * std::uint32_t(w.channels)), 0u) << "whole frames only";
     if (::testing::Test::HasFailure()) return w;
     w.samples.resize(dataBytes / 2);
-    std::memcpy(w.samples.data(), b.data() + 44, dataBytes);
+    if (dataBytes > 0) std::memcpy(w.samples.data(), b.data() + 44, dataBytes);
     w.valid = true;
     return w;
 }
