@@ -76,6 +76,27 @@ void SaveImage(plat::Window window, bool wholeWindow) {
     }
 }
 
+plat::WindowProc saveImageButtonProc = plat::DefWindowProc;
+
+void OfferImageChoice(plat::Window window, plat::Point screenPoint) {
+    plat::Menu menu = plat::CreatePopupMenu();
+    if (menu == nullptr) return;
+    plat::AppendMenuItem(menu, IDC_SAVE_IMAGE, "Save image");
+    plat::AppendMenuItem(menu, IDM_SAVE_WINDOW_IMAGE, "Save image with the panel");
+    const int chosen = plat::TrackPopupMenu(menu, screenPoint, window);
+    plat::DestroyMenu(menu);
+    if (chosen == IDC_SAVE_IMAGE) SaveCanvasImage(window);
+    if (chosen == IDM_SAVE_WINDOW_IMAGE) SaveWindowImage(window);
+}
+
+std::intptr_t SaveImageButtonProc(plat::Window w, const plat::Message& m) {
+    if (m.kind == plat::MsgKind::RightDown) {
+        OfferImageChoice(plat::GetTopLevel(w), plat::ClientToScreen(w, m.point));
+        return 0;
+    }
+    return plat::CallWindowProc(saveImageButtonProc, w, m);
+}
+
 }  // namespace
 
 void ToggleRecording(plat::Window window) {
@@ -97,15 +118,9 @@ void ToggleRecording(plat::Window window) {
 void SaveCanvasImage(plat::Window window) { SaveImage(window, false); }
 void SaveWindowImage(plat::Window window) { SaveImage(window, true); }
 
-void OfferImageChoice(plat::Window window, plat::Point screenPoint) {
-    plat::Menu menu = plat::CreatePopupMenu();
-    if (menu == nullptr) return;
-    plat::AppendMenuItem(menu, IDC_SAVE_IMAGE, "Save image");
-    plat::AppendMenuItem(menu, IDM_SAVE_WINDOW_IMAGE, "Save image with the panel");
-    const int chosen = plat::TrackPopupMenu(menu, screenPoint, window);
-    plat::DestroyMenu(menu);
-    if (chosen == IDC_SAVE_IMAGE) SaveCanvasImage(window);
-    if (chosen == IDM_SAVE_WINDOW_IMAGE) SaveWindowImage(window);
+void OfferImageChoiceOnRightClick(plat::Window saveImageButton) {
+    if (saveImageButton == nullptr) return;
+    saveImageButtonProc = plat::SetWindowProc(saveImageButton, SaveImageButtonProc);
 }
 
 void WatchRecording(plat::Window window) {

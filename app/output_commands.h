@@ -15,9 +15,9 @@ void ToggleRecording(plat::Window window);
 void SaveCanvasImage(plat::Window window);
 void SaveWindowImage(plat::Window window);
 
-// The choice of the two pictures, at a screen point (a right-click on the
-// Save image button).
-void OfferImageChoice(plat::Window window, plat::Point screenPoint);
+// A right-click on the Save image button offers both pictures: "Save image"
+// and "Save image with the panel".
+void OfferImageChoiceOnRightClick(plat::Window saveImageButton);
 
 // Every tick: a recording that ended by itself (the disk full, the file at
 // its size limit) is stopped and said.

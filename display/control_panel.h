@@ -35,7 +35,7 @@ constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_SILENCE;
+constexpr int kLastControlId = IDC_SAVE_IMAGE;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -85,5 +85,5 @@ inline double SliderValue(plat::Window slider, SliderRange range) {
 Tool SelectedTool();
 WallBrush CurrentWallBrush();
 SourceSettings CurrentSourceSettings();
-// True exactly for the eighteen controls of the panel.
+// True exactly for the controls of the panel's table.
 bool IsPanelControl(plat::Window w);

@@ -145,6 +145,46 @@ TEST_F(OutputCommands, CtrlEAndCtrlShiftESaveTheCanvasAndTheWindow) {
     EXPECT_EQ(ReadU32({whole[23], whole[22], whole[21], whole[20]}, 0), std::uint32_t(client.Height()));
 }
 
+TEST_F(OutputCommands, TheRecordButtonReadsStopWhileItRecords) {
+    headless::AnswerSaveDialog(folder.File("button.wav"));
+    EXPECT_EQ(RecordText(), "Record");
+    headless::Click(ControlCentre(IDC_RECORD).x, ControlCentre(IDC_RECORD).y);
+    headless::RunPending();
+    ASSERT_TRUE(RecordingActive());
+    EXPECT_EQ(RecordText(), "Stop");
+    Play(4);
+    headless::Click(ControlCentre(IDC_RECORD).x, ControlCentre(IDC_RECORD).y);
+    headless::RunPending();
+    EXPECT_FALSE(RecordingActive());
+    EXPECT_EQ(RecordText(), "Record");
+    EXPECT_TRUE(ReadWav(folder.File("button.wav")).valid);
+}
+
+// The Save image button saves the canvas; a right-click on it offers both
+// pictures, the second entry being the whole window's.
+TEST_F(OutputCommands, SaveImageButtonAndItsMenu) {
+    headless::AnswerSaveDialog(folder.File("button.png"));
+    headless::AnswerSaveDialog(folder.File("menu.png"));
+    const plat::Point at = ControlCentre(IDC_SAVE_IMAGE);
+    headless::Click(at.x, at.y);
+    headless::RunPending();
+    headless::At(headless::Now() + 100, [] {
+        headless::KeyTap(plat::key::Down);
+        headless::KeyTap(plat::key::Down);
+        headless::KeyTap(plat::key::Enter);
+    });
+    headless::MouseDown(headless::Button::Right, at.x, at.y);
+    headless::RunPending();
+    ASSERT_EQ(headless::DialogsAsked().size(), 2u);
+    EXPECT_EQ(headless::DialogsAsked()[0].title, "Save image");
+    EXPECT_EQ(headless::DialogsAsked()[1].title, "Save image with the panel");
+    const auto whole = ReadFileBytes(folder.File("menu.png"));
+    ASSERT_GT(whole.size(), 24u);
+    EXPECT_EQ(ReadU32({whole[19], whole[18], whole[17], whole[16]}, 0),
+              std::uint32_t(plat::GetClientRect(mainWindow).Width()));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("button.png")));
+}
+
 TEST_F(OutputCommands, AFailedPictureSaysWhyOnTheCanvas) {
     headless::AnswerSaveDialog(folder.File("gone/canvas.png"));
     CtrlKey('E');
