@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/control_panel.h"
 #include "app/output_commands.h"
 
 namespace {
@@ -17,12 +18,22 @@ plat::WindowProc PreviousProc(plat::Window w) {
     return plat::DefWindowProc;
 }
 
+bool IsListenerKey(int key) { return key == 'A' || key == 'D' || key == 'S' || key == 'W'; }
+
 std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
+    // The listener keys too: the main window moves at the press, so that even
+    // a short tap moves the listener one cell. And the Ctrl shortcuts.
     if (m.kind == plat::MsgKind::KeyDown &&
-        (IsFieldKey(m.key) || OutputCommandForKey(m.key, m.ctrl, m.shift) != 0)) {
+        (IsFieldKey(m.key) || IsListenerKey(m.key) ||
+         OutputCommandForKey(m.key, m.ctrl, m.shift) != 0)) {
         return plat::SendMessage(plat::GetTopLevel(w), m);
     }
     const plat::WindowProc previous = PreviousProc(w);
+    if (m.kind == plat::MsgKind::SetFocus) {
+        const std::intptr_t result = plat::CallWindowProc(previous, w, m);
+        BringPanelControlIntoView(w);
+        return result;
+    }
     if (m.kind == plat::MsgKind::Destroy) {
         // The control's handle may come back for another window later.
         std::erase_if(filteredControls, [w](const auto& entry) { return entry.first == w; });

@@ -7,7 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "display/canvas.h"
 #include "display/layout.h"
+#include "display/legend.h"
 #include "platform/files.h"
 
 // The encoder is a single header of C; its warnings are not ours to fix.
@@ -67,7 +69,8 @@ bool ReplaceFile(const std::string& from, const std::string& to, std::string& er
 
 }  // namespace
 
-plat::Rect CanvasImageArea() { return canvasRect; }
+// The image in its frame, and the legend under it when there is room for one.
+plat::Rect CanvasImageArea() { return plat::Union(CanvasFrameArea(), LegendArea()); }
 
 plat::Surface CaptureCanvasImage(plat::Window window) {
     return plat::CopyWindowImage(window, CanvasImageArea());

@@ -10,7 +10,8 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 
-// The part of the window a canvas picture shows, in logical pixels.
+// The part of the window a canvas picture shows, in logical pixels: the image
+// with its frame and the legend under it.
 plat::Rect CanvasImageArea();
 
 // What the window shows now: the canvas, or the whole client area.

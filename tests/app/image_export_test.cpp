@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/image_export.h"
+#include "display/legend.h"
 #include "platform/files.h"
 #include "tests/app/program_fixture.h"
 #include "tests/audio/wav_reader.h"
@@ -69,13 +70,17 @@ protected:
 // scale: the canvas alone, or the whole window with the panel's controls.
 TEST_P(ImageExport, PicturesDecodeToThePixelsShown) {
     headless::RunUntil(headless::Now() + 500);  // the field has spread
+    // The canvas picture holds the whole image and the legend under it.
+    EXPECT_EQ(plat::Intersect(CanvasImageArea(), canvasRect), canvasRect);
+    EXPECT_EQ(plat::Intersect(CanvasImageArea(), LegendArea()), LegendArea());
+    EXPECT_FALSE(LegendArea().Empty());
     ScratchFolder folder;
     struct Case {
         const char* name;
         plat::Surface image;
         plat::Rect area;
     };
-    const Case cases[] = {{"canvas.png", CaptureCanvasImage(mainWindow), canvasRect},
+    const Case cases[] = {{"canvas.png", CaptureCanvasImage(mainWindow), CanvasImageArea()},
                           {"window.png", CaptureWindowImage(mainWindow), plat::GetClientRect(mainWindow)}};
     for (const Case& c : cases) {
         std::string error;

@@ -13,6 +13,7 @@
 
 #include "app/output_commands.h"
 #include "audio/recording.h"
+#include "display/image_export.h"
 #include "display/output_status.h"
 #include "platform/keys.h"
 #include "tests/app/program_fixture.h"
@@ -139,7 +140,7 @@ TEST_F(OutputCommands, CtrlEAndCtrlShiftESaveTheCanvasAndTheWindow) {
     ASSERT_GT(canvas.size(), 24u);
     ASSERT_GT(whole.size(), 24u);
     // The PNG header's width and height.
-    EXPECT_EQ(ReadU32({canvas[19], canvas[18], canvas[17], canvas[16]}, 0), std::uint32_t(canvasRect.Width()));
+    EXPECT_EQ(ReadU32({canvas[19], canvas[18], canvas[17], canvas[16]}, 0), std::uint32_t(CanvasImageArea().Width()));
     const plat::Rect client = plat::GetClientRect(mainWindow);
     EXPECT_EQ(ReadU32({whole[19], whole[18], whole[17], whole[16]}, 0), std::uint32_t(client.Width()));
     EXPECT_EQ(ReadU32({whole[23], whole[22], whole[21], whole[20]}, 0), std::uint32_t(client.Height()));
