@@ -6,6 +6,7 @@
 #include "platform/window.h"
 
 int main() {
+    plat::CloseOnEndSignals();
     if (!StartProgram()) {
         std::fprintf(stderr, "ondrel: cannot open the main window: %s\n",
                      plat::LastWindowError().c_str());

@@ -82,6 +82,14 @@ struct ClassOptions {
     bool tabStop = false;      // Tab and Shift+Tab stop at children of this class
 };
 
+// First thing in the program: from then on SIGINT, SIGTERM and SIGHUP ask the
+// main window to close, as its close box does; before a main window has been
+// opened they end the process at once with exit code 0, there being nothing to
+// close yet. A signal the program was started with ignored (a background job's
+// SIGINT, a hangup under nohup) stays ignored. Nothing where the system has no
+// such signals (Windows ends a program through its window).
+void CloseOnEndSignals();
+
 // Class registry. Returns false when the name is taken.
 bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions options = {});
 

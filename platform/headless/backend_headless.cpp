@@ -324,4 +324,7 @@ void PlayEventSound(std::string_view alias) {
     s.lastAlias = std::string(alias);
 }
 
+// Tests end the program through Close.
+void CloseOnEndSignals() {}
+
 }  // namespace plat

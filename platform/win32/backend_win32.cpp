@@ -454,3 +454,11 @@ Point ClientOrigin() {
 }
 
 }  // namespace plat::backend
+
+namespace plat {
+
+// A Windows program is asked to end through its window (WM_CLOSE, the session's
+// end), never by a signal.
+void CloseOnEndSignals() {}
+
+}  // namespace plat
