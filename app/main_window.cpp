@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -31,17 +32,22 @@ std::thread audioThread;
 bool audioThreadStopped = true;  // false once it was left running on a hung device
 
 // A library may end the process with exit() while the audio thread runs (the X
-// library does when the display connection is lost). The thread object would
-// then be destroyed still joinable, which aborts, so the thread is stopped and
-// joined first, or left to a hung device. After a normal close it has been
-// joined already.
+// library does, with code 1, when the display connection is lost or the window
+// is destroyed under it). The thread object would then be destroyed still
+// joinable, which aborts, so the thread is stopped and joined first. A thread
+// hung in its device may hold a stream that the rest of exit() would flush
+// (the sound server's pipe, a file the device writes), so then the process
+// ends at once, as a failure. After a normal close it has been joined already.
 void StopAudioAtExit() {
     if (!audioThread.joinable()) return;
     if (audioThread.get_id() == std::this_thread::get_id()) {
         audioThread.detach();  // joining itself is impossible
         return;
     }
-    StopAudio(audioThread);
+    if (StopAudio(audioThread)) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void OnCreate(plat::Window window) {
