@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/canvas_mouse.h"
@@ -50,14 +51,22 @@ void StopAudioAtExit() {
     std::_Exit(1);
 }
 
-void OnCreate(plat::Window window) {
+// False when the window cannot be used: without its fonts it would show no
+// text at all, so the program does not start.
+bool OnCreate(plat::Window window) {
     mainWindow = window;
     statusTickCount = 0;
     CreateControlPanel(mainWindow);
+    if (!controlPanel.largeFont || !controlPanel.mediumFont || !controlPanel.smallFont) {
+        plat::RefuseWindowCreation(std::string("no font can be opened (looked for ") +
+                                   std::string(plat::kUiFontFamilies) + ")");
+        return false;
+    }
     BuildWaveTable();
     LoadDemoScene();
     plat::SetTimer(window, kTimerId, kTimerIntervalMs);
     plat::SetFocus(window);
+    return true;
 }
 
 void OnDestroy(plat::Window window) {
@@ -177,8 +186,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
     using plat::MsgKind;
     switch (m.kind) {
         case MsgKind::Create:
-            OnCreate(window);
-            return 0;
+            return OnCreate(window) ? 0 : -1;
         case MsgKind::Destroy:
             OnDestroy(window);
             return 0;

@@ -109,6 +109,7 @@ struct Layer {
     bool topPaintEnded = false;
     bool inChildPass = false;
     std::string lastError;
+    std::string creationRefusal;  // set by a Create handler that returns -1
 };
 
 Layer g;
@@ -512,9 +513,11 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
     ResizeFrame(deviceWidth, deviceHeight);
     g.invalid.Clear();
     g.invalid.Add(ClientRectOf(w));
+    g.creationRefusal.clear();
     if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
         DestroyWindow(w);
-        g.lastError = "the window refused its creation";
+        g.lastError = g.creationRefusal.empty() ? "the window refused its creation"
+                                                : g.creationRefusal;
         return nullptr;
     }
     if (!Alive(w)) return nullptr;
@@ -526,6 +529,8 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
 }
 
 std::string LastWindowError() { return g.lastError; }
+
+void RefuseWindowCreation(std::string_view reason) { g.creationRefusal = std::string(reason); }
 
 void SetMinimumClientSize(Window top, int width, int height) {
     if (!Alive(top) || top != g.top) return;

@@ -103,6 +103,9 @@ bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions opt
 Window CreateMainWindow(std::string_view className, std::string_view title, int clientWidth,
                         int clientHeight);
 std::string LastWindowError();
+// For Create's handler that refuses the window (returns -1): what
+// LastWindowError() then says, in place of a bare refusal.
+void RefuseWindowCreation(std::string_view reason);
 // The display scale a window is drawn at, in quarters (kScaleOne: 100 %). Every
 // rectangle, point and size the layer takes or gives is in logical pixels; only
 // the frame's memory (Surface width, height, pixels) is in device pixels.
