@@ -238,6 +238,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     // Frames go to the window system's own framebuffer. A texture-backed one would
     // make SDL destroy and recreate the just-shown window to suit its renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl::SilenceLibraries();
     const bool noWayland = sdl::SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* x11Display = SDL_getenv("DISPLAY");
