@@ -1,8 +1,11 @@
 #include "display/heatmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "simulation/scene.h"
 
@@ -33,20 +36,109 @@ constexpr double kLevelGain = 1.18;
 constexpr std::uint32_t kLevelZeroColour = 0x22140Au;  // 34, 20, 10
 constexpr std::uint32_t kLevelOneColour = 0xFFF0F5u;   // 255, 240, 245
 
-std::uint32_t RampColour(double level) {
+struct RampChannels {
+    int red, green, blue;
+};
+
+// The ramp's formula: three powers of the level.
+RampChannels RampFormula(double level) {
+    const double a = std::pow(level, kLevelEasing);
+    return {std::min(static_cast<int>((1.0 - std::pow(1.0 - a, kRedCurve)) * kRedSpan + kRedFloor),
+                     255),
+            static_cast<int>(std::pow(a, kGreenCurve) * kGreenSpan + kGreenFloor),
+            static_cast<int>(a * kBlueSpan + kBlueFloor)};
+}
+
+std::uint32_t Pack(RampChannels c) {
+    return static_cast<std::uint32_t>(c.red * 65536 + c.green * 256 + c.blue);
+}
+
+std::uint32_t RampColourByFormula(double level) {
     if (level <= 0.0) return kLevelZeroColour;
     if (level >= 1.0) return kLevelOneColour;
-    const double a = std::pow(level, kLevelEasing);
-    const int red = std::min(
-        static_cast<int>((1.0 - std::pow(1.0 - a, kRedCurve)) * kRedSpan + kRedFloor), 255);
-    const int green = static_cast<int>(std::pow(a, kGreenCurve) * kGreenSpan + kGreenFloor);
-    const int blue = static_cast<int>(a * kBlueSpan + kBlueFloor);
-    return static_cast<std::uint32_t>(red * 65536 + green * 256 + blue);
+    return Pack(RampFormula(level));
+}
+
+int Channel(RampChannels c, int which) { return which == 0 ? c.red : which == 1 ? c.green : c.blue; }
+
+// Every channel is a rising step function of the level, so the ramp is fully
+// described by the levels where a channel's integer value steps up (about 220
+// per channel), each found once with the formula itself. The level range is cut
+// into equal buckets; a bucket keeps the colour at its start and, per channel,
+// the one level inside it where that channel steps, so a pixel costs a lookup
+// and three comparisons and comes out as the formula gives it. A bucket where
+// some channel steps twice keeps to the formula.
+constexpr int kLevelBuckets = 4096;  // a power of two: level * kLevelBuckets is exact
+
+struct RampBucket {
+    double step[3];      // red, green, blue: the level where the channel steps up, or infinity
+    std::uint32_t base;  // the colour at the bucket's first level
+    bool byFormula;
+};
+
+// The smallest level in (low, high] whose channel value is at least value,
+// given that low's is below it and high's is not: a bisection over the
+// ordered bit patterns of non-negative doubles.
+double FirstLevelReaching(int which, int value, double low, double high) {
+    std::uint64_t lo = std::bit_cast<std::uint64_t>(low), hi = std::bit_cast<std::uint64_t>(high);
+    while (hi - lo > 1) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (Channel(RampFormula(std::bit_cast<double>(mid)), which) >= value)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return std::bit_cast<double>(hi);
+}
+
+std::vector<RampBucket> BuildRampBuckets() {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    std::vector<RampBucket> buckets(kLevelBuckets + 1);
+    for (int b = 0; b <= kLevelBuckets; ++b) {
+        const double start = static_cast<double>(b) / kLevelBuckets;
+        RampBucket& bucket = buckets[b];
+        bucket.base = RampColourByFormula(start);
+        bucket.byFormula = false;
+        for (double& s : bucket.step) s = kNone;
+        if (b == kLevelBuckets) continue;  // holds the level 1 alone
+        const double end = std::nextafter(static_cast<double>(b + 1) / kLevelBuckets, 0.0);
+        const RampChannels first = RampFormula(start), last = RampFormula(end);
+        for (int which = 0; which < 3; ++which) {
+            const int from = Channel(first, which), to = Channel(last, which);
+            if (to == from) continue;
+            if (to > from + 1)
+                bucket.byFormula = true;
+            else
+                bucket.step[which] = FirstLevelReaching(which, to, start, end);
+        }
+    }
+    return buckets;
+}
+
+const RampBucket* RampBuckets() {
+    static const std::vector<RampBucket> buckets = BuildRampBuckets();
+    return buckets.data();
+}
+
+std::uint32_t RampColour(const RampBucket* buckets, double level) {
+    const double scaled = level * kLevelBuckets;
+    // The clamped level lies in [0, 1]; anything else (a NaN) keeps to the formula.
+    if (!(scaled >= 0.0 && scaled <= kLevelBuckets)) return RampColourByFormula(level);
+    const RampBucket& b = buckets[static_cast<int>(scaled)];
+    if (b.byFormula) return RampColourByFormula(level);
+    return b.base + (static_cast<std::uint32_t>(level >= b.step[0]) << 16) +
+           (static_cast<std::uint32_t>(level >= b.step[1]) << 8) +
+           static_cast<std::uint32_t>(level >= b.step[2]);
 }
 
 }  // namespace
 
+std::uint32_t HeatmapRampColour(double level) {
+    return RampColour(RampBuckets(), std::clamp(level, 0.0, 1.0));
+}
+
 void RenderHeatmap() {
+    const RampBucket* buckets = RampBuckets();
     const Cell* grid = scene.grid.data();
     const double* p = scene.curField.data();
     std::uint32_t* pixels = scene.pixels.data();
@@ -69,7 +161,7 @@ void RenderHeatmap() {
                     kSmoothNeighbour * std::fabs(p[i - kGridWidth]) +
                     kSmoothNeighbour * std::fabs(p[i + kGridWidth]);
             const double level = std::clamp(shade * (kLevelGain * v), 0.0, 1.0);
-            pixels[i] = RampColour(level);
+            pixels[i] = RampColour(buckets, level);
         }
     }
 }

@@ -2,5 +2,11 @@
 // air through a dark-to-light ramp of the smoothed pressure magnitude.
 #pragma once
 
+#include <cstdint>
+
 // Rewrites every scene pixel from the grid and the current field. Caller holds sceneLock.
 void RenderHeatmap();
+
+// The ramp's colour (0x00RRGGBB) for a level, clamped to [0, 1]: what an air
+// cell of that level shows.
+std::uint32_t HeatmapRampColour(double level);

@@ -79,6 +79,7 @@ enum class InputKind {
     Expose,        // the window's contents were lost and must be painted again
     ScaleChanged,  // scale: the window's display scale changed (another screen);
                    // the new client size follows as a Resize when it changes
+    FileDropped,   // path: a file dropped on the window
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -95,6 +96,7 @@ struct InputEvent {
     int width = 0, height = 0;
     int wheel = 0;
     int scale = 0;  // ScaleChanged: in quarters, as OpenTopLevel gives it
+    std::string path;  // FileDropped: UTF-8
 };
 
 // Queues raw input; the loop turns it into messages in arrival order.

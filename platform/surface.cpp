@@ -75,16 +75,20 @@ Rect Placed(const Surface& s, const Rect& r) { return ToDevice(Offset(r, s.origi
 // Fills a rectangle already in pixel coordinates and inside the clip.
 void FillClipped(Surface& s, const Rect& r, std::uint32_t pixel) {
 #if defined(__SSE2__)
-    // A long one-pixel column (a grid line over the image just streamed) meets
-    // a cache line per pixel that the cache no longer holds: stored past it,
-    // none of them is fetched first.
-    if (r.Width() == 1 && r.Height() >= kStreamedColumnMinHeight) {
+    // On a frame too large for the cache, a long one-pixel column (a grid line
+    // over the image just streamed) meets a cache line per pixel that the cache
+    // no longer holds: stored past it, none of them is fetched first.
+    if (r.Width() == 1 && r.Height() >= kStreamedColumnMinHeight && StreamsPastCache(s)) {
         for (int y = r.top; y < r.bottom; ++y)
             _mm_stream_si32(reinterpret_cast<int*>(s.Row(y) + r.left), int(pixel));
         _mm_sfence();
         return;
     }
 #endif
+    if (r.Width() == 1) {
+        for (int y = r.top; y < r.bottom; ++y) s.Row(y)[r.left] = pixel;
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
         std::uint32_t* row = s.Row(y);
         std::fill(row + r.left, row + r.right, pixel);
@@ -290,6 +294,7 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
     if (target.Empty()) return;
     const long long dw = d.Width(), dh = d.Height();
     const int count = target.Width();
+    const bool streamed = StreamsPastCache(s);
 
     // Destination column i takes source column i * imageWidth / dw; the table
     // covers the visible columns only. One source row's span is expanded once
@@ -314,7 +319,12 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
         const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
         for (int i = 0; i < count; ++i)
             expanded[std::size_t(i)] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
-        for (; y < rowsEnd; ++y) StreamPixels(s.Row(y) + target.left, expanded.data(), count);
+        for (; y < rowsEnd; ++y) {
+            if (streamed)
+                StreamPixels(s.Row(y) + target.left, expanded.data(), count);
+            else
+                std::memcpy(s.Row(y) + target.left, expanded.data(), std::size_t(count) * sizeof(std::uint32_t));
+        }
     }
 }
 
@@ -348,6 +358,10 @@ void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area) {
     for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(dst.Row(y) + r.left, src.Row(y) + r.left,
                     std::size_t(r.Width()) * sizeof(std::uint32_t));
+}
+
+bool StreamsPastCache(const Surface& s) {
+    return static_cast<long long>(s.width) * s.height >= kStreamedFrameMinPixels;
 }
 
 void StreamPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {

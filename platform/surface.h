@@ -92,6 +92,12 @@ void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area);
 // to the screen), past the cache. FinishStreaming orders those stores before
 // anything that follows it, such as handing the memory to the window system.
 void StreamPixels(std::uint32_t* dst, const std::uint32_t* src, int count);
+// Whether large copies and long columns onto s go past the cache: only on a
+// frame too large for it to keep (a 4K screen, or 200 %), where fetching each line before
+// overwriting it costs more than the window system's read of the frame right
+// after from memory. Smaller frames take ordinary stores.
+constexpr long long kStreamedFrameMinPixels = 2'500'000;
+bool StreamsPastCache(const Surface& s);
 void FinishStreaming();
 
 }  // namespace plat

@@ -349,6 +349,12 @@ void TranslateInput(core::InputEvent e) {
         case InputKind::Close:
             Post(MakeMessage(MsgKind::Close, g.top));
             break;
+        case InputKind::FileDropped: {
+            Message m = MakeMessage(MsgKind::DropFile, g.top);
+            m.path = e.path;
+            Post(m);
+            break;
+        }
         case InputKind::Resize:
             TakeClientSize(e.width, e.height);
             break;

@@ -58,6 +58,7 @@ enum class MsgKind {
     SetFocus,         // the window gained the keyboard focus; source: the one that lost it
     KillFocus,        // the window lost it; source: the one that gains it
     Close,            // the user asked to close; DefWindowProc destroys the window
+    DropFile,         // path: a file the user dropped on the top-level window
 };
 
 struct Message {
@@ -73,6 +74,7 @@ struct Message {
     Window source = nullptr;  // Command, HScroll: the control that sent it
     int width = 0, height = 0;  // Size
     int wheel = 0;            // MouseWheel
+    std::string path;         // DropFile: UTF-8
 };
 
 using WindowProc = std::intptr_t (*)(Window, const Message&);

@@ -10,6 +10,9 @@
 #include "platform/window.h"
 
 namespace plat {
+namespace headless_dialogs {
+void Reset();  // file_dialog_headless.cpp
+}  // namespace headless_dialogs
 namespace headless_state {
 
 struct State {
@@ -169,6 +172,7 @@ namespace headless {
 void Reset() {
     core::ResetLayer();
     s = headless_state::State{};
+    headless_dialogs::Reset();
 }
 
 std::uint64_t Now() { return s.now; }
@@ -265,6 +269,12 @@ void MoveToScreenOfScale(double scale) {
 void FocusLoss() {
     s.shift = s.ctrl = s.alt = false;
     core::PushInput(headless_state::Event(core::InputKind::FocusLost));
+}
+
+void DropFile(std::string path) {
+    core::InputEvent e = headless_state::Event(core::InputKind::FileDropped);
+    e.path = std::move(path);
+    core::PushInput(e);
 }
 
 int RunPending() {

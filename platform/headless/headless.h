@@ -13,8 +13,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/file_dialog.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
@@ -22,7 +25,8 @@ namespace plat::headless {
 
 // Destroys every window without messages and forgets classes, timers, queued
 // input, key state, the quit state, scheduled actions, the presented frame and
-// the recorded event sounds; the clock goes back to 0.
+// the recorded event sounds and the dialogs' script and record; the clock goes
+// back to 0.
 void Reset();
 
 // The virtual clock, in ms.
@@ -52,6 +56,25 @@ void Close();
 // The user sizes the window: not below its minimum; 0 x 0: minimised.
 void Resize(int width, int height);
 void FocusLoss();
+void DropFile(std::string path);  // a file dropped on the window
+
+// Dialogs (file_dialog.h) take the scripted answers of their kind in order.
+// With none left a file dialog is cancelled and the unsaved-changes question
+// answers Discard (a test that scripts nothing closes as it always did).
+// AnswerSaveDialog's path gets the filter's extension when it has none, as a
+// typed name would.
+void AnswerOpenDialog(std::optional<std::string> path);  // nullopt: Cancel
+void AnswerSaveDialog(std::optional<std::string> path);
+void AnswerUnsavedQuestion(UnsavedAnswer answer);
+enum class DialogKind { Open, Save, Unsaved };
+struct DialogAsked {
+    DialogKind kind;
+    std::string title;
+    std::string name;       // Save: the proposed name; Unsaved: the document's
+    std::string extension;  // the filter's
+};
+// Every dialog shown since Reset, in order.
+const std::vector<DialogAsked>& DialogsAsked();
 
 // Runs the loop (GetMessage, TranslateMessage, DispatchMessage) until nothing
 // is ready at the current time or the quit state is set. Returns the number of

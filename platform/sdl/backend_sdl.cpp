@@ -160,6 +160,14 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
 void Handle(const SDL_Event& ev) {
     if (window == nullptr) return;
     switch (ev.type) {
+        case SDL_DROPFILE:
+            if (ev.drop.file != nullptr) {
+                core::InputEvent e = Event(core::InputKind::FileDropped);
+                e.path = ev.drop.file;
+                SDL_free(ev.drop.file);
+                core::PushInput(e);
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.windowID == SDL_GetWindowID(window)) HandleWindowEvent(ev.window);
             break;

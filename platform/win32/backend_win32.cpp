@@ -4,12 +4,14 @@
 // the thread's message queue into it.
 #include <windows.h>
 #include <windowsx.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
 #include "platform/backend.h"
 #include "platform/font_source.h"
 #include "platform/keys.h"
+#include "platform/win32/top_level.h"
 
 namespace plat::backend {
 namespace {
@@ -187,6 +189,21 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_EXITMENULOOP:
             KillTimer(w, kSystemLoopTimer);
             return 0;
+        case WM_DROPFILES: {
+            // The first file only: the program opens one scene at a time.
+            const HDROP drop = reinterpret_cast<HDROP>(wp);
+            const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+            if (length > 0) {
+                std::wstring path(length + 1, L'\0');
+                DragQueryFileW(drop, 0, path.data(), length + 1);
+                path.resize(length);
+                core::InputEvent e = Event(core::InputKind::FileDropped);
+                e.path = win32::Utf8FromWide(path);
+                core::PushInput(e);
+            }
+            DragFinish(drop);
+            return 0;
+        }
         case WM_TIMER:
             if (wp != kSystemLoopTimer) break;
             core::DeliverReadyMessages();
@@ -347,6 +364,7 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
         error = "cannot open a window";
         return false;
     }
+    DragAcceptFiles(window, TRUE);
     windowDpi = std::max<UINT>(GetDpiForWindow(window), 1);
     scale = ScaleQuarters(windowDpi / double(USER_DEFAULT_SCREEN_DPI));
     clientWidth = ToDevice(clientWidth, scale);
@@ -462,3 +480,27 @@ namespace plat {
 void CloseOnEndSignals() {}
 
 }  // namespace plat
+
+namespace plat::win32 {
+
+HWND TopLevelWindow() { return backend::window; }
+
+void KeepLayerRunning(bool running) {
+    if (backend::window == nullptr) return;
+    if (running)
+        SetTimer(backend::window, backend::kSystemLoopTimer, backend::kSystemLoopTimerMs, nullptr);
+    else
+        KillTimer(backend::window, backend::kSystemLoopTimer);
+}
+
+std::string Utf8FromWide(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string utf8(std::size_t(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), n, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+}  // namespace plat::win32

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "display/heatmap.h"
 #include "tests/simulation/fresh_scene.h"
@@ -88,6 +92,86 @@ TEST_F(Heatmap, WallsShowTheirMaterialWhateverTheField) {
         RenderHeatmap();
         EXPECT_EQ(Pixel(70, 70), c.colour) << c.material;
     }
+}
+
+// The ramp's formula as the reference for the fast one: three powers of the
+// clamped level, each channel truncated.
+struct Channels { int r, g, b; };
+Channels RampFormula(double level) {
+    const double a = std::pow(level, 0.78);
+    return {std::min(static_cast<int>((1 - std::pow(1 - a, 1.5)) * 230 + 34), 255),
+            static_cast<int>(std::pow(a, 0.9) * 220 + 20), static_cast<int>(a * 235 + 10)};
+}
+std::uint32_t RampReference(double level) {
+    const Channels c = RampFormula(std::clamp(level, 0.0, 1.0));
+    return Rgb(c.r, c.g, c.b);
+}
+int ChannelOf(const Channels& c, int which) { return which == 0 ? c.r : which == 1 ? c.g : c.b; }
+
+// Every level where some channel of the reference steps up, found by bisection
+// over the doubles' bit patterns.
+std::vector<double> ReferenceSteps() {
+    std::vector<double> steps;
+    for (int which = 0; which < 3; ++which) {
+        const int first = ChannelOf(RampFormula(0.0), which), last = ChannelOf(RampFormula(1.0), which);
+        for (int value = first + 1; value <= last; ++value) {
+            std::uint64_t lo = std::bit_cast<std::uint64_t>(0.0), hi = std::bit_cast<std::uint64_t>(1.0);
+            while (hi - lo > 1) {
+                const std::uint64_t mid = lo + (hi - lo) / 2;
+                (ChannelOf(RampFormula(std::bit_cast<double>(mid)), which) >= value ? hi : lo) = mid;
+            }
+            steps.push_back(std::bit_cast<double>(hi));
+        }
+    }
+    return steps;
+}
+
+TEST(HeatmapRamp, MatchesTheFormulaAroundEveryStepAndAtRandomLevels) {
+    const std::vector<double> steps = ReferenceSteps();
+    ASSERT_GT(steps.size(), 600u);  // about 220 per channel
+    // Each step's neighbourhood, 4096 doubles either side, where a table that is
+    // off by one level or one bucket would show.
+    for (double step : steps) {
+        const std::uint64_t centre = std::bit_cast<std::uint64_t>(step);
+        for (std::uint64_t bits = centre - 4096; bits <= centre + 4096; ++bits) {
+            const double level = std::bit_cast<double>(bits);
+            ASSERT_EQ(HeatmapRampColour(level), RampReference(level)) << level;
+        }
+    }
+    // Random levels over the whole range, and over the small ones where the
+    // steps crowd, and the ends and beyond.
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0), exponent(-40.0, 0.0);
+    for (int n = 0; n < 1000000; ++n) {
+        const double level = n % 2 ? uniform(random) : std::exp2(exponent(random));
+        ASSERT_EQ(HeatmapRampColour(level), RampReference(level)) << level;
+    }
+    for (double level : {0.0, -0.0, 1.0, -1.0, 2.0, 1e-300, 5e-324, std::nextafter(1.0, 0.0)})
+        EXPECT_EQ(HeatmapRampColour(level), RampReference(level)) << level;
+}
+
+TEST_F(Heatmap, BusyFieldMatchesTheFormulaAtEveryPixel) {
+    // Walls of every material and stray ids among a field of random magnitudes and signs.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> field(-1.2, 1.2);
+    for (double& v : scene.curField) v = field(random) * field(random) * field(random);
+    for (int x = 30; x < 60; ++x) Wall(x, 40, x % 5 - 1, 0.5);
+    RenderHeatmap();
+    for (int y = 0; y < kGridHeight; ++y)
+        for (int x = 0; x < kGridWidth; ++x) {
+            const Cell& c = At(x, y);
+            if (c.isWall) {
+                ASSERT_EQ(Pixel(x, y), LookupMaterial(c.material).colour);
+                continue;
+            }
+            const bool interior = x >= 1 && x <= 190 && y >= 1 && y <= 114;
+            const auto m = [](int cx, int cy) { return std::fabs(scene.curField[CellIndex(cx, cy)]); };
+            const double v = interior ? 0.48 * m(x, y) + 0.13 * m(x - 1, y) + 0.13 * m(x + 1, y) +
+                                            0.13 * m(x, y - 1) + 0.13 * m(x, y + 1)
+                                      : m(x, y);
+            const double shade = (1.0 - y / 115.0) * 0.82 + 0.18;
+            ASSERT_EQ(Pixel(x, y), RampReference(shade * (1.18 * v))) << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -351,6 +351,28 @@ TEST(Drawing, StretchOfTheHeatMapTo984WideMapsEveryColumn) {
     EXPECT_EQ(s.At(991, 797), std::uint32_t(115 << 8 | 191));
 }
 
+TEST(Drawing, FramesPastTheCacheSizeGetTheSamePixels) {
+    // A large frame takes stores past the cache, a small one ordinary stores:
+    // the image, its odd start column and a long grid column come out alike.
+    constexpr int kW = 192, kH = 116;
+    std::vector<std::uint32_t> image(kW * kH);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = std::uint32_t(i * 2654435761u) | 0xFF000000u;
+    auto draw = [&](int w, int h) {
+        Surface s = Blank(w, h);
+        StretchImage(s, {7, 3, 7 + 981, 3 + 777}, image.data(), kW, kH);
+        DrawLine(s, {400, 3}, {400, 780}, kInk);
+        DrawLine(s, {7, 500}, {988, 500}, kInk);
+        return s;
+    };
+    const Surface small = draw(1000, 800), large = draw(2000, 1300);
+    ASSERT_FALSE(StreamsPastCache(small));
+    ASSERT_TRUE(StreamsPastCache(large));
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1000; ++x) ASSERT_EQ(small.At(x, y), large.At(x, y)) << x << "," << y;
+    EXPECT_EQ(large.At(400, 779), ColourToPixel(kInk));
+    EXPECT_EQ(large.At(1500, 100), kBackground);
+}
+
 TEST(Drawing, CopySurfaceIsClippedToTheDestination) {
     Surface src = Blank(3, 2);
     FillRect(src, {0, 0, 3, 2}, kInk);

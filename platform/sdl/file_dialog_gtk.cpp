@@ -1,0 +1,130 @@
+// File dialogs through GTK 3's native chooser (the desktop portal where one
+// runs, GTK's own dialog otherwise) and a GTK message dialog for the
+// unsaved-changes question. GTK is started at the first dialog, not before:
+// a run that asks for no file never touches it. While a dialog is open the
+// layer's timers and paints go on from GTK's loop, so the waves keep moving.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/file_dialog.h"
+
+namespace plat {
+namespace {
+
+constexpr guint kLayerIntervalMs = 15;
+
+bool GtkReady() {
+    static const bool ready = [] {
+        // The program's number formatting stays in the C locale.
+        gtk_disable_setlocale();
+        return gtk_init_check(nullptr, nullptr) != FALSE;
+    }();
+    return ready;
+}
+
+gboolean DeliverLayerMessages(gpointer) {
+    core::DeliverReadyMessages();
+    return G_SOURCE_CONTINUE;
+}
+
+// Lets GTK take the closed dialog off the screen before the program goes on.
+void SettleGtk() {
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+
+// Runs a dialog's own loop with the layer kept going beside it.
+template <typename Run>
+auto RunBesideLayer(Run run) {
+    const guint source = g_timeout_add(kLayerIntervalMs, DeliverLayerMessages, nullptr);
+    auto result = run();
+    g_source_remove(source);
+    SettleGtk();
+    return result;
+}
+
+std::optional<std::string> RunChooser(bool save, std::string_view title, const FileFilter& filter,
+                                      std::string_view defaultName) {
+    if (!GtkReady()) {
+        std::fputs("ondrel: no file dialog can be shown\n", stderr);
+        return std::nullopt;
+    }
+    const std::string titleText(title);
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        titleText.c_str(), nullptr,
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        save ? "_Save" : "_Open", "_Cancel");
+    GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+    GtkFileFilter* scenes = gtk_file_filter_new();
+    gtk_file_filter_set_name(scenes, filter.name.c_str());
+    gtk_file_filter_add_pattern(scenes, ("*." + filter.extension).c_str());
+    gtk_file_chooser_add_filter(fc, scenes);
+    GtkFileFilter* all = gtk_file_filter_new();
+    gtk_file_filter_set_name(all, "All files");
+    gtk_file_filter_add_pattern(all, "*");
+    gtk_file_chooser_add_filter(fc, all);
+    gtk_file_chooser_set_filter(fc, scenes);
+    if (save) {
+        gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
+        const std::string proposed(defaultName);
+        const std::size_t slash = proposed.find_last_of('/');
+        if (slash != std::string::npos) {
+            gtk_file_chooser_set_current_folder(fc, proposed.substr(0, slash + 1).c_str());
+            gtk_file_chooser_set_current_name(fc, proposed.c_str() + slash + 1);
+        } else {
+            gtk_file_chooser_set_current_name(fc, proposed.c_str());
+        }
+    }
+    const gint response =
+        RunBesideLayer([&] { return gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)); });
+    std::optional<std::string> path;
+    if (response == GTK_RESPONSE_ACCEPT) {
+        if (gchar* name = gtk_file_chooser_get_filename(fc)) {
+            path = name;
+            g_free(name);
+        }
+    }
+    g_object_unref(chooser);
+    SettleGtk();
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter& filter) {
+    return RunChooser(false, title, filter, {});
+}
+
+std::optional<std::string> AskSavePath(std::string_view title, const FileFilter& filter,
+                                       std::string_view defaultName) {
+    auto path = RunChooser(true, title, filter, defaultName);
+    if (path) *path = WithDefaultExtension(*path, filter.extension);
+    return path;
+}
+
+UnsavedAnswer AskSaveChanges(std::string_view documentName) {
+    if (!GtkReady()) {
+        // Without a desktop to ask on, a close must still close.
+        std::fputs("ondrel: no dialog can be shown; unsaved changes discarded\n", stderr);
+        return UnsavedAnswer::Discard;
+    }
+    const std::string name(documentName);
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                               GTK_BUTTONS_NONE, "Save changes to %s?",
+                                               name.c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog),
+                                             "Unsaved changes are lost when discarded.");
+    gtk_window_set_title(GTK_WINDOW(dialog), "Ondrel");
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Discard", GTK_RESPONSE_REJECT, "_Cancel",
+                           GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    const gint response = RunBesideLayer([&] { return gtk_dialog_run(GTK_DIALOG(dialog)); });
+    gtk_widget_destroy(dialog);
+    SettleGtk();
+    if (response == GTK_RESPONSE_ACCEPT) return UnsavedAnswer::Save;
+    if (response == GTK_RESPONSE_REJECT) return UnsavedAnswer::Discard;
+    return UnsavedAnswer::Cancel;
+}
+
+}  // namespace plat

@@ -1,0 +1,89 @@
+// The system's common file dialogs and a message box for the unsaved-changes
+// question, owned by the main window. The layer's timers and paints go on
+// while they are open, so the waves and the picture do not stop.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <vector>
+
+#include "platform/file_dialog.h"
+#include "platform/font_source.h"
+#include "platform/win32/top_level.h"
+
+namespace plat {
+namespace {
+
+std::wstring Wide(std::string_view utf8) {
+    const std::u16string u16 = Utf8ToUtf16(utf8);
+    return std::wstring(u16.begin(), u16.end());
+}
+
+// "Ondrel scene (*.ondrel)\0*.ondrel\0All files\0*.*\0\0"
+std::wstring FilterText(const FileFilter& filter) {
+    const std::wstring pattern = L"*." + Wide(filter.extension);
+    std::wstring text = Wide(filter.name) + L" (" + pattern + L")";
+    text.push_back(L'\0');
+    text += pattern;
+    text.push_back(L'\0');
+    text += L"All files";
+    text.push_back(L'\0');
+    text += L"*.*";
+    text.push_back(L'\0');
+    return text;
+}
+
+// Long paths too: the buffer is far beyond MAX_PATH.
+constexpr DWORD kPathBuffer = 32768;
+
+std::optional<std::string> RunFileDialog(bool save, std::string_view title,
+                                         const FileFilter& filter, std::string_view defaultName) {
+    std::vector<wchar_t> path(kPathBuffer, L'\0');
+    const std::wstring proposed = Wide(defaultName);
+    for (std::size_t i = 0; i < proposed.size() && i + 1 < path.size(); ++i)
+        path[i] = proposed[i] == L'/' ? L'\\' : proposed[i];
+    const std::wstring filterText = FilterText(filter);
+    const std::wstring wideTitle = Wide(title);
+    const std::wstring extension = Wide(filter.extension);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = win32::TopLevelWindow();
+    ofn.lpstrFilter = filterText.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path.data();
+    ofn.nMaxFile = kPathBuffer;
+    ofn.lpstrTitle = wideTitle.c_str();
+    ofn.lpstrDefExt = extension.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+                (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    win32::KeepLayerRunning(true);
+    const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    win32::KeepLayerRunning(false);
+    if (!chosen) return std::nullopt;
+    return win32::Utf8FromWide(path.data());
+}
+
+}  // namespace
+
+std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter& filter) {
+    return RunFileDialog(false, title, filter, {});
+}
+
+std::optional<std::string> AskSavePath(std::string_view title, const FileFilter& filter,
+                                       std::string_view defaultName) {
+    auto path = RunFileDialog(true, title, filter, defaultName);
+    if (path) *path = WithDefaultExtension(*path, filter.extension);
+    return path;
+}
+
+UnsavedAnswer AskSaveChanges(std::string_view documentName) {
+    const std::wstring text = L"Save changes to " + Wide(documentName) + L"?";
+    win32::KeepLayerRunning(true);
+    const int answer = MessageBoxW(win32::TopLevelWindow(), text.c_str(), L"Ondrel",
+                                   MB_YESNOCANCEL | MB_ICONWARNING);
+    win32::KeepLayerRunning(false);
+    if (answer == IDYES) return UnsavedAnswer::Save;
+    if (answer == IDNO) return UnsavedAnswer::Discard;
+    return UnsavedAnswer::Cancel;
+}
+
+}  // namespace plat

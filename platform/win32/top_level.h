@@ -1,0 +1,17 @@
+// What the Win32 backend's dialogs need of its window: the owner, and the
+// timer that keeps the layer's timers and paints going while a system dialog
+// runs its own loop. Internal to the Win32 backend.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace plat::win32 {
+
+HWND TopLevelWindow();  // nullptr before the window is opened
+void KeepLayerRunning(bool running);
+std::string Utf8FromWide(std::wstring_view wide);
+
+}  // namespace plat::win32

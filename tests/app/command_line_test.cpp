@@ -1,0 +1,60 @@
+// The program's arguments: what runs, what prints, what is refused.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+CommandLine Parse(const std::vector<const char*>& args) {
+    const char* argv[4] = {"ondrel", nullptr, nullptr, nullptr};
+    for (size_t i = 0; i < args.size() && i < 3; ++i) argv[i + 1] = args[i];
+    return ParseCommandLine(int(args.size()) + 1, argv);
+}
+
+TEST(CommandLineTest, EachArgumentListTakesItsAction) {
+    struct Case {
+        std::vector<const char*> args;
+        CommandLineAction action;
+        const char* shownInError;
+    };
+    const Case cases[] = {
+        {{}, CommandLineAction::Run, nullptr},
+        {{"--version"}, CommandLineAction::PrintVersion, nullptr},
+        {{"--help"}, CommandLineAction::PrintHelp, nullptr},
+        {{"--verbose"}, CommandLineAction::UsageError, "'--verbose'"},
+        {{"-h"}, CommandLineAction::UsageError, "'-h'"},
+        {{""}, CommandLineAction::UsageError, "''"},
+        {{"room.txt"}, CommandLineAction::UsageError, "'room.txt'"},
+        {{"a", "b"}, CommandLineAction::UsageError, "'a'"},
+        {{"--version", "--help"}, CommandLineAction::UsageError, "'--help'"},
+        {{"--help", "x"}, CommandLineAction::UsageError, "'x'"},
+        {{"bad\x1b[2Jname\n"}, CommandLineAction::UsageError, "'bad?[2Jname?'"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.args);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        EXPECT_EQ(line.action, c.action);
+        if (c.shownInError == nullptr) {
+            EXPECT_TRUE(line.error.empty());
+            continue;
+        }
+        // One line that names the argument and says how to call the program.
+        EXPECT_NE(line.error.find(c.shownInError), std::string::npos) << line.error;
+        EXPECT_EQ(line.error.rfind("ondrel: ", 0), 0u) << line.error;
+        EXPECT_NE(line.error.find("usage: ondrel"), std::string::npos) << line.error;
+        EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+    }
+}
+
+TEST(CommandLineTest, VersionAndHelpTexts) {
+    EXPECT_EQ(VersionText(), "ondrel " ONDREL_VERSION);
+    const std::string help = HelpText();
+    EXPECT_EQ(help.rfind("usage: ondrel", 0), 0u);
+    EXPECT_NE(help.find("--version"), std::string::npos);
+    EXPECT_NE(help.find("--help"), std::string::npos);
+    EXPECT_EQ(help.back(), '\n');
+}
+
+}  // namespace
