@@ -64,7 +64,7 @@ bool StreamOnDevice(plat::WaveResult* closed) {
             lost = WriteLost(b);
         }
         audioStreamPasses.fetch_add(1);
-        std::this_thread::sleep_for(kPollInterval);
+        plat::WavePause(kPollInterval);
     }
 
     plat::WaveReset(waveOutHandle);
@@ -76,11 +76,11 @@ bool StreamOnDevice(plat::WaveResult* closed) {
 
 // Waits out the retry interval; false as soon as the stream is to stop.
 bool WaitBeforeRetry() {
-    const auto until = std::chrono::steady_clock::now() + kDeviceRetryInterval;
+    const std::uint64_t until = plat::WaveClockMs() + std::uint64_t(kDeviceRetryInterval.count());
     while (audioRunning.load()) {
-        if (std::chrono::steady_clock::now() >= until) return true;
+        if (plat::WaveClockMs() >= until) return true;
         audioStreamPasses.fetch_add(1);
-        std::this_thread::sleep_for(kPollInterval);
+        plat::WavePause(kPollInterval);
     }
     return false;
 }
@@ -117,10 +117,10 @@ void StartAudio(std::thread& audioThread) {
 void RequestAudioStop() { audioRunning.store(false); }
 
 bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
+    const std::uint64_t until = plat::WaveClockMs() + std::uint64_t(timeout.count());
     while (!audioStreamEnded.load()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(kPollInterval);
+        if (plat::WaveClockMs() >= until) return false;
+        plat::WaveAwaitStream(kPollInterval);
     }
     return true;
 }

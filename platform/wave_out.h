@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace plat {
@@ -51,6 +52,16 @@ WaveResult WaveClose(WaveDevice d);
 // written no longer plays, and it stays so. Reset and close it, then open the
 // default device again. Caller's thread.
 bool WaveDeviceLost(WaveDevice d);
+
+// The stream's clock and pauses. The retry interval and the stop's patience
+// are measured on WaveClockMs, so that a test can run the audio thread in
+// virtual time on the headless device (virtual_audio.h); on a real device they
+// are the steady clock and plain sleeps.
+std::uint64_t WaveClockMs();
+// The audio thread's pause between two passes over its buffers.
+void WavePause(std::chrono::milliseconds pause);
+// Another thread's pause while it waits for the audio thread (to end, say).
+void WaveAwaitStream(std::chrono::milliseconds pause);
 
 // Times the device found its queue short while playing and filled with silence.
 // Readable from any thread.

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/headless/virtual_audio.h"
 #include "platform/wave_out.h"
@@ -38,6 +39,11 @@ struct VirtualAudio {
     std::vector<std::int16_t> capture;
     std::vector<virtual_audio::Event> events;
     std::shared_ptr<const Observer> observer;
+    // Virtual time (see virtual_audio.h).
+    bool virtualTime = false;
+    std::uint64_t clockMs = 0;
+    int passesAllowed = 0;
+    bool pausing = false;  // the audio thread waits in WavePause
 };
 
 // The device allocates nothing per call while the log has room, so a test can
@@ -170,6 +176,48 @@ std::uint64_t WaveUnderrunCount(WaveDevice d) {
     return d != nullptr ? d->queue.underruns.load() : 0;
 }
 
+std::uint64_t WaveClockMs() {
+    VirtualAudio& s = State();
+    {
+        std::lock_guard guard(s.lock);
+        if (s.virtualTime) return s.clockMs;
+    }
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count());
+}
+
+void WavePause(std::chrono::milliseconds pause) {
+    VirtualAudio& s = State();
+    std::unique_lock lock(s.lock);
+    if (!s.virtualTime) {
+        lock.unlock();
+        std::this_thread::sleep_for(pause);
+        return;
+    }
+    s.pausing = true;
+    s.changed.notify_all();
+    s.changed.wait(lock, [&] { return s.passesAllowed > 0 || !s.virtualTime; });
+    if (s.passesAllowed > 0) --s.passesAllowed;
+    s.pausing = false;
+}
+
+void WaveAwaitStream(std::chrono::milliseconds pause) {
+    VirtualAudio& s = State();
+    bool virtualTime = false;
+    {
+        std::lock_guard guard(s.lock);
+        virtualTime = s.virtualTime;
+        if (virtualTime) s.clockMs += std::uint64_t(pause.count());
+    }
+    if (!virtualTime) {
+        std::this_thread::sleep_for(pause);
+        return;
+    }
+    // A thread that has ended never pauses again: a short real wait tells.
+    virtual_audio::StepStream(1, [] { return false; }, 1);
+}
+
 namespace virtual_audio {
 
 void Reset() {
@@ -185,7 +233,51 @@ void Reset() {
     s.capture.clear();
     s.events.clear();
     s.observer = nullptr;
+    s.virtualTime = false;
+    s.clockMs = 0;
+    s.passesAllowed = 0;
     s.changed.notify_all();
+}
+
+void SetVirtualTime(bool on) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.virtualTime = on;
+    s.passesAllowed = 0;
+    s.changed.notify_all();
+}
+
+bool VirtualTime() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return s.virtualTime;
+}
+
+void AdvanceClock(std::uint64_t ms) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.clockMs += ms;
+}
+
+bool StepStream(int passes, const std::function<bool()>& ended, int timeoutMs) {
+    VirtualAudio& s = State();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(s.lock);
+    s.passesAllowed += passes;
+    s.changed.notify_all();
+    for (;;) {
+        if (s.pausing && s.passesAllowed == 0) return true;
+        // Passes not taken now must not run later, between two steps of the test.
+        if (s.blockedCalls > 0 || ended()) {
+            s.passesAllowed = 0;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            s.passesAllowed = 0;
+            return false;
+        }
+        s.changed.wait_for(lock, std::chrono::microseconds(200));
+    }
 }
 
 void SetOpenFails(bool fails) {

@@ -280,6 +280,40 @@ TEST_F(AudioStreamTest, StopLeavesAThreadHungInItsDeviceWhichEndsOnceReleased) {
     }
 }
 
+// On the headless device's virtual time the thread moves only when let, and
+// the retry interval and the stop's patience are measured on the stream's
+// clock: the retry comes when that clock has moved on by the interval, not a
+// millisecond before, and a stop gives up on a hung thread once that clock
+// has moved on by the patience.
+TEST_F(AudioStreamTest, RetryAndStopPatienceRunOnTheStreamClock) {
+    auto ended = [] { return audioStreamEnded.load(); };
+    va::SetVirtualTime(true);
+    va::SetOpenFails(true);
+    StartAudio(thread);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::NoDevice);
+
+    va::SetOpenFails(false);
+    va::AdvanceClock(kDeviceRetryInterval.count() - 1);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::NoDevice);
+    EXPECT_TRUE(va::Events().empty());
+    va::AdvanceClock(1);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::Playing);
+    EXPECT_EQ(OpsSince(0), kPriming);
+
+    // A returned buffer whose refill hangs in the write.
+    va::TakeFrames(kAudioBlockFrames);
+    va::SetStalled(true);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    ASSERT_EQ(va::BlockedCalls(), 1);
+    const std::uint64_t stopping = plat::WaveClockMs();
+    EXPECT_FALSE(StopAudio(thread));
+    EXPECT_EQ(plat::WaveClockMs() - stopping, std::uint64_t(kAudioStopPatience.count()))
+        << "the patience passed on the stream's clock";
+}
+
 TEST_F(AudioStreamTest, StopDuringOpeningStillPrimesThenShutsDown) {
     audioRunning.store(false);
     EXPECT_EQ(AudioThreadMain(), plat::WaveResult::Ok);
