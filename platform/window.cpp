@@ -889,7 +889,11 @@ void DeliverReadyMessages() {
 void ResetLayer() {
     g.frame.Resize(0, 0);
     if (g.top != nullptr) backend::CloseTopLevel();
+    // The frame's memory is kept for the next window: fresh memory for every
+    // test run would cost it more than its paints.
+    std::vector<std::uint32_t> frameMemory = std::move(g.frame.pixels);
     g = Layer{};
+    g.frame.pixels = std::move(frameMemory);
     SetTextMeasureScale(kScaleOne);
     ClearHeldKeys();
 }

@@ -171,7 +171,11 @@ namespace headless {
 
 void Reset() {
     core::ResetLayer();
+    // The presented image's memory is kept, as the layer keeps its frame's.
+    std::vector<std::uint32_t> presentedMemory = std::move(s.presented.pixels);
+    presentedMemory.clear();
     s = headless_state::State{};
+    s.presented.pixels = std::move(presentedMemory);
     headless_dialogs::Reset();
 }
 
