@@ -23,9 +23,6 @@ constexpr double kPeakBound = 0.916;  // 30000 / 32760, rounded up
 // Long enough for a loaded machine; a thread this late is stuck.
 constexpr auto kAnswerTimeout = std::chrono::seconds(20);
 
-// A head byte at or above this is a setup byte: its low bits are faults the
-// device has before the program starts. Input for the steps never begins so.
-constexpr std::uint8_t kSetupByte = 0xF0;
 
 struct Faults {
     bool openFails = false;

@@ -367,6 +367,10 @@ bool Step(Bytes& in, int step, int& op) {
 
 void StartFuzzedProgram(Bytes& in) {
     headless::Reset();
+    // As the SDL backend does, the window lends the layer the memory it shows,
+    // which spares a copy of every frame; a setup bit keeps the copy.
+    const bool ownFrame = in.Peek() >= kSetupByte && (in.Peek() & kSetupOwnFrame) != 0;
+    headless::LendFrameMemory(!ownFrame);
     PrepareDevice(in);
     if (!StartProgram()) {
         std::fprintf(stderr, "the main window did not open\n");
