@@ -49,11 +49,15 @@ bool StreamOnDevice(plat::WaveResult* closed) {
         FillBuffer(b);
         lost = WriteLost(b) || lost;
     }
+    std::int64_t lastProgress = AudioClockMs();
     if (!lost) {
+        audioDeviceProgressMs.store(lastProgress);  // before Playing: never stale while playing
         audioReady.store(true);
         audioDeviceState.store(AudioDeviceState::Playing);
     }
 
+    // Sleeps until the device hands a buffer back; the timeout only bounds how
+    // late a lost device, a stall or a stop is noticed.
     while (!lost && audioRunning.load()) {
         lost = plat::WaveDeviceLost(waveOutHandle);
         for (int b = 0; b < kAudioBufferCount && !lost; ++b) {
@@ -61,10 +65,18 @@ bool StreamOnDevice(plat::WaveResult* closed) {
             waveHeaders[b].done.store(false);
             FillBuffer(b);
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
+            // The mixed block goes to the device here.
             lost = WriteLost(b);
+            lastProgress = AudioClockMs();
+            audioDeviceProgressMs.store(lastProgress);
         }
+        // A device that takes nothing for long is given up as if it had gone.
+        if (AudioClockMs() - lastProgress >= kDeviceStallRetry.count()) lost = true;
         audioStreamPasses.fetch_add(1);
-        plat::WavePause(kPollInterval);
+        if (!lost && audioRunning.load()) {
+            plat::WaveWaitForDone(waveOutHandle, waveHeaders, kAudioBufferCount,
+                                  kDeviceWaitTimeout);
+        }
     }
 
     plat::WaveReset(waveOutHandle);
@@ -76,13 +88,10 @@ bool StreamOnDevice(plat::WaveResult* closed) {
 
 // Waits out the retry interval; false as soon as the stream is to stop.
 bool WaitBeforeRetry() {
-    const std::uint64_t until = plat::WaveClockMs() + std::uint64_t(kDeviceRetryInterval.count());
-    while (audioRunning.load()) {
-        if (plat::WaveClockMs() >= until) return true;
-        audioStreamPasses.fetch_add(1);
-        plat::WavePause(kPollInterval);
-    }
-    return false;
+    audioStreamPasses.fetch_add(1);
+    plat::WaveSleepUntil(plat::WaveClockMs() + std::uint64_t(kDeviceRetryInterval.count()),
+                         [] { return !audioRunning.load(); });
+    return audioRunning.load();
 }
 
 plat::WaveResult StreamOnDefaultDevice() {
@@ -114,7 +123,10 @@ void StartAudio(std::thread& audioThread) {
     audioThread = std::thread([] { AudioThreadMain(); });
 }
 
-void RequestAudioStop() { audioRunning.store(false); }
+void RequestAudioStop() {
+    audioRunning.store(false);
+    plat::WaveWakeSleeper();  // a thread waiting to retry a device sees it at once
+}
 
 bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
     const std::uint64_t until = plat::WaveClockMs() + std::uint64_t(timeout.count());

@@ -181,8 +181,10 @@ void DeviceStep(Bytes& in, int step) {
 
 void TimePasses(std::uint64_t ms, int step) {
     va::AdvanceClock(ms);
-    // Only a thread waiting to try a device again looks at the clock.
-    if (threadState == ThreadState::NoDevice) AwaitAnswer(step);
+    // A thread waiting to try a device again, or watching one that takes
+    // nothing, looks at the clock; one blocked in a device call cannot.
+    if (threadState == ThreadState::NoDevice || threadState == ThreadState::Idle)
+        AwaitAnswer(step);
 }
 
 void PlayAlong(std::uint64_t ms, int step) {

@@ -1,11 +1,13 @@
 // Wave output: the default audio device, fed with caller-owned buffers that it
 // plays in write order and marks done. One thread drives a device; the device
-// sets done flags from its own playback context, so the caller polls them.
+// sets done flags from its own playback context, and the caller either polls
+// them or sleeps until one is set.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 
@@ -48,18 +50,29 @@ WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b);
 // Refused with Error while buffers are still queued.
 WaveResult WaveClose(WaveDevice d);
 
+// Blocks until one of buffers[0 .. count-1] has its done flag set, or timeout
+// has passed; true in the first case (at once if one is set already). The
+// device wakes the caller from its playback context, so the caller need not
+// poll. It may also return early when nothing is done, e.g. when the virtual
+// device of the tests changes; the caller looks at its buffers and waits again.
+bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
+                     std::chrono::milliseconds timeout);
+
 // The device has gone away (unplugged, its sound server or file gone): what is
 // written no longer plays, and it stays so. Reset and close it, then open the
 // default device again. Caller's thread.
 bool WaveDeviceLost(WaveDevice d);
 
-// The stream's clock and pauses. The retry interval and the stop's patience
-// are measured on WaveClockMs, so that a test can run the audio thread in
-// virtual time on the headless device (virtual_audio.h); on a real device they
-// are the steady clock and plain sleeps.
+// The stream's clock and waits. The retry interval, the stall times and the
+// stop's patience are measured on WaveClockMs, so that a test can run the
+// audio thread in virtual time on the headless device (virtual_audio.h); on a
+// real device it is the steady clock and the waits are real.
 std::uint64_t WaveClockMs();
-// The audio thread's pause between two passes over its buffers.
-void WavePause(std::chrono::milliseconds pause);
+// The audio thread without a device: waits until the clock reaches untilMs or
+// stop() holds, which is looked at again whenever WaveWakeSleeper is called
+// (call it after whatever stop() reads has changed).
+void WaveSleepUntil(std::uint64_t untilMs, const std::function<bool()>& stop);
+void WaveWakeSleeper();
 // Another thread's pause while it waits for the audio thread (to end, say).
 void WaveAwaitStream(std::chrono::milliseconds pause);
 

@@ -65,10 +65,11 @@ std::vector<std::int16_t> Capture();
 void ClearCapture();
 
 // Virtual time for the stream. While on, WaveClockMs() is a clock that moves
-// only by AdvanceClock and WaveAwaitStream, and the audio thread, at every
-// WavePause between two passes, waits until it is let through: it runs only
-// in StepStream, so what it does falls between two steps of the test, and the
-// retry interval and the stop's patience cost no real time. A thread waiting
+// only by AdvanceClock and WaveAwaitStream, and the audio thread, wherever it
+// would wait (WaveWaitForDone between two passes, WaveSleepUntil without a
+// device), waits instead until it is let through one pass: it runs only in
+// StepStream, so what it does falls between two steps of the test, and the
+// retry interval, the stall times and the stop's patience cost no real time. A thread waiting
 // for it (WaveAwaitStream) lets it through one pass and moves the clock on by
 // its pause. Off after Reset; turning it off lets a paused thread go on.
 void SetVirtualTime(bool on);

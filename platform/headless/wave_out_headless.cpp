@@ -36,6 +36,10 @@ struct VirtualAudio {
     bool present = true;
     int blockedCalls = 0;
     std::uint64_t resets = 0;  // lets a call blocked in a stall see a Reset()
+    // Counts what the test does to the device (frames taken, faults set), so a
+    // wait for done buffers wakes for it too; the last count a wait saw.
+    std::uint64_t testActions = 0;
+    std::uint64_t testActionsSeen = 0;
     std::vector<std::int16_t> capture;
     std::vector<virtual_audio::Event> events;
     std::shared_ptr<const Observer> observer;
@@ -43,7 +47,7 @@ struct VirtualAudio {
     bool virtualTime = false;
     std::uint64_t clockMs = 0;
     int passesAllowed = 0;
-    bool pausing = false;  // the audio thread waits in WavePause
+    bool pausing = false;  // the audio thread waits for a pass (virtual time)
 };
 
 // The device allocates nothing per call while the log has room, so a test can
@@ -109,6 +113,17 @@ WaveResult DeviceCall(WaveDevice d, virtual_audio::Op op, const WaveBuffer* b, B
     return WaveResult::Ok;
 }
 
+// In virtual time, under the lock: the audio thread between two passes waits
+// until the test lets it run one more.
+void PauseForPass(std::unique_lock<std::mutex>& lock) {
+    VirtualAudio& s = State();
+    s.pausing = true;
+    s.changed.notify_all();
+    s.changed.wait(lock, [&] { return s.passesAllowed > 0 || !s.virtualTime; });
+    if (s.passesAllowed > 0) --s.passesAllowed;
+    s.pausing = false;
+}
+
 }  // namespace
 
 WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
@@ -166,6 +181,25 @@ WaveResult WaveClose(WaveDevice d) {
     });
 }
 
+// Wakes for a buffer handed back, and for anything the test did since the last
+// wait returned: the caller then looks at the device again (it may have been
+// lost) as promptly as a real one would show it.
+bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
+                     std::chrono::milliseconds timeout) {
+    VirtualAudio& s = State();
+    std::unique_lock lock(s.lock);
+    if (s.virtualTime) {
+        PauseForPass(lock);
+        return AnyWaveBufferDone(buffers, count);
+    }
+    s.changed.wait_for(lock, timeout, [&] {
+        return AnyWaveBufferDone(buffers, count) || s.testActions != s.testActionsSeen ||
+               (IsTheDevice(d) && d->lost);
+    });
+    s.testActionsSeen = s.testActions;
+    return AnyWaveBufferDone(buffers, count);
+}
+
 bool WaveDeviceLost(WaveDevice d) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
@@ -187,19 +221,22 @@ std::uint64_t WaveClockMs() {
                              .count());
 }
 
-void WavePause(std::chrono::milliseconds pause) {
+void WaveSleepUntil(std::uint64_t untilMs, const std::function<bool()>& stop) {
     VirtualAudio& s = State();
     std::unique_lock lock(s.lock);
-    if (!s.virtualTime) {
-        lock.unlock();
-        std::this_thread::sleep_for(pause);
-        return;
+    if (s.virtualTime) {
+        // One pass at a time, each looking at the clock the test moves.
+        while (s.virtualTime && s.clockMs < untilMs && !stop()) PauseForPass(lock);
+        if (s.virtualTime) return;
     }
-    s.pausing = true;
+    const auto until = std::chrono::steady_clock::time_point(std::chrono::milliseconds(untilMs));
+    s.changed.wait_until(lock, until, stop);
+}
+
+void WaveWakeSleeper() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
     s.changed.notify_all();
-    s.changed.wait(lock, [&] { return s.passesAllowed > 0 || !s.virtualTime; });
-    if (s.passesAllowed > 0) --s.passesAllowed;
-    s.pausing = false;
 }
 
 void WaveAwaitStream(std::chrono::milliseconds pause) {
@@ -236,6 +273,7 @@ void Reset() {
     s.virtualTime = false;
     s.clockMs = 0;
     s.passesAllowed = 0;
+    ++s.testActions;
     s.changed.notify_all();
 }
 
@@ -284,12 +322,15 @@ void SetOpenFails(bool fails) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.openFails = fails;
+    ++s.testActions;
+    s.changed.notify_all();
 }
 
 void SetStalled(bool stalled) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.stalled = stalled;
+    ++s.testActions;
     s.changed.notify_all();
 }
 
@@ -303,6 +344,8 @@ void SetWritesRefused(bool refused) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.writesRefused = refused;
+    ++s.testActions;
+    s.changed.notify_all();
 }
 
 void SetDevicePresent(bool present) {
@@ -310,6 +353,8 @@ void SetDevicePresent(bool present) {
     std::lock_guard guard(s.lock);
     s.present = present;
     if (!present && s.open) s.device->lost = true;
+    ++s.testActions;
+    s.changed.notify_all();
 }
 
 bool IsOpen() {
@@ -322,6 +367,8 @@ int TakeFrames(int frames) {
     if (frames <= 0) return 0;
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
+    ++s.testActions;
+    s.changed.notify_all();
     if (!s.open || s.stalled || s.device->lost) return 0;
     const int channels = s.device->queue.channels;
     const std::size_t start = s.capture.size();
