@@ -1,5 +1,6 @@
 // Wave output on a virtual device whose playback the test drives, with faults
 // the test injects (see virtual_audio.h).
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -44,8 +45,10 @@ struct VirtualAudio {
     std::vector<virtual_audio::Event> events;
     std::shared_ptr<const Observer> observer;
     // Virtual time (see virtual_audio.h).
-    bool virtualTime = false;
-    std::uint64_t clockMs = 0;
+    // Atomic as well, so that reading the clock takes no lock (the audio
+    // thread reads it right after each write, while a test may be waiting).
+    std::atomic<bool> virtualTime{false};
+    std::atomic<std::uint64_t> clockMs{0};
     int passesAllowed = 0;
     bool pausing = false;  // the audio thread waits for a pass (virtual time)
 };
@@ -212,10 +215,7 @@ std::uint64_t WaveUnderrunCount(WaveDevice d) {
 
 std::uint64_t WaveClockMs() {
     VirtualAudio& s = State();
-    {
-        std::lock_guard guard(s.lock);
-        if (s.virtualTime) return s.clockMs;
-    }
+    if (s.virtualTime.load()) return s.clockMs.load();
     return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now().time_since_epoch())
                              .count());
@@ -245,7 +245,7 @@ void WaveAwaitStream(std::chrono::milliseconds pause) {
     {
         std::lock_guard guard(s.lock);
         virtualTime = s.virtualTime;
-        if (virtualTime) s.clockMs += std::uint64_t(pause.count());
+        if (virtualTime) s.clockMs.fetch_add(std::uint64_t(pause.count()));
     }
     if (!virtualTime) {
         std::this_thread::sleep_for(pause);

@@ -369,7 +369,8 @@ TEST_F(AudioStreamTest, AStalledDeviceIsSaidNotToRespondAndThenRetried) {
     EXPECT_TRUE(va::IsOpen());
     va::TakeFrames(kAudioBlockFrames);
     ASSERT_TRUE(va::WaitForQueued(kAudioBufferCount, 10000));
-    EXPECT_FALSE(AudioDeviceNotResponding()) << "it moved again";
+    // The refill's write is seen before the thread has noted its progress.
+    EXPECT_TRUE(WaitFor([] { return !AudioDeviceNotResponding(); })) << "it moved again";
 
     const std::size_t mark = va::Events().size();
     const auto stalled = std::chrono::steady_clock::now();
