@@ -286,8 +286,14 @@ void FillEllipse(Surface& s, const Rect& box, Colour fill) {
 
 namespace {
 
+// A guide column's device pixels within the visible columns, as indices into
+// the expanded row.
+struct GuideSpan {
+    int lo, hi;
+};
+
 void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::uint32_t* image,
-                    int imageWidth, int imageHeight) {
+                    int imageWidth, int imageHeight, const ImageGuides& guides) {
     Rect d = Placed(s, dst);
     if (d.Empty()) return;
     Rect target = Intersect(d, clip);
@@ -308,6 +314,17 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
     for (int i = 0; i < count; ++i)
         columns[std::size_t(i)] = int((target.left - d.left + i) * imageWidth / dw);
 
+    // The guide columns' pens, cut to the visible columns; a logical x left of
+    // dst.right may still start at or past the image's last device column.
+    static thread_local std::vector<GuideSpan> guideSpans;
+    guideSpans.clear();
+    const std::uint32_t guidePixel = ColourToPixel(guides.colour);
+    for (int x : guides.columns) {
+        const PenSpan pen = Across(x + s.origin.x, s.scale);
+        const int lo = std::max(pen.lo, target.left), hi = std::min(pen.hi, target.right);
+        if (lo < hi) guideSpans.push_back({lo - target.left, hi - target.left});
+    }
+
     int y = target.top;
     while (y < target.bottom) {
         const int sourceRow = int((y - d.top) * (long long)imageHeight / dh);
@@ -319,6 +336,8 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
         const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
         for (int i = 0; i < count; ++i)
             expanded[std::size_t(i)] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
+        for (const GuideSpan& g : guideSpans)
+            std::fill(expanded.begin() + g.lo, expanded.begin() + g.hi, guidePixel);
         for (; y < rowsEnd; ++y) {
             if (streamed)
                 StreamPixels(s.Row(y) + target.left, expanded.data(), count);
@@ -332,11 +351,32 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
 
 void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
                   int imageHeight) {
+    StretchImage(s, dst, image, imageWidth, imageHeight, ImageGuides{{}, Colour{}});
+}
+
+void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
+                  int imageHeight, const ImageGuides& guides) {
     if (!image || imageWidth <= 0 || imageHeight <= 0) return;
     ForEachClip(s, [&](const Rect& clip) {
-        StretchImageIn(s, clip, dst, image, imageWidth, imageHeight);
+        StretchImageIn(s, clip, dst, image, imageWidth, imageHeight, guides);
     });
     FinishStreaming();
+    // A pen's device pixels beside the image (a line on its right edge, or one
+    // wider than its last column) are drawn as DrawLine would.
+    const Rect d = Placed(s, dst);
+    if (d.Empty() || guides.columns.empty()) return;
+    const std::uint32_t pixel = ColourToPixel(guides.colour);
+    ForEachClip(s, [&](const Rect& clip) {
+        for (int x : guides.columns) {
+            const PenSpan pen = Across(x + s.origin.x, s.scale);
+            const Rect sides[] = {{pen.lo, d.top, std::min(pen.hi, d.left), d.bottom},
+                                  {std::max(pen.lo, d.right), d.top, pen.hi, d.bottom}};
+            for (const Rect& side : sides) {
+                const Rect r = Intersect(side, clip);
+                if (!r.Empty()) FillClipped(s, r, pixel);
+            }
+        }
+    });
 }
 
 void CopySurface(Surface& dst, int x, int y, const Surface& src) {
