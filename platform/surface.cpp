@@ -302,17 +302,23 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
     const int count = target.Width();
     const bool streamed = StreamsPastCache(s);
 
-    // Destination column i takes source column i * imageWidth / dw; the table
-    // covers the visible columns only. One source row's span is expanded once
-    // through it. Both keep their allocation between calls.
-    static thread_local std::vector<int> columns;
+    // Destination column i takes source column i * imageWidth / dw. The visible
+    // columns fall into runs showing one source column each; a source row is
+    // expanded once, run by run, each by whole 4-pixel stores that may spill
+    // into the next run (written after it) or the buffer's spare end. Both keep
+    // their allocation between calls.
+    struct Run {
+        int start, source;
+    };
+    static thread_local std::vector<Run> runs;
     static thread_local std::vector<std::uint32_t> expanded;
-    if (int(columns.size()) < count) {
-        columns.resize(std::size_t(count));
-        expanded.resize(std::size_t(count));
+    if (int(expanded.size()) < count + 4) expanded.resize(std::size_t(count) + 4);
+    runs.clear();
+    for (int i = 0; i < count; ++i) {
+        const int source = int((target.left - d.left + i) * imageWidth / dw);
+        if (runs.empty() || runs.back().source != source) runs.push_back({i, source});
     }
-    for (int i = 0; i < count; ++i)
-        columns[std::size_t(i)] = int((target.left - d.left + i) * imageWidth / dw);
+    runs.push_back({count, 0});  // the end of the last run
 
     // The guide columns' pens, cut to the visible columns; a logical x left of
     // dst.right may still start at or past the image's last device column.
@@ -334,8 +340,17 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
         const int rowsEnd = int(std::min<long long>(nextTop, target.bottom));
 
         const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
-        for (int i = 0; i < count; ++i)
-            expanded[std::size_t(i)] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
+        for (std::size_t k = 0; k + 1 < runs.size(); ++k) {
+            const std::uint32_t pixel = in[runs[k].source] & 0x00FFFFFFu;
+            const int end = runs[k + 1].start;
+#if defined(__SSE2__)
+            const __m128i four = _mm_set1_epi32(int(pixel));
+            for (int i = runs[k].start; i < end; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(expanded.data() + i), four);
+#else
+            std::fill(expanded.begin() + runs[k].start, expanded.begin() + end, pixel);
+#endif
+        }
         for (const GuideSpan& g : guideSpans)
             std::fill(expanded.begin() + g.lo, expanded.begin() + g.hi, guidePixel);
         for (; y < rowsEnd; ++y) {
