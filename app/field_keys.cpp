@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/state.h"
+
 namespace {
 
-// Each filtered control with the procedure the filter stands in front of.
-std::vector<std::pair<plat::Window, plat::WindowProc>> filteredControls;
+auto& filteredControls = appState.filteredControls;
 
 plat::WindowProc PreviousProc(plat::Window w) {
     for (const auto& [control, proc] : filteredControls)

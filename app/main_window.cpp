@@ -8,6 +8,7 @@
 #include "app/control_panel.h"
 #include "app/field_keys.h"
 #include "app/slider_tips.h"
+#include "app/state.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
@@ -23,12 +24,10 @@
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
 
-std::int32_t statusTickCount = 0;
-
 namespace {
 
-std::thread audioThread;
-bool audioThreadStopped = true;  // false once it was left running on a hung device
+std::thread& audioThread = appState.audioThread;
+bool& audioThreadStopped = appState.audioThreadStopped;
 
 // A library may end the process with exit() while the audio thread runs (the X
 // library does when the display connection is lost). The thread object would

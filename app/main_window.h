@@ -23,7 +23,7 @@ constexpr int kTimerIntervalMs = 33;
 constexpr int kStatusRefreshTicks = 6;
 
 // Timer ticks since the status bar was last invalidated.
-extern std::int32_t statusTickCount;
+extern std::int32_t& statusTickCount;  // in the app's record (app/state.h)
 
 std::intptr_t MainWndProc(plat::Window window, const plat::Message& m);
 

@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "display/layout.h"
-#include "engine/program_state.h"
+#include "app/program_state.h"
 #include "platform/window.h"
 
 bool StartProgram() {

@@ -16,8 +16,9 @@ constexpr int kAudioSampleRate = 48000;
 // this many frames (5 ms at 48 kHz).
 constexpr int kRestartFadeFrames = 240;
 
-// One oscillator phase per source, radians in [0, 2*pi]. Audio thread only.
-extern std::vector<double> oscillatorPhases;
+// One oscillator phase per source, radians in [0, 2*pi]. Audio thread only. In
+// the audio record (audio/state.h).
+extern std::vector<double>& oscillatorPhases;
 
 void MixBlock(std::int16_t* frames, int frameCount, int sampleRate);
 

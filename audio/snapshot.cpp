@@ -1,22 +1,6 @@
 #include "audio/snapshot.h"
 
 #include "audio/gains.h"
-#include "audio/mixer.h"
-#include "audio/output_levels.h"
-
-AudioSnapshot audioSnapshot;
-std::mutex audioLock;
-
-namespace {
-constexpr double kStartVolume = 0.92;  // the Volume slider's start position
-}
-
-std::atomic<double> volume{kStartVolume};
-std::atomic<bool> muted{false};
-std::atomic<double> peakLevel{0.0};
-std::atomic<bool> audioReady{false};
-std::atomic<bool> audioRunning{false};
-std::atomic<AudioDeviceState> audioDeviceState{AudioDeviceState::Opening};
 
 void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
     std::lock_guard guard(audioLock);
@@ -43,19 +27,4 @@ AudioSnapshot CopyAudioSnapshot() {
 void CopyAudioSnapshotInto(AudioSnapshot& into) {
     std::lock_guard guard(audioLock);
     into = audioSnapshot;
-}
-
-void ResetAudioState() {
-    {
-        std::lock_guard guard(audioLock);
-        audioSnapshot = AudioSnapshot{};
-    }
-    volume.store(kStartVolume);
-    muted.store(false);
-    peakLevel.store(0.0);
-    audioReady.store(false);
-    audioRunning.store(false);
-    audioDeviceState.store(AudioDeviceState::Opening);
-    ResetMixer();
-    ResetOutputLevels();
 }

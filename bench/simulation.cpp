@@ -19,7 +19,7 @@ constexpr TickInputs kStartInputs{17.8, 0.7, 3.6, 0.92, {}};
 
 // The Demo scene after a couple of seconds, so the field is busy everywhere.
 void PrepareDemo() {
-    ResetProgramState();
+    ResetStateBelowApp();
     LoadDemoScene();
     for (int i = 0; i < 120; ++i) SimulationTick(kStartInputs);
 }
@@ -58,7 +58,7 @@ void BM_RenderHeatmap(benchmark::State& state) {
 BENCHMARK(BM_RenderHeatmap)->Unit(benchmark::kMicrosecond);
 
 void BM_ComputeSourceGains(benchmark::State& state) {
-    ResetProgramState();
+    ResetStateBelowApp();
     LoadRoomScene();
     AudioSnapshot snap;
     snap.listenerPresent = true;

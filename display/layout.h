@@ -12,10 +12,11 @@
 constexpr int kPanelWidth = 248;
 constexpr int kStatusBarHeight = 36;
 
-extern plat::Window mainWindow;
+// In the display's record (display/state.h), as is interaction below.
+extern plat::Window& mainWindow;
 // Rewritten by every LayoutWindow; the start value holds until the first one.
-extern plat::Rect canvasRect;
-extern plat::Rect statusRect;
+extern plat::Rect& canvasRect;
+extern plat::Rect& statusRect;
 
 struct InteractionState {
     bool buttonDown = false;      // left button went down in the canvas, not yet released
@@ -37,12 +38,7 @@ struct InteractionState {
 // How long the canvas shows "Source limit reached" after a refused click.
 constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
 
-extern InteractionState interaction;
+extern InteractionState& interaction;
 
 // Splits a client area of the given size into the canvas and the status bar.
 void LayoutWindow(int clientWidth, int clientHeight);
-
-// No main window, the start layout, a clear interaction record and an empty
-// control panel record (its fonts and controls belong to the window, which
-// deletes them).
-void ResetDisplayState();

@@ -10,8 +10,6 @@
 #include "display/layout.h"
 #include "platform/text.h"
 
-ListenerTrace listenerTrace;
-
 namespace {
 
 // The current level is the loudest of the newest 100 ms.

@@ -1,11 +1,11 @@
 #include "engine/program_state.h"
 
-#include "audio/snapshot.h"
-#include "display/layout.h"
-#include "simulation/scene.h"
+#include "audio/state.h"
+#include "display/state.h"
+#include "simulation/state.h"
 
-void ResetProgramState() {
-    ResetScene();
+void ResetStateBelowApp() {
+    ResetSimulationState();
     ResetAudioState();
     ResetDisplayState();
 }

@@ -1,0 +1,12 @@
+#include "display/state.h"
+
+DisplayState displayState;
+
+plat::Window& mainWindow = displayState.mainWindow;
+plat::Rect& canvasRect = displayState.canvasRect;
+plat::Rect& statusRect = displayState.statusRect;
+InteractionState& interaction = displayState.interaction;
+ControlPanel& controlPanel = displayState.controlPanel;
+ListenerTrace& listenerTrace = displayState.listenerTrace;
+
+void ResetDisplayState() { displayState = DisplayState{}; }
