@@ -89,6 +89,29 @@ double SpeedOfSound(double temperature, double humidity) {
            HumidityFactor(temperature, humidity);
 }
 
+WaveSpeed StepWaveSpeed(double temperature, double humidity, double speedBoost, double dt) {
+    const double cellSpeed =
+        SpeedOfSound(temperature, humidity) / kReferenceSpeed * kCellsPerSecondAtReference;
+    const double boostShare = speedBoost / kBoostDivisor;
+    const double boost = 1.0 + std::clamp(boostShare, 0.0, kBoostCap);
+    const double courant = cellSpeed * boost * dt;
+    WaveSpeed speed;
+    speed.courantSquared = std::clamp(courant * courant, 0.0, kCourantSquaredCap);
+    speed.boostCapped = boostShare >= kBoostCap;
+    speed.courantCapped = courant * courant >= kCourantSquaredCap;
+    return speed;
+}
+
+SpeedUpEffect SpeedUpOf(double temperature, double humidity, double speedBoost) {
+    // Waves cross sqrt(c2) cells a step, so speeds compare as the roots.
+    const WaveSpeed base = StepWaveSpeed(temperature, humidity, 0.0, kFieldStep);
+    const WaveSpeed boosted = StepWaveSpeed(temperature, humidity, speedBoost, kFieldStep);
+    SpeedUpEffect effect;
+    if (base.courantSquared > 0) effect.factor = std::sqrt(boosted.courantSquared / base.courantSquared);
+    effect.atLimit = boosted.boostCapped || boosted.courantCapped;
+    return effect;
+}
+
 void BuildWaveTable() {
     if (scene.waveTableReady) return;
     scene.waveTable.assign(kWaveTableLength, 0.0f);
@@ -252,13 +275,9 @@ void InjectSource(Scene& s, SoundSource& src, double dt) {
 EarValues StepSimulation(double dt) {
     Scene& s = scene;
     StepConstants k;
-    const double cellSpeed =
-        SpeedOfSound(s.temperature, s.humidity) / kReferenceSpeed * kCellsPerSecondAtReference;
-    const double boost = 1.0 + std::clamp(s.speedBoost / kBoostDivisor, 0.0, kBoostCap);
     const double damping = kDampingBase + kDampingDryness * (1.0 - s.humidity) +
                            std::max(0.0, kDampingPerDegreeAboveWarm * (s.temperature - kWarmTemperature));
-    const double courant = cellSpeed * boost * dt;
-    k.c2 = std::clamp(courant * courant, 0.0, kCourantSquaredCap);
+    k.c2 = StepWaveSpeed(s.temperature, s.humidity, s.speedBoost, dt).courantSquared;
     k.keepCurrent = 2.0 - damping;
     k.keepPrevious = 1.0 - damping;
     for (int m = 0; m < kMaterialCount; ++m) {
