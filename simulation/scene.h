@@ -42,6 +42,30 @@ struct Cell {
 
 constexpr Cell kDefaultCell{false, Wood, 0.2};
 
+// The grid's cells, row-major. Every change goes through Set or Fill, which give
+// the grid a new generation; what is worked out from the cells (the solver's
+// wall layout, the paths of sound through the walls) is kept while the
+// generation it was worked out from stays. A generation number is never given
+// twice, so equal numbers mean equal cells, in a copy of the grid too.
+class CellGrid {
+public:
+    const Cell& operator[](std::size_t i) const { return cells[i]; }
+    const Cell* data() const { return cells.data(); }
+    std::size_t size() const { return cells.size(); }
+    std::vector<Cell>::const_iterator begin() const { return cells.cbegin(); }
+    std::vector<Cell>::const_iterator end() const { return cells.cend(); }
+
+    // Writes cell i (inside the grid); a write that changes nothing keeps the generation.
+    void Set(std::size_t i, const Cell& cell);
+    // Makes the grid kCellCount copies of cell.
+    void Fill(const Cell& cell);
+    std::uint64_t Generation() const { return generation; }
+
+private:
+    std::vector<Cell> cells;
+    std::uint64_t generation = 0;
+};
+
 struct SoundSource {
     double x;          // cell column (whole number)
     double y;          // cell row (whole number)
@@ -62,7 +86,7 @@ struct Listener {
 };
 
 struct Scene {
-    std::vector<Cell> grid;
+    CellGrid grid;
     std::vector<SoundSource> sources;
     Listener listener;
     std::vector<double> prevField;

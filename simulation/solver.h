@@ -55,6 +55,9 @@ void BuildWaveTable();
 // Advances the fields by dt seconds and samples the listener's ears from the
 // new field. Caller holds sceneLock. Allocates nothing.
 EarValues StepSimulation(double dt);
+// The same step on two-lane vectors whatever the processor has, as a processor
+// without 256-bit vectors runs it: the two give the same fields to the bit.
+EarValues StepSimulationTwoLanes(double dt);
 
 // The listener's ears in the current field (0 without a listener): what the
 // last step returned, as long as neither the field nor the listener has changed.
