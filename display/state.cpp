@@ -8,5 +8,6 @@ plat::Rect& statusRect = displayState.statusRect;
 InteractionState& interaction = displayState.interaction;
 ControlPanel& controlPanel = displayState.controlPanel;
 ListenerTrace& listenerTrace = displayState.listenerTrace;
+PanelLayout& panelLayout = displayState.panelLayout;
 
 void ResetDisplayState() { displayState = DisplayState{}; }

@@ -2,12 +2,14 @@
 // handle, the canvas and status-bar rectangles, the interaction record, the
 // control panel record and the listener trace. The names the rest of the
 // program uses (mainWindow, canvasRect, statusRect, interaction, controlPanel,
-// listenerTrace) are references into it, declared beside their types.
+// listenerTrace, panelLayout) are references into it, declared beside their
+// types.
 #pragma once
 
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/panel_layout.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
 
@@ -23,11 +25,12 @@ struct DisplayState {
     InteractionState interaction;
     ControlPanel controlPanel;
     ListenerTrace listenerTrace;
+    PanelLayout panelLayout;
 };
 
 extern DisplayState displayState;
 
 // No main window, the start layout, a clear interaction record, an empty
 // control panel record (its fonts and controls belong to the window, which
-// deletes them) and an empty trace.
+// deletes them), an empty trace and the panel unscrolled.
 void ResetDisplayState();

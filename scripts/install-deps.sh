@@ -9,7 +9,7 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
             libcanberra-dev libasound2-dev libx11-dev libgtk-3-dev nlohmann-json3-dev
-            libgtest-dev libbenchmark-dev fonts-open-sans)
+            libgtest-dev libbenchmark-dev fonts-open-sans librsvg2-bin)
 e2e_pkgs=(xvfb xauth xdotool imagemagick sox x11-xserver-utils)
 # clang's sanitizer runtime and libFuzzer, for the fuzzing preset.
 fuzz_pkgs=(clang libclang-rt-14-dev)
@@ -17,6 +17,9 @@ fuzz_pkgs=(clang libclang-rt-14-dev)
 # which runs its tests; the Wine e2e test also needs the e2e packages.
 windows_pkgs=(g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils wine64 libx11-dev
               nlohmann-json3-dev)
+# The Debian package: its dependencies from the binary, and the checks of what
+# it installs (scripts/package-check.sh).
+package_pkgs=(dpkg-dev lintian desktop-file-utils appstream man-db)
 
 # One or more groups, installed in one go (CI names all it runs).
 want=()
@@ -25,7 +28,8 @@ for group in "${@:-all}"; do
     build) want+=("${build_pkgs[@]}") ;;
     all) want+=("${build_pkgs[@]}" "${e2e_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
     windows) want+=(cmake "${windows_pkgs[@]}" "${e2e_pkgs[@]}" fonts-open-sans) ;;
-    *) echo "usage: $0 [build|all|windows]..." >&2; exit 2 ;;
+    package) want+=("${build_pkgs[@]}" "${e2e_pkgs[@]}" "${package_pkgs[@]}") ;;
+    *) echo "usage: $0 [build|all|windows|package]..." >&2; exit 2 ;;
   esac
 done
 

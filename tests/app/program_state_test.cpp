@@ -31,6 +31,7 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     displayState.interaction.hoveredControl = FakeWindow(16);
     displayState.controlPanel.volumeSlider = FakeWindow(24);
     displayState.listenerTrace.filled = 5;
+    displayState.panelLayout.scroll = 40;
     appState.tip.keySlider = FakeWindow(32);
     appState.tip.pointerInWindow = true;
     appState.stroke.before.emplace_back(0, kDefaultCell);
@@ -54,6 +55,7 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     EXPECT_EQ(displayState.interaction.hoveredControl, nullptr);
     EXPECT_EQ(displayState.controlPanel.volumeSlider, nullptr);
     EXPECT_EQ(displayState.listenerTrace.filled, 0);
+    EXPECT_EQ(displayState.panelLayout.scroll, 0);
     EXPECT_EQ(appState.tip.keySlider, nullptr);
     EXPECT_FALSE(appState.tip.pointerInWindow);
     EXPECT_TRUE(appState.stroke.before.empty());
