@@ -1,10 +1,27 @@
 #include "audio/snapshot.h"
 
+#include <chrono>
+
 #include "audio/gains.h"
+#include "audio/state.h"
+
+std::int64_t AudioClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool AudioDeviceNotResponding() {
+    return audioDeviceState.load() == AudioDeviceState::Playing &&
+           AudioClockMs() - audioDeviceProgressMs.load() >= kDeviceStallNoticeMs;
+}
+
+namespace {
+AudioSnapshot& pendingSnapshot = audioState.pendingSnapshot;
+}  // namespace
 
 void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
-    std::lock_guard guard(audioLock);
-    AudioSnapshot& snap = audioSnapshot;
+    AudioSnapshot& snap = pendingSnapshot;
     snap.listenerPresent = scene.listener.present;
     if (scene.listener.present) {
         snap.listenerX = scene.listener.x;
@@ -15,6 +32,21 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
     snap.earLeft = earLeft;
     snap.earRight = earRight;
     ComputeSourceGains(snap);
+    {
+        // The mixer's copy waits at most for this: a few scalars and two swaps.
+        std::lock_guard guard(audioLock);
+        AudioSnapshot& shared = audioSnapshot;
+        shared.listenerPresent = snap.listenerPresent;
+        if (snap.listenerPresent) {
+            shared.listenerX = snap.listenerX;
+            shared.listenerY = snap.listenerY;
+        }
+        shared.humidity = snap.humidity;
+        shared.earLeft = snap.earLeft;
+        shared.earRight = snap.earRight;
+        shared.sources.swap(snap.sources);
+        shared.gains.swap(snap.gains);
+    }
     volume.store(volumeValue);
 }
 

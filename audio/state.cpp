@@ -12,6 +12,7 @@ std::atomic<double>& peakLevel = audioState.peakLevel;
 std::atomic<bool>& audioReady = audioState.audioReady;
 std::atomic<bool>& audioRunning = audioState.audioRunning;
 std::atomic<AudioDeviceState>& audioDeviceState = audioState.audioDeviceState;
+std::atomic<std::int64_t>& audioDeviceProgressMs = audioState.audioDeviceProgressMs;
 LevelRing& outputLevels = audioState.outputLevels;
 std::vector<double>& oscillatorPhases = audioState.oscillatorPhases;
 plat::WaveDevice& waveOutHandle = audioState.waveOutHandle;
@@ -25,12 +26,14 @@ void ResetAudioState() {
         std::lock_guard guard(audioLock);
         audioSnapshot = AudioSnapshot{};
     }
+    audioState.pendingSnapshot = AudioSnapshot{};
     volume.store(kStartVolume);
     muted.store(false);
     peakLevel.store(0.0);
     audioReady.store(false);
     audioRunning.store(false);
     audioDeviceState.store(AudioDeviceState::Opening);
+    audioDeviceProgressMs.store(0);
     ResetMixer();
     ResetOutputLevels();
 }

@@ -3,9 +3,10 @@
 // of output levels going back, the oscillators' phases and the output stream's
 // device, buffers and progress. The names the rest of the program uses
 // (audioSnapshot, audioLock, volume, muted, peakLevel, audioReady,
-// audioRunning, audioDeviceState, outputLevels, oscillatorPhases,
-// waveOutHandle, outputBuffers, waveHeaders, audioStreamPasses,
-// audioStreamEnded) are references into it, declared beside their types.
+// audioRunning, audioDeviceState, audioDeviceProgressMs, outputLevels,
+// oscillatorPhases, waveOutHandle, outputBuffers, waveHeaders,
+// audioStreamPasses, audioStreamEnded) are references into it, declared beside
+// their types.
 #pragma once
 
 #include <atomic>
@@ -29,6 +30,12 @@ struct AudioState {
     std::atomic<bool> audioReady{false};
     std::atomic<bool> audioRunning{false};
     std::atomic<AudioDeviceState> audioDeviceState{AudioDeviceState::Opening};
+    std::atomic<std::int64_t> audioDeviceProgressMs{0};
+    // The next snapshot, built on the UI thread without the lock (the gains are
+    // the costly part), then swapped in whole. Its arrays keep their storage
+    // from one publish to the next, so publishing allocates nothing once they
+    // are large enough. UI thread only.
+    AudioSnapshot pendingSnapshot;
 
     LevelRing outputLevels;
     LevelStretch mixedStretch;  // the audio thread's stretch in progress

@@ -42,6 +42,10 @@ int DrawAudioNotice(plat::Surface& s) {
             DrawCanvasNotice(s, 0, "No audio device");
             return 1;
         case AudioDeviceState::Playing:
+            if (AudioDeviceNotResponding()) {
+                DrawCanvasNotice(s, 0, "Audio device not responding");
+                return 1;
+            }
             break;
     }
     if (muted.load()) DrawCanvasNotice(s, 0, "MUTED", NoticeCorner::Right);

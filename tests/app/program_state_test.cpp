@@ -25,6 +25,8 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     audioState.volume = 0.1;
     audioState.muted = true;
     audioState.audioDeviceState = AudioDeviceState::NoDevice;
+    audioState.audioDeviceProgressMs = 1234;
+    audioState.pendingSnapshot.sources.push_back({1, 2, 440, 0.5, 0, 0});
     audioState.outputLevels.written = 7;
     displayState.mainWindow = FakeWindow(8);
     displayState.canvasRect = {1, 2, 3, 4};
@@ -49,6 +51,8 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     EXPECT_EQ(audioState.volume, kStartVolume);
     EXPECT_FALSE(audioState.muted);
     EXPECT_EQ(audioState.audioDeviceState, AudioDeviceState::Opening);
+    EXPECT_EQ(audioState.audioDeviceProgressMs, 0);
+    EXPECT_TRUE(audioState.pendingSnapshot.sources.empty());
     EXPECT_EQ(audioState.outputLevels.written, 0u);
     EXPECT_EQ(displayState.mainWindow, nullptr);
     EXPECT_EQ(displayState.canvasRect, kStartCanvasRect);
