@@ -1,8 +1,8 @@
 // Every program-wide object of the app in one record: the slider tooltip's
 // choice, the stroke in progress, the key filters' chains, the status bar's
-// tick count and the audio thread. The names the specification gives
-// (previousComboProc, statusTickCount, audioThread) are references into it;
-// the others are reached through appState.
+// tick count, when each listener key was pressed and the audio thread. The
+// names previousComboProc, statusTickCount, listenerKeyPresses and audioThread
+// are references into it; the others are reached through appState.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/slider_tips.h"
 #include "app/stroke.h"
 #include "platform/window.h"
@@ -22,6 +23,8 @@ struct AppState {
     std::vector<std::pair<plat::Window, plat::WindowProc>> filteredControls;
     plat::WindowProc previousComboProc = nullptr;
     std::int32_t statusTickCount = 0;
+    ListenerKeyPress listenerKeyPresses[4] = {kListenerKeysAtStart[0], kListenerKeysAtStart[1],
+                                             kListenerKeysAtStart[2], kListenerKeysAtStart[3]};
     std::thread audioThread;
     bool audioThreadStopped = true;  // false once it was left running on a hung device
 };

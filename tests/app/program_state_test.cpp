@@ -41,6 +41,7 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     appState.filteredControls.emplace_back(FakeWindow(40), SomeProc);
     appState.previousComboProc = SomeProc;
     appState.statusTickCount = 5;
+    appState.listenerKeyPresses[2].pressedMs = 99;
 
     ResetProgramState();
 
@@ -67,6 +68,8 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     EXPECT_TRUE(appState.filteredControls.empty());
     EXPECT_EQ(appState.previousComboProc, nullptr);
     EXPECT_EQ(appState.statusTickCount, 0);
+    EXPECT_EQ(appState.listenerKeyPresses[2].key, 'S');
+    EXPECT_EQ(appState.listenerKeyPresses[2].pressedMs, 0u);
 }
 
 }  // namespace
