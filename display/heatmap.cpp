@@ -28,7 +28,7 @@ constexpr double kShadeRange = 0.82;  // 1 - kBottomRowShade, written out as the
 // neighbours, then a gain before the ramp.
 constexpr double kSmoothCentre = 0.48;
 constexpr double kSmoothNeighbour = 0.13;
-constexpr double kLevelGain = 1.18;
+constexpr double kLevelGain = kHeatmapLevelGain;
 
 // The colours at the two ends of the clamped level, where every power is exact
 // (a power of 0 is 0, of 1 is 1), so they need none: red, green and blue at
