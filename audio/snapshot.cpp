@@ -4,12 +4,9 @@
 
 #include "audio/gains.h"
 #include "audio/state.h"
+#include "platform/wave_out.h"
 
-std::int64_t AudioClockMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+std::int64_t AudioClockMs() { return std::int64_t(plat::WaveClockMs()); }
 
 bool AudioDeviceNotResponding() {
     return audioDeviceState.load() == AudioDeviceState::Playing &&

@@ -1,11 +1,15 @@
 #include "engine/program_state.h"
 
+#include "audio/recording.h"
 #include "audio/state.h"
+#include "display/output_status.h"
 #include "display/state.h"
 #include "simulation/state.h"
 
 void ResetStateBelowApp() {
     ResetSimulationState();
+    ResetRecording();
     ResetAudioState();
     ResetDisplayState();
+    ResetOutputStatus();
 }
