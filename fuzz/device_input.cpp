@@ -70,9 +70,9 @@ bool WaitUntil(Pred done) {
 bool ReopenDue() { return !faults.absent && !faults.openFails && !faults.stalled; }
 
 // Waits until the audio thread has answered what the device just did, and
-// is where nothing the input does next can race with it: after a poll pass
-// begun after the action; waiting for a device that cannot be opened; blocked
-// in a stalled call; or ended.
+// is where nothing the input does next can race with it: asleep on the device
+// again having seen the action (or after a pass begun after it); waiting for
+// a device that cannot be opened; blocked in a stalled call; or ended.
 void AwaitAnswer(int step) {
     // Calls blocked in a stall that was just lifted still count as blocked
     // until they have woken.
@@ -94,8 +94,12 @@ void AwaitAnswer(int step) {
                     break;
                 case AudioDeviceState::Playing:
                     // A lost device is noticed at the next pass, and then
-                    // closed: that is not an answer yet.
-                    if (faults.absent || audioStreamPasses.load() < from + 2) return false;
+                    // closed: that is not an answer yet. The thread has
+                    // answered once it sleeps again having seen the action;
+                    // a pass begun after it does too.
+                    if (faults.absent) return false;
+                    if (!va::CallerAnsweredAndWaiting() && audioStreamPasses.load() < from + 2)
+                        return false;
                     state = ThreadState::Idle;
                     break;
             }

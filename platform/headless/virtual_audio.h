@@ -47,6 +47,12 @@ void SetDevicePresent(bool present);
 
 bool IsOpen();
 
+// Whether the device's caller sleeps in WaveWaitForDone having seen every
+// action of the test so far: it has answered them and waits for more. Any
+// action (frames taken, a fault set) makes it false until the caller has woken,
+// looked at the device and gone back to sleep.
+bool CallerAnsweredAndWaiting();
+
 // Plays the next `frames` frames: taken from the written buffers in write order
 // (setting each finished buffer's done flag) and appended to the capture; what
 // the queue lacks is captured as silence and counts an underrun. Returns the

@@ -39,6 +39,7 @@ struct VirtualAudio {
     // wait for done buffers wakes for it too; the last count a wait saw.
     std::uint64_t testActions = 0;
     std::uint64_t testActionsSeen = 0;
+    bool callerWaiting = false;  // a caller sleeps in WaveWaitForDone
     std::vector<std::int16_t> capture;
     std::vector<virtual_audio::Event> events;
     std::shared_ptr<const Observer> observer;
@@ -171,10 +172,12 @@ bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
                      std::chrono::milliseconds timeout) {
     VirtualAudio& s = State();
     std::unique_lock lock(s.lock);
+    s.callerWaiting = true;
     s.changed.wait_for(lock, timeout, [&] {
         return AnyWaveBufferDone(buffers, count) || s.testActions != s.testActionsSeen ||
                (IsTheDevice(d) && d->lost);
     });
+    s.callerWaiting = false;
     s.testActionsSeen = s.testActions;
     return AnyWaveBufferDone(buffers, count);
 }
@@ -245,6 +248,12 @@ void SetDevicePresent(bool present) {
     if (!present && s.open) s.device->lost = true;
     ++s.testActions;
     s.changed.notify_all();
+}
+
+bool CallerAnsweredAndWaiting() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return s.callerWaiting && s.testActionsSeen == s.testActions;
 }
 
 bool IsOpen() {
