@@ -256,22 +256,22 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         }
         case MsgKind::MouseMove: {
             std::lock_guard lock(sceneLock);
-            OnMouseMove(m.point);
+            OnMouseMove(PointerPointOf(m));
             NotePointerInWindow(true);
             return 0;
         }
         case MsgKind::LeftDown: {
             std::lock_guard lock(sceneLock);
-            OnLeftButtonDown(m.point);
+            OnLeftButtonDown(PointerPointOf(m));
             return 0;
         }
         case MsgKind::LeftUp: {
             std::lock_guard lock(sceneLock);
-            OnLeftButtonUp(m.point);
+            OnLeftButtonUp(PointerPointOf(m));
             return 0;
         }
         case MsgKind::RightDown:
-            OnRightButtonDown(window, m.point);
+            OnRightButtonDown(window, PointerPointOf(m));
             return 0;
         case MsgKind::MouseLeave: {
             // Also sent when the pointer goes onto a control; the movement

@@ -280,9 +280,11 @@ void TranslateInput(core::InputEvent e) {
     if (g.top == nullptr) return;
     // The backend's points are device pixels; every handler sees logical ones,
     // so the same place of the window is the same point at every scale.
+    const Point device = e.point;
     e.point = ToLogical(e.point, g.scale);
     auto withMods = [&](MsgKind kind, Window w) {
         Message m = MakeMessage(kind, w);
+        m.devicePoint = device;
         m.alt = e.alt;
         m.shift = e.shift;
         m.ctrl = e.ctrl;

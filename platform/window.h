@@ -68,6 +68,9 @@ struct Message {
     MsgKind kind = MsgKind::Create;
     Window window = nullptr;  // the receiver (set by the loop and SendMessage)
     Point point;              // mouse messages: client coordinates of the receiver
+    // Mouse messages: the same place in device pixels of the top-level window's
+    // client area; finer than point above 100 %, equal to it at 100 %.
+    Point devicePoint;
     int key = 0;              // KeyDown, KeyUp: a key code from keys.h
     bool repeat = false;      // KeyDown: auto-repeat
     bool alt = false, shift = false, ctrl = false;  // modifiers of key and mouse input

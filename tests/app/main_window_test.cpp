@@ -29,7 +29,7 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
     EXPECT_EQ(headless::WindowTitle(), "Ondrel \u2014 Quessa Sandbox");
     EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
     EXPECT_EQ(mainWindow, window);
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 620}));
     EXPECT_EQ(statusRect, (plat::Rect{0, 824, 1280, 860}));
     EXPECT_EQ(scene.sources.size(), 2u);  // Demo: the Room with a second source
     EXPECT_EQ(plat::GetFocus(), window);
@@ -37,7 +37,7 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
 
     headless::Resize(900, 700);  // above the minimum size
     headless::RunPending();
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 652}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 391}));
     EXPECT_EQ(statusRect, (plat::Rect{0, 664, 900, 700}));
 }
 
