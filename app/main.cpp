@@ -8,6 +8,7 @@
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
+    plat::CloseOnEndSignals();
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.action != CommandLineAction::Run) {
         plat::AttachParentConsole();

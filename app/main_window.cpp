@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/canvas_mouse.h"
@@ -34,29 +36,42 @@ std::thread audioThread;
 bool audioThreadStopped = true;  // false once it was left running on a hung device
 
 // A library may end the process with exit() while the audio thread runs (the X
-// library does when the display connection is lost). The thread object would
-// then be destroyed still joinable, which aborts, so the thread is stopped and
-// joined first, or left to a hung device. After a normal close it has been
-// joined already.
+// library does, with code 1, when the display connection is lost or the window
+// is destroyed under it). The thread object would then be destroyed still
+// joinable, which aborts, so the thread is stopped and joined first. A thread
+// hung in its device may hold a stream that the rest of exit() would flush
+// (the sound server's pipe, a file the device writes), so then the process
+// ends at once, as a failure. After a normal close it has been joined already.
 void StopAudioAtExit() {
     if (!audioThread.joinable()) return;
     if (audioThread.get_id() == std::this_thread::get_id()) {
         audioThread.detach();  // joining itself is impossible
         return;
     }
-    StopAudio(audioThread);
+    if (StopAudio(audioThread)) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
-void OnCreate(plat::Window window) {
+// False when the window cannot be used: without its fonts it would show no
+// text at all, so the program does not start.
+bool OnCreate(plat::Window window) {
     mainWindow = window;
     statusTickCount = 0;
     // The controls are made at their places for the size the window opens at.
     panelLayout = ComputePanelLayout(plat::GetClientRect(window).Height());
     CreateControlPanel(mainWindow);
+    if (!controlPanel.largeFont || !controlPanel.mediumFont || !controlPanel.smallFont) {
+        plat::RefuseWindowCreation(std::string("no font can be opened (looked for ") +
+                                   std::string(plat::kUiFontFamilies) + ")");
+        return false;
+    }
     BuildWaveTable();
     LoadDemoScene();
     plat::SetTimer(window, kTimerId, kTimerIntervalMs);
     plat::SetFocus(window);
+    return true;
 }
 
 void OnDestroy(plat::Window window) {
@@ -196,8 +211,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
     using plat::MsgKind;
     switch (m.kind) {
         case MsgKind::Create:
-            OnCreate(window);
-            return 0;
+            return OnCreate(window) ? 0 : -1;
         case MsgKind::Destroy:
             OnDestroy(window);
             return 0;

@@ -1,8 +1,5 @@
 #include "audio/stream.h"
 
-#include <condition_variable>
-#include <mutex>
-
 #include "audio/mixer.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
@@ -17,10 +14,6 @@ namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};
 constexpr std::chrono::milliseconds kPollInterval{1};
-
-// Wakes the thread waiting to retry a device when the stream is to stop.
-std::mutex stopLock;
-std::condition_variable stopRequested;
 
 // A header as it is before preparation: empty but for its buffer.
 void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer) {
@@ -97,8 +90,8 @@ bool StreamOnDevice(plat::WaveResult* closed) {
 // Waits out the retry interval; false as soon as the stream is to stop.
 bool WaitBeforeRetry() {
     audioStreamPasses.fetch_add(1);
-    std::unique_lock lock(stopLock);
-    stopRequested.wait_for(lock, kDeviceRetryInterval, [] { return !audioRunning.load(); });
+    plat::WaveSleepUntil(plat::WaveClockMs() + std::uint64_t(kDeviceRetryInterval.count()),
+                         [] { return !audioRunning.load(); });
     return audioRunning.load();
 }
 
@@ -132,19 +125,15 @@ void StartAudio(std::thread& audioThread) {
 }
 
 void RequestAudioStop() {
-    {
-        // Under the lock, so a thread about to wait for the retry sees it.
-        std::lock_guard guard(stopLock);
-        audioRunning.store(false);
-    }
-    stopRequested.notify_all();
+    audioRunning.store(false);
+    plat::WaveWakeSleeper();  // a thread waiting to retry a device sees it at once
 }
 
 bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
+    const std::uint64_t until = plat::WaveClockMs() + std::uint64_t(timeout.count());
     while (!audioStreamEnded.load()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(kPollInterval);
+        if (plat::WaveClockMs() >= until) return false;
+        plat::WaveAwaitStream(kPollInterval);
     }
     return true;
 }

@@ -111,6 +111,7 @@ struct Layer {
     bool topPaintEnded = false;
     bool inChildPass = false;
     std::string lastError;
+    std::string creationRefusal;  // set by a Create handler that returns -1
 };
 
 Layer g;
@@ -535,9 +536,11 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
     ResizeFrame(deviceWidth, deviceHeight);
     g.invalid.Clear();
     g.invalid.Add(ClientRectOf(w));
+    g.creationRefusal.clear();
     if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
         DestroyWindow(w);
-        g.lastError = "the window refused its creation";
+        g.lastError = g.creationRefusal.empty() ? "the window refused its creation"
+                                                : g.creationRefusal;
         return nullptr;
     }
     if (!Alive(w)) return nullptr;
@@ -549,6 +552,8 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
 }
 
 std::string LastWindowError() { return g.lastError; }
+
+void RefuseWindowCreation(std::string_view reason) { g.creationRefusal = std::string(reason); }
 
 void SetMinimumClientSize(Window top, int width, int height) {
     if (!Alive(top) || top != g.top) return;
@@ -920,7 +925,11 @@ void DeliverReadyMessages() {
 void ResetLayer() {
     g.frame.Resize(0, 0);
     if (g.top != nullptr) backend::CloseTopLevel();
+    // The frame's memory is kept for the next window: fresh memory for every
+    // test run would cost it more than its paints.
+    std::vector<std::uint32_t> frameMemory = std::move(g.frame.pixels);
     g = Layer{};
+    g.frame.pixels = std::move(frameMemory);
     SetTextMeasureScale(kScaleOne);
     ClearHeldKeys();
 }
