@@ -9,6 +9,7 @@
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
 #include "app/field_keys.h"
+#include "app/output_commands.h"
 #include "app/slider_tips.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
@@ -81,6 +82,7 @@ void OnDestroy(plat::Window window) {
     // short while, and the program ends without it.
     plat::ShowWindow(window, false);
     FinishAudioThread();
+    FinishRecordingAtClose();  // after the audio thread, so its last blocks are in
     DeletePanelFonts(controlPanel);
     plat::KillTimer(window, kTimerId);
     plat::PostQuitMessage(0);
@@ -147,6 +149,15 @@ int FieldCommandForKey(int key) {
     }
 }
 
+void OnOutputCommand(plat::Window window, int id) {
+    switch (id) {
+        case IDC_RECORD: ToggleRecording(window); break;
+        case IDC_SAVE_IMAGE: SaveCanvasImage(window); break;
+        case IDM_SAVE_WINDOW_IMAGE: SaveWindowImage(window); break;
+        default: break;
+    }
+}
+
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     if (m.code != 0) {
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
@@ -160,6 +171,11 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     }
     if (m.id == IDC_PAUSE || m.id == IDC_STEP || m.id == IDC_SILENCE) {
         OnFieldCommand(window, m.id);
+        return 0;
+    }
+    if (m.id == IDC_RECORD || m.id == IDC_SAVE_IMAGE || m.id == IDM_SAVE_WINDOW_IMAGE) {
+        // Without sceneLock: the dialog's loop goes on ticking and painting.
+        OnOutputCommand(window, m.id);
         return 0;
     }
     std::lock_guard lock(sceneLock);
@@ -228,6 +244,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::EraseBackground:
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
+            if (const int command = OutputCommandForKey(m.key, m.ctrl, m.shift)) {
+                if (!m.repeat) OnOutputCommand(window, command);
+                return 0;
+            }
             if (IsFieldKey(m.key)) {
                 // Held, Pause would flip with every repeat; Step goes on stepping.
                 if (!(m.repeat && m.key == kPauseKey)) OnFieldCommand(window, FieldCommandForKey(m.key));
@@ -253,7 +273,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::Command:
             return OnCommand(window, m);
         case MsgKind::Timer:
-            if (m.id == kTimerId) OnTick(window, TickKind::Timer);
+            if (m.id == kTimerId) {
+                OnTick(window, TickKind::Timer);
+                WatchRecording(window);
+            }
             return 0;
         case MsgKind::HScroll: {
             // The slider values themselves are read at the next tick; the

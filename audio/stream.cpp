@@ -2,6 +2,7 @@
 
 #include "audio/mixer.h"
 #include "audio/output_levels.h"
+#include "audio/recording.h"
 #include "audio/snapshot.h"
 
 plat::WaveDevice waveOutHandle = nullptr;
@@ -29,11 +30,14 @@ void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer)
 // Mixes the next block into buffer b.
 void FillBuffer(int b) { MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate); }
 
-// A write the device refuses because it has gone away. Other refusals are not
-// looked at: that buffer never comes back done, and streaming goes on with the
-// others.
-bool WriteLost(int b) {
-    return plat::WaveWrite(waveOutHandle, &waveHeaders[b]) == plat::WaveResult::NoDevice;
+// Queues buffer b on the device; true when the device refuses it because it
+// has gone away. Other refusals are not looked at: that buffer never comes back
+// done, and streaming goes on with the others. A block the device takes is
+// also what a recording gets.
+bool HandToDeviceLost(int b) {
+    const plat::WaveResult written = plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
+    if (written == plat::WaveResult::Ok) RecordHandedBlock(outputBuffers[b].data(), kAudioBlockFrames);
+    return written == plat::WaveResult::NoDevice;
 }
 
 // Primes the open device with four mixed blocks and streams until audioRunning
@@ -41,13 +45,14 @@ bool WriteLost(int b) {
 // whether it went away; *closed gets the close's result.
 bool StreamOnDevice(plat::WaveResult* closed) {
     bool lost = false;
+    RecordDeviceBack();
     // Each buffer is prepared, then filled, then queued.
     for (int b = 0; b < kAudioBufferCount; ++b) {
         outputBuffers[b].assign(2 * kAudioBlockFrames, 0);  // keeps its storage after the first
         DescribeBuffer(waveHeaders[b], outputBuffers[b]);
         plat::WavePrepare(waveOutHandle, &waveHeaders[b]);
         FillBuffer(b);
-        lost = WriteLost(b) || lost;
+        lost = HandToDeviceLost(b) || lost;
     }
     std::int64_t lastProgress = AudioClockMs();
     if (!lost) {
@@ -68,8 +73,8 @@ bool StreamOnDevice(plat::WaveResult* closed) {
             audioDeviceProgressMs.store(lastProgress);
             FillBuffer(b);
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
-            // The mixed block goes to the device here.
-            lost = WriteLost(b);
+            // The mixed block goes to the device here (and into a recording).
+            lost = HandToDeviceLost(b);
         }
         // A device that takes nothing for long is given up as if it had gone.
         if (AudioClockMs() - lastProgress >= kDeviceStallRetry.count()) lost = true;
@@ -103,6 +108,7 @@ plat::WaveResult StreamOnDefaultDevice() {
             if (!StreamOnDevice(&closed)) return closed;
         }
         // No device, or it went away: say so and try the default one again.
+        RecordDeviceLost();
         audioReady.store(false);
         audioDeviceState.store(AudioDeviceState::NoDevice);
         if (!WaitBeforeRetry()) return opened;

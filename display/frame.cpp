@@ -11,6 +11,7 @@
 #include "display/layout.h"
 #include "display/legend.h"
 #include "display/listener_plot.h"
+#include "display/output_status.h"
 #include "display/side_panel.h"
 #include "display/slider_tip.h"
 #include "simulation/scene.h"
@@ -56,10 +57,12 @@ int DrawAudioNotice(plat::Surface& s) {
 // For a few seconds after the Sound source tool refused a click, on the line
 // below a device notice, or in its place.
 static_assert(kMaxSources == 2048, "the notice names the limit");
-void DrawSourceLimitNotice(plat::Surface& s, int line) {
-    if (!interaction.sourceLimitRefused) return;
-    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return;
+// Returns the line below what it took.
+int DrawSourceLimitNotice(plat::Surface& s, int line) {
+    if (!interaction.sourceLimitRefused) return line;
+    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return line;
     DrawCanvasNotice(s, line, "Source limit reached (2048)");
+    return line + 1;
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawCanvas(back);
     DrawLegend(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    DrawSourceLimitNotice(back, DrawAudioNotice(back));
+    DrawOutputFailure(back, DrawSourceLimitNotice(back, DrawAudioNotice(back)));
     DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);

@@ -36,6 +36,7 @@ struct InteractionState {
     bool sourceLimitRefused = false;
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
     plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
+    bool menuOpen = false;                  // a canvas context menu is being tracked
 };
 
 // How long the canvas shows "Source limit reached" after a refused click.

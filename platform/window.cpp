@@ -879,6 +879,22 @@ void UpdateWindow(Window w) {
     }
 }
 
+Surface CopyWindowImage(Window top, const Rect& area) {
+    Surface image;
+    if (top == nullptr || top != g.top || !Alive(top)) return image;
+    UpdateWindow(top);
+    const Rect part = Intersect(ToDevice(Intersect(area, ClientRectOf(top)), g.scale),
+                                {0, 0, g.frame.width, g.frame.height});
+    if (part.Empty()) return image;
+    image.Resize(part.Width(), part.Height());
+    image.scale = g.scale;
+    for (int y = 0; y < part.Height(); ++y) {
+        const std::uint32_t* from = g.frame.Row(part.top + y) + part.left;
+        std::copy(from, from + part.Width(), image.Row(y));
+    }
+    return image;
+}
+
 void SetCapture(Window w) { g.capture = Alive(w) ? w : nullptr; }
 void ReleaseCapture() {
     // The windows that did not see the pointer while another held it learn

@@ -218,6 +218,10 @@ Surface& BeginPaint(Window w);
 void EndPaint(Window w);
 // Paints at once if anything is invalid (no queueing).
 void UpdateWindow(Window w);
+// A copy of `area` (logical pixels, cut to the client area) of the top-level
+// window's frame as it is shown, controls included, in device pixels at the
+// window's scale; anything invalid is painted first. Empty without a window.
+Surface CopyWindowImage(Window top, const Rect& area);
 
 // Mouse capture: while set, mouse input goes to w wherever the pointer is.
 // Releasing it queues a movement to where the pointer is, so the windows that
