@@ -62,12 +62,13 @@ bool StreamOnDevice(plat::WaveResult* closed) {
         for (int b = 0; b < kAudioBufferCount && !lost; ++b) {
             if (!waveHeaders[b].done.load()) continue;
             waveHeaders[b].done.store(false);
+            // The device took a whole buffer: it is moving.
+            lastProgress = AudioClockMs();
+            audioDeviceProgressMs.store(lastProgress);
             FillBuffer(b);
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
             // The mixed block goes to the device here (and into a recording).
             lost = HandToDeviceLost(b);
-            lastProgress = AudioClockMs();
-            audioDeviceProgressMs.store(lastProgress);
         }
         // A device that takes nothing for long is given up as if it had gone.
         if (AudioClockMs() - lastProgress >= kDeviceStallRetry.count()) lost = true;
