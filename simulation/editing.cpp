@@ -5,7 +5,7 @@
 
 namespace {
 
-Cell& CellAt(CellCoord cell) { return scene.grid[CellIndex(cell.x, cell.y)]; }
+Cell CellAt(CellCoord cell) { return scene.grid[CellIndex(cell.x, cell.y)]; }
 
 }  // namespace
 
@@ -13,7 +13,7 @@ void PaintCell(std::int32_t x, std::int32_t y, Tool mode, const WallBrush& brush
     if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(kGridWidth) ||
         static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(kGridHeight))
         return;
-    Cell& cell = scene.grid[CellIndex(x, y)];
+    Cell cell = scene.grid[CellIndex(x, y)];
     if (mode == Tool::Eraser) {
         cell.isWall = false;
         cell.thickness = kErasedThickness;
@@ -22,6 +22,7 @@ void PaintCell(std::int32_t x, std::int32_t y, Tool mode, const WallBrush& brush
         cell.material = brush.material;
         cell.thickness = brush.thickness;
     }
+    WriteCell(CellIndex(x, y), cell);
 }
 
 void FillWallRectangle(CellCoord a, CellCoord b, const WallBrush& brush) {
@@ -72,18 +73,24 @@ bool ListenerNear(CellCoord cell) {
            std::hypot(listener.x - cell.x, listener.y - cell.y) <= kMenuHitRadius;
 }
 
-void DeleteWall(CellCoord cell) { CellAt(cell).isWall = false; }
+void DeleteWall(CellCoord cell) {
+    Cell c = CellAt(cell);
+    c.isWall = false;
+    WriteCell(CellIndex(cell.x, cell.y), c);
+}
 
 void SetWallMaterial(CellCoord cell, MaterialId material) {
-    Cell& c = CellAt(cell);
+    Cell c = CellAt(cell);
     c.isWall = true;
     c.material = material;
+    WriteCell(CellIndex(cell.x, cell.y), c);
 }
 
 void SetWallThickness(CellCoord cell, double thickness) {
-    Cell& c = CellAt(cell);
+    Cell c = CellAt(cell);
     c.isWall = true;
     c.thickness = thickness;
+    WriteCell(CellIndex(cell.x, cell.y), c);
 }
 
 void DeleteSource(std::size_t index) {

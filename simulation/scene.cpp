@@ -21,6 +21,8 @@ const Material& LookupMaterial(std::int32_t id) {
 
 void ResetGrid() { scene.grid.assign(kCellCount, kDefaultCell); }
 
+void WriteCell(int index, const Cell& cell) { scene.grid[index] = cell; }
+
 void ResetFields() {
     scene.prevField.assign(kCellCount, 0.0);
     scene.curField.assign(kCellCount, 0.0);

@@ -83,6 +83,10 @@ extern Scene scene;
 extern std::mutex sceneLock;
 
 void ResetGrid();
+// The one way a single cell of the grid changes (editing, the built-in scenes,
+// undo), so that anything derived from the walls can follow; a whole grid is
+// replaced only by ResetGrid and scene loads. Index from CellIndex.
+void WriteCell(int index, const Cell& cell);
 void ResetFields();
 
 // The scene as at program start: default grid, silent fields and image, no

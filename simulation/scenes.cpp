@@ -9,10 +9,7 @@ void RequestPhaseReset() { phaseResetPending.store(true); }
 namespace {
 
 void PlaceWall(int x, int y, MaterialId material, double thickness) {
-    Cell& cell = scene.grid[CellIndex(x, y)];
-    cell.isWall = true;
-    cell.material = material;
-    cell.thickness = thickness;
+    WriteCell(CellIndex(x, y), Cell{true, material, thickness});
 }
 
 // Every cell whose x or y lies in the given bands along the four edges.
