@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/control_panel.h"
+#include "app/scene_document.h"
 #include "app/stroke.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
@@ -94,12 +95,10 @@ void ShowHintAfterRest() {
     InvalidateMarkChanges(before);
 }
 
-void FinishDrag(plat::Point p) {
-    if (!interaction.buttonDown) return;
-    bool startedInCanvas = interaction.dragInCanvas;
-    interaction.buttonDown = false;
-    if (!startedInCanvas) return;
-    interaction.dragInCanvas = false;
+namespace {
+
+// What the release of a drag that began in the canvas builds.
+void ApplyDragRelease(plat::Point p) {
     if (!PointInCanvas(p)) return;
     interaction.dragCurrent = PixelToCell(p);
     // The tool is read again here: the release applies whichever tool is selected now.
@@ -121,6 +120,19 @@ void FinishDrag(plat::Point p) {
         case Tool::Eraser:
             break;
     }
+}
+
+}  // namespace
+
+void FinishDrag(plat::Point p) {
+    if (!interaction.buttonDown) return;
+    bool startedInCanvas = interaction.dragInCanvas;
+    interaction.buttonDown = false;
+    if (!startedInCanvas) return;
+    interaction.dragInCanvas = false;
+    // The whole drag, a stroke with its every cell included, is one step.
+    ApplyDragRelease(p);
+    EndEdit(EditHolder::Drag);
 }
 
 std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listenerHit) {
@@ -147,6 +159,33 @@ std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listen
     }
     return entries;
 }
+
+namespace {
+
+void ApplyMenuCommand(int command, CellCoord cell, std::optional<std::size_t> sourceIndex,
+                      bool listenerHit) {
+    switch (command) {
+        case IDM_DELETE_WALL: DeleteWall(cell); break;
+        case IDM_MATERIAL_CONCRETE: SetWallMaterial(cell, Concrete); break;
+        case IDM_MATERIAL_GLASS: SetWallMaterial(cell, Glass); break;
+        case IDM_MATERIAL_WOOD: SetWallMaterial(cell, Wood); break;
+        case IDM_THICKNESS_THIN: SetWallThickness(cell, kThicknessThin); break;
+        case IDM_THICKNESS_MEDIUM: SetWallThickness(cell, kThicknessMedium); break;
+        case IDM_THICKNESS_THICK: SetWallThickness(cell, kThicknessThick); break;
+        case IDM_DELETE_SOURCE:
+            if (sourceIndex) DeleteSource(*sourceIndex);
+            break;
+        case IDM_APPLY_SOURCE:
+            if (sourceIndex) ApplySourceSettings(*sourceIndex, CurrentSourceSettings());
+            break;
+        case IDM_DELETE_LISTENER:
+            if (listenerHit) DeleteListener();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
 
 void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cell,
                      std::unique_lock<std::mutex>& lock) {
@@ -176,27 +215,10 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     lock.lock();
 
     if (command == 0) return;
-    switch (command) {
-        case IDM_DELETE_WALL: DeleteWall(cell); break;
-        case IDM_MATERIAL_CONCRETE: SetWallMaterial(cell, Concrete); break;
-        case IDM_MATERIAL_GLASS: SetWallMaterial(cell, Glass); break;
-        case IDM_MATERIAL_WOOD: SetWallMaterial(cell, Wood); break;
-        case IDM_THICKNESS_THIN: SetWallThickness(cell, kThicknessThin); break;
-        case IDM_THICKNESS_MEDIUM: SetWallThickness(cell, kThicknessMedium); break;
-        case IDM_THICKNESS_THICK: SetWallThickness(cell, kThicknessThick); break;
-        case IDM_DELETE_SOURCE:
-            if (sourceIndex) DeleteSource(*sourceIndex);
-            break;
-        case IDM_APPLY_SOURCE:
-            if (sourceIndex) ApplySourceSettings(*sourceIndex, CurrentSourceSettings());
-            break;
-        case IDM_DELETE_LISTENER:
-            if (listenerHit) DeleteListener();
-            break;
-        default: break;
-    }
+    RecordEdit([&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit); });
     plat::InvalidateRect(window, nullptr);
 }
+
 
 void OnLeftButtonDown(plat::Point p) {
     const PointerMarks before = CurrentPointerMarks();
@@ -207,6 +229,7 @@ void OnLeftButtonDown(plat::Point p) {
         interaction.buttonDown = true;
         interaction.dragInCanvas = true;
         interaction.dragStart = interaction.dragCurrent = PixelToCell(p);
+        BeginEdit(EditHolder::Drag);
         StartStroke();
         PaintDragCell();
     }
@@ -249,6 +272,7 @@ bool CancelDrag() {
     UndoStroke();
     interaction.buttonDown = false;
     interaction.dragInCanvas = false;
+    EndEdit(EditHolder::Drag);  // taken back, so it leaves no step
     InvalidateMarkChanges(before);
     return true;
 }

@@ -16,7 +16,7 @@ plat::WindowProc PreviousProc(plat::Window w) {
 }
 
 std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
-    if (m.kind == plat::MsgKind::KeyDown && IsFieldKey(m.key)) {
+    if (m.kind == plat::MsgKind::KeyDown && (IsFieldKey(m.key) || IsDocumentShortcut(m))) {
         return plat::SendMessage(plat::GetTopLevel(w), m);
     }
     const plat::WindowProc previous = PreviousProc(w);
@@ -30,6 +30,11 @@ std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
 }  // namespace
 
 bool IsFieldKey(int key) { return key == kPauseKey || key == kStepKey || key == kSilenceKey; }
+
+bool IsDocumentShortcut(const plat::Message& m) {
+    return m.kind == plat::MsgKind::KeyDown && m.ctrl && !m.alt &&
+           (m.key == 'O' || m.key == 'S' || m.key == 'Z' || m.key == 'Y');
+}
 
 void ForwardFieldKeys(plat::Window control) {
     if (!control) return;

@@ -57,14 +57,25 @@ bool DrawAudioNotice(plat::Surface& s) {
     return false;
 }
 
-// For a few seconds after the Sound source tool refused a click.
+// For a few seconds after the Sound source tool refused a click. Returns
+// whether it took a line.
 static_assert(kMaxSources == 2048, "the notice names the limit");
-void DrawSourceLimitNotice(plat::Surface& s, bool belowAnother) {
-    if (!interaction.sourceLimitRefused) return;
-    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return;
-    const int top = canvasRect.top + kNoticeInset + (belowAnother ? kNoticeLineHeight : 0);
+bool DrawSourceLimitNotice(plat::Surface& s, int line) {
+    if (!interaction.sourceLimitRefused) return false;
+    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return false;
+    const int top = canvasRect.top + kNoticeInset + line * kNoticeLineHeight;
     plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + kNoticeInset, top},
                    colours::kAudioStarting, std::wstring_view(L"Source limit reached (2048)"));
+    return true;
+}
+
+// For a while after a file could not be opened or saved.
+void DrawFileNotice(plat::Surface& s, int line) {
+    if (interaction.fileNotice.empty()) return;
+    if (plat::TickCount() - interaction.fileNoticeMs >= kFileNoticeMs) return;
+    const int top = canvasRect.top + kNoticeInset + line * kNoticeLineHeight;
+    plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + kNoticeInset, top},
+                   colours::kAudioStarting, std::string_view(interaction.fileNotice));
 }
 
 }  // namespace
@@ -93,7 +104,9 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    DrawSourceLimitNotice(back, DrawAudioNotice(back));
+    int noticeLine = DrawAudioNotice(back) ? 1 : 0;
+    if (DrawSourceLimitNotice(back, noticeLine)) ++noticeLine;
+    DrawFileNotice(back, noticeLine);
     DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);

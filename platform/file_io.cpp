@@ -7,6 +7,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <shellapi.h>
 
 #include "platform/font_source.h"
 #else
@@ -56,6 +57,14 @@ std::string TemporaryBeside(const std::string& target, unsigned attempt) {
 
 namespace {
 
+std::string Utf8(const wchar_t* wide) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1) return {};
+    std::string text(std::size_t(bytes - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), bytes, nullptr, nullptr);
+    return text;
+}
+
 std::wstring Wide(std::string_view utf8) {
     const std::u16string u16 = Utf8ToUtf16(utf8);
     return std::wstring(u16.begin(), u16.end());
@@ -81,6 +90,19 @@ std::string LastErrorText() {
 }
 
 }  // namespace
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    if (wide == nullptr) {
+        for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+        return arguments;
+    }
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
 
 bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& text,
                    std::string& error) {
@@ -147,6 +169,10 @@ bool WriteFileAtomically(std::string_view path, std::string_view text, std::stri
 }
 
 #else
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
 
 bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& text,
                    std::string& error) {

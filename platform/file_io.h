@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -20,6 +21,11 @@ bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& tex
 // the file it names is replaced. False with a reason on any failure, and
 // nothing at path has changed then.
 bool WriteFileAtomically(std::string_view path, std::string_view text, std::string& error);
+
+// The program's arguments as UTF-8: on Windows from the wide command line
+// (argv there is in the ANSI code page, which cannot hold every name), argv
+// itself elsewhere.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // The last part of a path ("room.ondrel" of "/home/u/room.ondrel").
 std::string FileNameOf(std::string_view path);

@@ -53,6 +53,7 @@ void PushCloseOnHangup() {
     hangupPending = 0;
     core::InputEvent close;
     close.kind = core::InputKind::Close;
+    close.bySystem = true;
     core::PushInput(close);
 }
 
@@ -163,9 +164,12 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
 void Handle(const SDL_Event& ev) {
     if (window == nullptr) return;
     switch (ev.type) {
-        case SDL_QUIT:  // a signal asked the program to end
-            core::PushInput(Event(core::InputKind::Close));
+        case SDL_QUIT: {  // a signal asked the program to end
+            core::InputEvent close = Event(core::InputKind::Close);
+            close.bySystem = true;
+            core::PushInput(close);
             break;
+        }
         case SDL_DROPFILE:
             if (ev.drop.file != nullptr) {
                 core::InputEvent e = Event(core::InputKind::FileDropped);

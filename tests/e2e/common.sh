@@ -159,3 +159,22 @@ start_program() {
     wid=$(wait_for_window)
     eval "$(xdotool getwindowgeometry --shell "$wid")"
 }
+
+# Answers the unsaved-changes question (its window is named "Ondrel") with
+# Discard once it shows: Alt+D in the GTK dialog, N in the Windows message
+# box (a program ending in .exe, $1). Fails when none shows within 10 s.
+discard_unsaved_changes() {
+    local i id key=alt+d
+    [[ ${1:-} == *.exe ]] && key=n
+    for i in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name '^Ondrel$' 2>/dev/null || true); do
+            xdotool windowfocus --sync "$id" 2>/dev/null || true
+            sleep 0.3
+            xdotool key "$key"
+            return 0
+        done
+        sleep 0.1
+    done
+    echo "no unsaved-changes question appeared"
+    return 1
+}
