@@ -95,7 +95,7 @@ wait_until_ended "$pid" || { echo "the program did not end after Discard"; exit 
 rc=0
 wait "$pid" || rc=$?
 pid=""
-[[ $rc -eq 0 ]] || { echo "exit code $rc"; fail=1; }
+[[ $rc -eq 0 ]] || { echo "exit code $rc"; grep -v dconf "$work/stderr" | tail -n 30; fail=1; }
 [[ "$(md5sum <"$work/lab.ondrel")" == "$saved" ]] || { echo "lab.ondrel changed"; fail=1; }
 
 # The file given at start is opened: its name is in the title from the first.
