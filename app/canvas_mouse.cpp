@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "app/control_panel.h"
 #include "app/scene_document.h"
@@ -9,6 +10,7 @@
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/layout.h"
+#include "display/slider_values.h"
 #include "platform/menu.h"
 #include "simulation/scene.h"
 
@@ -135,18 +137,35 @@ void FinishDrag(plat::Point p) {
     EndEdit(EditHolder::Drag);
 }
 
+namespace {
+
+// "Thickness: thin (0.10 cells)": the word and the figure the Thickness slider shows.
+std::string ThicknessEntry(std::string_view word, double thickness) {
+    std::string text = "Thickness: ";
+    text += word;
+    text += " (";
+    text += ThicknessValueText(thickness).View();
+    text += ")";
+    return text;
+}
+
+}  // namespace
+
 std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listenerHit) {
     std::vector<MenuEntry> entries;
     if (wall) {
+        static const std::string thin = ThicknessEntry("thin", kThicknessThin);
+        static const std::string medium = ThicknessEntry("medium", kThicknessMedium);
+        static const std::string thick = ThicknessEntry("thick", kThicknessThick);
         entries.insert(entries.end(), {{IDM_DELETE_WALL, "Delete wall"},
                                        {0, {}},
                                        {IDM_MATERIAL_CONCRETE, "Material: Concrete"},
                                        {IDM_MATERIAL_GLASS, "Material: Glass"},
                                        {IDM_MATERIAL_WOOD, "Material: Wood"},
                                        {0, {}},
-                                       {IDM_THICKNESS_THIN, "Thickness: thin"},
-                                       {IDM_THICKNESS_MEDIUM, "Thickness: medium"},
-                                       {IDM_THICKNESS_THICK, "Thickness: thick"}});
+                                       {IDM_THICKNESS_THIN, thin},
+                                       {IDM_THICKNESS_MEDIUM, medium},
+                                       {IDM_THICKNESS_THICK, thick}});
     }
     if (sourceHit) {
         if (wall) entries.push_back({0, {}});

@@ -1,11 +1,13 @@
 #include "app/control_panel.h"
 
 #include <cwctype>
+#include <span>
 #include <string_view>
 
 #include "app/field_keys.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/panel_layout.h"
 #include "display/side_panel.h"
 #include "platform/controls.h"
 #include "platform/event_sound.h"
@@ -13,22 +15,32 @@
 
 namespace {
 
-constexpr int kSliderHeight = 24;
-
 plat::Window CreateControl(std::string_view className, std::string_view text, plat::Window parent,
-                           int id, int x, int y, int width, int height) {
-    plat::Window w =
-        plat::CreateChildWindow(className, text, parent, id, plat::Rect{x, y, x + width, y + height});
+                           int id, const plat::Rect& rect) {
+    plat::Window w = plat::CreateChildWindow(className, text, parent, id, rect);
     plat::SetControlFont(w, controlPanel.mediumFont);
     return w;
 }
 
-plat::Window CreateDropDown(plat::Window parent, int id, int y, int listHeight,
-                            std::initializer_list<std::string_view> items, int selection) {
-    plat::Window combo = CreateControl(plat::kComboBoxClass, "", parent, id, 14, y, 220, listHeight);
-    for (std::string_view item : items) plat::ComboAddItem(combo, item);
-    plat::ComboSetSelection(combo, selection);
-    return combo;
+// One control of the table, at its place in the current layout.
+plat::Window CreateRow(plat::Window main, const PanelControl& row, const plat::Rect& at) {
+    switch (row.kind) {
+        case PanelControlKind::DropDown: {
+            // A list's rectangle holds its opened list too; it closes to its field.
+            plat::Window combo = CreateControl(plat::kComboBoxClass, "", main, row.id,
+                                               {at.left, at.top, at.right, at.top + row.listHeight});
+            for (std::string_view item : row.items) plat::ComboAddItem(combo, item);
+            plat::ComboSetSelection(combo, row.start);
+            return combo;
+        }
+        case PanelControlKind::Slider:
+            return CreateSlider(main, row.id, at.left, at.top, at.Width(), 0, 100, row.start);
+        case PanelControlKind::CheckBox:
+            return CreateControl(plat::kCheckBoxClass, row.caption, main, row.id, at);
+        case PanelControlKind::Button:
+            return CreateControl(plat::kButtonClass, row.caption, main, row.id, at);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -36,7 +48,7 @@ plat::Window CreateDropDown(plat::Window parent, int id, int y, int listHeight,
 plat::Window CreateSlider(plat::Window parent, int id, int x, int y, int width, int minimum,
                           int maximum, int position) {
     plat::Window slider = plat::CreateChildWindow(plat::kTrackbarClass, "", parent, id,
-                                                  plat::Rect{x, y, x + width, y + kSliderHeight});
+                                                  plat::Rect{x, y, x + width, y + kSliderTrackHeight});
     plat::TrackbarSetRange(slider, minimum, maximum);
     plat::TrackbarSetPos(slider, position);
     plat::SetControlFont(slider, controlPanel.mediumFont);
@@ -47,38 +59,34 @@ void CreateControlPanel(plat::Window main) {
     CreatePanelFonts(controlPanel);
     plat::RegisterControlClasses();
 
-    controlPanel.toolCombo = CreateDropDown(
-        main, IDC_TOOL, 92, 180,
-        {"Wall rectangle", "Wall freehand", "Eraser", "Sound source", "Listener"}, 0);
-    controlPanel.materialCombo =
-        CreateDropDown(main, IDC_MATERIAL, 152, 140, {"Concrete", "Glass", "Wood"}, 2);
-
-    controlPanel.frequencySlider = CreateSlider(main, IDC_FREQUENCY, 14, 212, 220, 0, 100, 24);
-    controlPanel.amplitudeSlider = CreateSlider(main, IDC_AMPLITUDE, 14, 242, 220, 0, 100, 52);
-    controlPanel.thicknessSlider = CreateSlider(main, IDC_THICKNESS, 14, 272, 220, 0, 100, 18);
-    controlPanel.temperatureSlider = CreateSlider(main, IDC_TEMPERATURE, 14, 372, 220, 0, 100, 54);
-    controlPanel.humiditySlider = CreateSlider(main, IDC_HUMIDITY, 14, 402, 220, 0, 100, 70);
-    controlPanel.boostSlider = CreateSlider(main, IDC_BOOST, 14, 432, 220, 0, 100, 12);
-    controlPanel.volumeSlider = CreateSlider(main, IDC_VOLUME, 14, 492, 220, 0, 100, 92);
-
-    CreateControl(plat::kCheckBoxClass, "Mute", main, IDC_MUTE, 14, 520, 88, 26);
-    CreateControl(plat::kButtonClass, "Clear", main, IDC_CLEAR, 110, 518, 88, 28);
-    CreateControl(plat::kButtonClass, "Open", main, IDC_SCENE_OPEN, 14, 556, 56, 26);
-    CreateControl(plat::kButtonClass, "Room", main, IDC_SCENE_ROOM, 74, 556, 56, 26);
-    CreateControl(plat::kButtonClass, "Corridor", main, IDC_SCENE_CORRIDOR, 134, 556, 64, 26);
-    CreateControl(plat::kButtonClass, "Demo", main, IDC_SCENE_DEMO, 14, 586, 56, 26);
-    // Beside Demo and below it, in the free part of the scene rows.
-    CreateControl(plat::kButtonClass, "Pause", main, IDC_PAUSE, 74, 586, 56, 26);
-    CreateControl(plat::kButtonClass, "Step", main, IDC_STEP, 134, 586, 64, 26);
-    CreateControl(plat::kButtonClass, "Silence", main, IDC_SILENCE, 14, 616, 88, 26);
-    controlPanel.muteCheckBox = plat::GetDlgItem(main, IDC_MUTE);
+    // Created in the table's order, which is the Tab order.
+    const std::span<const PanelControl> rows = PanelControls();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        plat::Window w = CreateRow(main, rows[i], panelLayout.controls[i]);
+        if (rows[i].handle != nullptr) controlPanel.*rows[i].handle = w;
+        ForwardFieldKeys(w);
+    }
 
     // Both lists are of one class, so the procedure replaced first serves both.
     previousComboProc = plat::SetWindowProc(controlPanel.toolCombo, ComboKeyProc);
     plat::SetWindowProc(controlPanel.materialCombo, ComboKeyProc);
+}
 
-    for (int id = kFirstControlId; id <= kLastControlId; ++id)
-        ForwardFieldKeys(plat::GetDlgItem(main, id));
+void PlacePanelControls() {
+    const std::span<const PanelControl> rows = PanelControls();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        plat::Window w = PanelControlWindow(rows[i]);
+        if (!w) continue;
+        plat::Rect to = panelLayout.controls[i];
+        // An open list keeps its height; a closed one its field's.
+        if (rows[i].kind == PanelControlKind::DropDown)
+            to.bottom = to.top + plat::GetClientRect(w).Height();
+        const plat::Rect screen = plat::GetWindowRect(w);
+        plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
+        plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
+        if (plat::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y} != to)
+            plat::MoveWindow(w, to);
+    }
 }
 
 std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {

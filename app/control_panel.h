@@ -8,10 +8,12 @@
 #include "platform/geometry.h"
 #include "platform/window.h"
 
-// Creates the three fonts and the eighteen controls as children of mainWindow,
-// installs the key filter on both drop-down lists and the field keys' filter on
-// every control, and fills controlPanel.
+// Creates the three fonts and the table's controls as children of mainWindow at
+// their places in panelLayout, installs the key filter on both drop-down lists
+// and the field keys' filter on every control, and fills controlPanel.
 void CreateControlPanel(plat::Window main);
+// Moves every control to its place in panelLayout (after a resize or a scroll).
+void PlacePanelControls();
 
 // A trackbar of the panel's standard height with its range, position and font.
 plat::Window CreateSlider(plat::Window parent, int id, int x, int y, int width, int minimum,

@@ -17,6 +17,8 @@
 #include "display/heatmap.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/panel_layout.h"
+#include "display/side_panel.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -48,6 +50,8 @@ void StopAudioAtExit() {
 void OnCreate(plat::Window window) {
     mainWindow = window;
     statusTickCount = 0;
+    // The controls are made at their places for the size the window opens at.
+    panelLayout = ComputePanelLayout(plat::GetClientRect(window).Height());
     CreateControlPanel(mainWindow);
     BuildWaveTable();
     LoadDemoScene();
@@ -217,6 +221,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::Size: {
             const plat::Rect client = plat::GetClientRect(window);
             LayoutWindow(client.Width(), client.Height());
+            PlacePanelControls();
             plat::InvalidateRect(window, nullptr);
             return 0;
         }
@@ -262,8 +267,14 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             if (m.id == kTimerId) OnTick(window, TickKind::Timer);
             return 0;
         case MsgKind::HScroll: {
-            // The slider values themselves are read at the next tick.
+            // The slider values themselves are read at the next tick; the
+            // value lines show the new one at once (the Speed-up's reads the
+            // atmosphere's other two sliders too).
             plat::InvalidateRect(window, &canvasRect);
+            for (const PanelControl& row : PanelControls()) {
+                const plat::Rect label = SliderLabelArea(row.id);
+                if (!label.Empty()) plat::InvalidateRect(window, &label);
+            }
             std::lock_guard lock(sceneLock);
             NoteSliderMoved(m.source);
             return 0;

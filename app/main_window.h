@@ -5,18 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/window.h"
+#include "display/panel_layout.h"
 #include "engine/tick.h"
+#include "platform/window.h"
 
 inline constexpr std::string_view kMainWindowClass = "ONDREL_MAIN_WINDOW";
 inline constexpr std::string_view kMainWindowTitle = "Ondrel \u2014 Quessa Sandbox";
 constexpr int kInitialClientWidth = 1280;
 constexpr int kInitialClientHeight = 860;
-// The smallest client area the window may be sized to: the panel's lowest
-// control (Silence, ending at y 642) stays clear of the status bar, the status
-// line keeps clear of the peak meter, and the canvas keeps 520 x 626 pixels.
+// The smallest client area the window may be sized to: the panel's compact
+// layout fits above the status bar without scrolling, the status line keeps
+// clear of the peak meter, and the canvas keeps two pixels per cell.
 constexpr int kMinClientWidth = 800;
-constexpr int kMinClientHeight = 690;
+inline const int kMinClientHeight = MinimumPanelClientHeight();
 
 constexpr int kTimerId = 1;
 constexpr int kTimerIntervalMs = 33;

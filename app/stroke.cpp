@@ -65,6 +65,6 @@ void BreakStroke() { stroke.joined = false; }
 
 void UndoStroke() {
     // Each cell is recorded once, at its first touch, so the order is free.
-    for (const auto& [i, cell] : stroke.before) WriteCell(i, cell);
+    for (const auto& [i, cell] : stroke.before) scene.grid.Set(std::size_t(i), cell);
     StartStroke();
 }

@@ -12,7 +12,6 @@ std::vector<double> oscillatorPhases;
 
 namespace {
 
-constexpr double kEarGain = 1.15;
 constexpr double kOutputScale = 30000.0;
 constexpr double kSampleLimit = 32760.0;
 
@@ -25,8 +24,8 @@ struct MixerState {
     OscillatorBank current;  // the sources of the last block
     OscillatorBank fading;   // the previous set, fading out after a restart
     // The last block's final values, from which the next block ramps.
-    double baseLeft = 0;
-    double baseRight = 0;
+    double levelLeft = 1;
+    double levelRight = 1;
     double volume = 0;
     std::vector<SourceGain> gains;
 };
@@ -60,6 +59,12 @@ double Ramp(double prev, double next, int k, int n) {
 SourceGain GainOf(const AudioSnapshot& snap, std::size_t j) {
     return j < snap.gains.size() ? snap.gains[j] : SourceGain{};  // no gain: silent
 }
+
+}  // namespace
+
+double EarLevel(double earValue) { return 1.0 + kEarSwellDepth * std::tanh(earValue / kEarSwellScale); }
+
+namespace {
 
 // The restart: the last block's oscillators become the fading set, with their
 // phases running on and their final gains fading to nothing; the new set starts
@@ -111,16 +116,19 @@ void ResetMixer() {
     ResizeOscillators(m.current, 0);
     ResizeOscillators(m.fading, 0);
     m.gains.clear();
-    m.baseLeft = m.baseRight = m.volume = 0;
+    m.levelLeft = m.levelRight = 1;
+    m.volume = 0;
 }
 
 void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
     MixerState& m = State();
     CopyAudioSnapshotInto(m.snap);
 
-    if (phaseResetPending.exchange(false)) oscillatorPhases.clear();
+    // A scene load restarts every oscillator even when the count stays the same,
+    // none at all included: the last block's set must fade out all the same.
+    const bool resetRequested = phaseResetPending.exchange(false);
     const int n = static_cast<int>(m.snap.sources.size());
-    const bool restart = static_cast<int>(oscillatorPhases.size()) != n;
+    const bool restart = resetRequested || static_cast<int>(oscillatorPhases.size()) != n;
     if (restart) {
         Restart(m, n, sampleRate);
     } else {
@@ -128,8 +136,8 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
     }
 
     const double vol = muted.load() ? 0.0 : volume.load();
-    const double baseLeft = m.snap.earLeft * kEarGain;
-    const double baseRight = m.snap.earRight * kEarGain;
+    const double levelLeft = EarLevel(m.snap.earLeft);
+    const double levelRight = EarLevel(m.snap.earRight);
     const int fadeFrames = restart ? std::min(kRestartFadeFrames, frameCount) : 0;
     double peak = 0.0;
 
@@ -162,11 +170,11 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
         std::int16_t* out = frames + 2 * static_cast<std::ptrdiff_t>(start);
         for (int i = 0; i < count; ++i) {
             const int k = start + i;
-            const double bl = Ramp(m.baseLeft, baseLeft, k, frameCount);
-            const double br = Ramp(m.baseRight, baseRight, k, frameCount);
+            const double ll = Ramp(m.levelLeft, levelLeft, k, frameCount);
+            const double lr = Ramp(m.levelRight, levelRight, k, frameCount);
             const double v = Ramp(m.volume, vol, k, frameCount);
-            const double l = SoftClip((bl + sumLeft[i]) * v) * kOutputScale;
-            const double r = SoftClip((br + sumRight[i]) * v) * kOutputScale;
+            const double l = SoftClip(sumLeft[i] * ll * v) * kOutputScale;
+            const double r = SoftClip(sumRight[i] * lr * v) * kOutputScale;
             peak = std::max({peak, std::fabs(l), std::fabs(r)});
             out[2 * i] = static_cast<std::int16_t>(std::clamp(l, -kSampleLimit, kSampleLimit));
             out[2 * i + 1] =
@@ -177,8 +185,8 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
     // This block's final values are where the next one ramps from.
     std::copy_n(m.current.phase.begin(), n, oscillatorPhases.begin());
     m.fading.count = 0;
-    m.baseLeft = baseLeft;
-    m.baseRight = baseRight;
+    m.levelLeft = levelLeft;
+    m.levelRight = levelRight;
     m.volume = vol;
     m.gains.resize(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) m.gains[j] = GainOf(m.snap, j);

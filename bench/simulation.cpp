@@ -48,6 +48,19 @@ void BM_StepSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSimulation);
 
+// Every other cell a wall, at random: the step's worst case, most cells
+// taking the wall or the near-wall update.
+void BM_StepSimulationHalfWalls(benchmark::State& state) {
+    PrepareDemo();
+    unsigned seed = 27;
+    for (int i = 0; i < kCellCount; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        scene.grid.Set(i, Cell{(seed >> 16) % 2 == 0, MaterialId((seed >> 20) % 3), 0.3});
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(StepSimulation(kTickStep));
+}
+BENCHMARK(BM_StepSimulationHalfWalls);
+
 void BM_RenderHeatmap(benchmark::State& state) {
     PrepareDemo();
     for (auto _ : state) {

@@ -42,21 +42,34 @@ function(ondrel_windows_resources target svg rc_template)
   add_custom_command(OUTPUT ${ONDREL_ICON_FILE}
                      COMMAND ${ONDREL_ICOTOOL} -c -o ${ONDREL_ICON_FILE} ${pngs}
                      DEPENDS ${pngs} VERBATIM)
-  set(ONDREL_MANIFEST_FILE ${PROJECT_SOURCE_DIR}/app/windows/ondrel.manifest)
+  set(ONDREL_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/app/windows/ondrel.manifest.in ${ONDREL_MANIFEST_FILE} @ONLY)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
   configure_file(${rc_template} ${rc} @ONLY)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
                               "${ONDREL_ICON_FILE};${ONDREL_MANIFEST_FILE}")
   target_sources(${target} PRIVATE ${rc})
+  # No link time in the header: the same source gives the same file.
+  target_link_options(${target} PRIVATE LINKER:--no-insert-timestamp)
 endfunction()
 
 # The download: `cmake --build --preset windows --target package` makes
-# ondrel-<version>-windows-x86_64.zip of ondrel.exe and README.txt.
+# ondrel-<version>-windows-x86_64.zip, which unpacks into a folder
+# ondrel-<version> holding ondrel.exe, README.txt and the licence texts.
 configure_file(${PROJECT_SOURCE_DIR}/app/windows/README.txt
-               ${CMAKE_BINARY_DIR}/package/README.txt @ONLY)
+               ${CMAKE_BINARY_DIR}/package/README.txt @ONLY NEWLINE_STYLE CRLF)
+set(ONDREL_ZIP_FOLDER ondrel-${PROJECT_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/package/LICENSE.txt
+               NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt
+               ${CMAKE_BINARY_DIR}/package/THIRD-PARTY-NOTICES.txt NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/package/LICENSE.txt
+              ${CMAKE_BINARY_DIR}/package/THIRD-PARTY-NOTICES.txt
+        DESTINATION ${ONDREL_ZIP_FOLDER})
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ondrel)
 set(CPACK_PACKAGE_FILE_NAME ondrel-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_STRIP_FILES ON)
+# The installed exe is stripped by its own install rule (app/), which keeps the
+# strip from stamping the time into it.
 include(CPack)

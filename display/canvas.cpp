@@ -1,6 +1,7 @@
 #include "display/canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "display/colours.h"
 #include "display/control_panel.h"
@@ -15,6 +16,7 @@ constexpr int kGuideRows = 8;
 // Marker radii in pixels; the listener's is a little larger.
 constexpr int kSourceMarkerRadius = 7;
 constexpr int kListenerMarkerRadius = 8;
+constexpr int kCoveredSourceRadius = 4;  // a source under the listener's marker
 
 // Drawing sizes never fall below one pixel, so nothing divides by zero or
 // takes a negative size when the window is too small for the canvas.
@@ -84,9 +86,16 @@ void DrawCanvas(plat::Surface& s) {
         DrawMarker(s, MarkerCentre(r, size, src.x, src.y), kSourceMarkerRadius, colours::kSourceMarker);
     }
     if (scene.listener.present) {
-        DrawMarker(s, MarkerCentre(r, size, scene.listener.x, scene.listener.y),
-                   kListenerMarkerRadius,
-                   colours::kListenerMarker);
+        const plat::Point listener = MarkerCentre(r, size, scene.listener.x, scene.listener.y);
+        DrawMarker(s, listener, kListenerMarkerRadius, colours::kListenerMarker);
+        // A source whose centre the listener's marker covers shows again on
+        // top, smaller, so both can be seen.
+        for (const SoundSource& src : scene.sources) {
+            const plat::Point c = MarkerCentre(r, size, src.x, src.y);
+            if (std::abs(c.x - listener.x) < kListenerMarkerRadius &&
+                std::abs(c.y - listener.y) < kListenerMarkerRadius)
+                DrawMarker(s, c, kCoveredSourceRadius, colours::kSourceMarker);
+        }
     }
 
     const plat::Rect outline = DragPreviewOutline();

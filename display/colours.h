@@ -16,6 +16,7 @@ inline constexpr plat::Colour kDivider = Rgb(52, 68, 96);
 inline constexpr plat::Colour kTitle = Rgb(236, 244, 255);
 inline constexpr plat::Colour kSubtitle = Rgb(148, 168, 198);
 inline constexpr plat::Colour kHeading = Rgb(190, 206, 228);
+inline constexpr plat::Colour kSliderLabel = Rgb(168, 186, 212);
 inline constexpr plat::Colour kHoverHighlight = Rgb(38, 58, 92);
 inline constexpr plat::Colour kStatusBackground = Rgb(10, 14, 24);
 inline constexpr plat::Colour kStatusTopLine = Rgb(48, 62, 88);
@@ -26,8 +27,11 @@ inline constexpr plat::Colour kMeterHot = Rgb(255, 120, 90);
 inline constexpr plat::Colour kPausedText = Rgb(255, 220, 150);
 inline constexpr plat::Colour kTooltipBox = Rgb(22, 34, 58);
 inline constexpr plat::Colour kTooltipText = Rgb(236, 246, 255);
-inline constexpr plat::Colour kAudioStarting = Rgb(255, 180, 120);
-inline constexpr plat::Colour kMutedNotice = Rgb(255, 200, 120);
+// Canvas notices: light orange on a near-black box (about 10 : 1), edged so
+// the box stands out from dark parts of the map too.
+inline constexpr plat::Colour kNoticeBox = Rgb(14, 18, 30);
+inline constexpr plat::Colour kNoticeEdge = Rgb(110, 124, 150);
+inline constexpr plat::Colour kNoticeText = Rgb(255, 180, 120);
 // The listener plot. Orange and sky blue stay apart for every common kind of
 // colour blindness; where both traces cover a pixel it takes a light neutral.
 inline constexpr plat::Colour kPlotBackground = Rgb(10, 14, 24);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/layout.h"
+#include "display/panel_layout.h"
 #include "platform/controls.h"
 
 ControlPanel controlPanel;
@@ -53,19 +54,4 @@ SourceSettings CurrentSourceSettings() {
             SliderValue(controlPanel.amplitudeSlider, kAmplitudeRange)};
 }
 
-bool IsPanelControl(plat::Window w) {
-    if (!w) return false;
-    const ControlPanel& p = controlPanel;
-    for (plat::Window c : {p.toolCombo, p.materialCombo, p.frequencySlider, p.amplitudeSlider,
-                           p.thicknessSlider, p.temperatureSlider, p.humiditySlider,
-                           p.boostSlider, p.volumeSlider, p.muteCheckBox}) {
-        if (w == c) return true;
-    }
-    // The push buttons are not kept; they are found by id.
-    if (!mainWindow) return false;
-    for (int id : {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO,
-                   IDC_PAUSE, IDC_STEP, IDC_SILENCE}) {
-        if (w == plat::GetDlgItem(mainWindow, id)) return true;
-    }
-    return false;
-}
+bool IsPanelControl(plat::Window w) { return PanelControlOf(w) != nullptr; }

@@ -81,5 +81,5 @@ inline double SliderValue(plat::Window slider, SliderRange range) {
 Tool SelectedTool();
 WallBrush CurrentWallBrush();
 SourceSettings CurrentSourceSettings();
-// True exactly for the eighteen controls of the panel.
+// True exactly for the controls of the panel's table.
 bool IsPanelControl(plat::Window w);

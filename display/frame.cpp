@@ -5,6 +5,7 @@
 
 #include "audio/snapshot.h"
 #include "display/canvas.h"
+#include "display/canvas_notice.h"
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
@@ -30,52 +31,39 @@ void DrawTooltip(plat::Surface& s) {
                    kWallTooltipText);
 }
 
-// Where a device notice, if any, is drawn; the source-limit notice goes below it.
-constexpr int kNoticeInset = 12;
-constexpr int kNoticeLineHeight = 28;
-
 // At most one audio notice: one about the device wins over the mute one.
-// Returns whether a line at the canvas's top left is taken.
-bool DrawAudioNotice(plat::Surface& s) {
-    const plat::Point at{canvasRect.left + kNoticeInset, canvasRect.top + kNoticeInset};
+// Returns how many lines at the image's top left it takes.
+int DrawAudioNotice(plat::Surface& s) {
     switch (audioDeviceState.load()) {
         case AudioDeviceState::Opening:
-            plat::DrawText(s, controlPanel.mediumFont, at, colours::kAudioStarting,
-                           std::wstring_view(L"Initializing audio..."));
-            return true;
+            DrawCanvasNotice(s, 0, "Initializing audio...");
+            return 1;
         case AudioDeviceState::NoDevice:
-            plat::DrawText(s, controlPanel.mediumFont, at, colours::kAudioStarting,
-                           std::wstring_view(L"No audio device"));
-            return true;
+            DrawCanvasNotice(s, 0, "No audio device");
+            return 1;
         case AudioDeviceState::Playing:
             break;
     }
-    if (muted.load()) {
-        plat::DrawText(s, controlPanel.smallFont, {canvasRect.right - 120, canvasRect.top + 12},
-                       colours::kMutedNotice, std::wstring_view(L"MUTED"));
-    }
-    return false;
+    if (muted.load()) DrawCanvasNotice(s, 0, "MUTED", NoticeCorner::Right);
+    return 0;
 }
 
-// For a few seconds after the Sound source tool refused a click. Returns
-// whether it took a line.
+// For a few seconds after the Sound source tool refused a click, on the line
+// below a device notice, or in its place.
 static_assert(kMaxSources == 2048, "the notice names the limit");
+// Returns whether it took the line.
 bool DrawSourceLimitNotice(plat::Surface& s, int line) {
     if (!interaction.sourceLimitRefused) return false;
     if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return false;
-    const int top = canvasRect.top + kNoticeInset + line * kNoticeLineHeight;
-    plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + kNoticeInset, top},
-                   colours::kAudioStarting, std::wstring_view(L"Source limit reached (2048)"));
+    DrawCanvasNotice(s, line, "Source limit reached (2048)");
     return true;
 }
 
-// For a while after a file could not be opened or saved.
+// For a while after a file could not be opened or saved, below the others.
 void DrawFileNotice(plat::Surface& s, int line) {
     if (interaction.fileNotice.empty()) return;
     if (plat::TickCount() - interaction.fileNoticeMs >= kFileNoticeMs) return;
-    const int top = canvasRect.top + kNoticeInset + line * kNoticeLineHeight;
-    plat::DrawText(s, controlPanel.mediumFont, {canvasRect.left + kNoticeInset, top},
-                   colours::kAudioStarting, std::string_view(interaction.fileNotice));
+    DrawCanvasNotice(s, line, interaction.fileNotice);
 }
 
 }  // namespace
@@ -104,7 +92,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    int noticeLine = DrawAudioNotice(back) ? 1 : 0;
+    int noticeLine = DrawAudioNotice(back);
     if (DrawSourceLimitNotice(back, noticeLine)) ++noticeLine;
     DrawFileNotice(back, noticeLine);
     DrawSliderTip(back);

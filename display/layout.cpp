@@ -2,6 +2,7 @@
 
 #include "display/control_panel.h"
 #include "display/listener_plot.h"
+#include "display/panel_layout.h"
 
 plat::Window mainWindow = nullptr;
 namespace {
@@ -17,6 +18,8 @@ InteractionState interaction;
 void LayoutWindow(int clientWidth, int clientHeight) {
     canvasRect = {264, 16, clientWidth - 16, clientHeight - 48};
     statusRect = {0, clientHeight - kStatusBarHeight, clientWidth, clientHeight};
+    // The panel keeps how far it was scrolled, as far as the new size allows.
+    panelLayout = ComputePanelLayout(clientHeight, panelLayout.scroll);
 }
 
 void ResetDisplayState() {
@@ -27,4 +30,5 @@ void ResetDisplayState() {
     controlPanel = ControlPanel{};
     previousComboProc = nullptr;
     listenerTrace = ListenerTrace{};
+    panelLayout = PanelLayout{};
 }

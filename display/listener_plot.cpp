@@ -8,6 +8,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/panel_layout.h"
 #include "platform/text.h"
 
 ListenerTrace listenerTrace;
@@ -110,22 +111,22 @@ void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring) {
 }
 
 plat::Rect ListenerPlotRect(const plat::Rect& client) {
-    const int bottom = client.bottom - kStatusBarHeight - kListenerPlotGap;
-    if (bottom - kListenerPlotTop < kListenerPlotMinHeight) return {};
-    return {kListenerPlotLeft, kListenerPlotTop, kListenerPlotLeft + kListenerPlotWidth, bottom};
+    return ComputePanelLayout(client.bottom).plot;
 }
 
 plat::Rect ListenerPlotArea(const plat::Rect& client) {
-    const plat::Rect box = ListenerPlotRect(client);
-    if (box.Empty()) return {};
-    return {box.left, kListenerHeadingTop, box.right, box.bottom};
+    const PanelLayout l = ComputePanelLayout(client.bottom);
+    if (l.plot.Empty()) return {};
+    return plat::Union(l.plotHeading, l.plot);
 }
 
 void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const ListenerTrace& trace) {
-    const plat::Rect box = ListenerPlotRect(client);
+    const PanelLayout l = ComputePanelLayout(client.bottom);
+    const plat::Rect box = l.plot;
     // A paint that reaches neither the heading row nor the box draws nothing here.
-    if (box.Empty() || plat::Intersect(ListenerPlotArea(client), s.clip).Empty()) return;
-    plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, kListenerHeadingTop},
+    if (box.Empty() || plat::Intersect(plat::Union(l.plotHeading, box), s.clip).Empty()) return;
+    const int headingTop = l.plotHeading.top;
+    plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, headingTop},
                    colours::kHeading, std::wstring_view(L"Listener"));
     plat::FillRect(s, box, colours::kPlotBackground);
     plat::DrawRectOutline(s, box, colours::kPlotFrame);
@@ -135,9 +136,9 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
         return;
     }
     // The legend sits over the two level bars.
-    plat::DrawText(s, controlPanel.smallFont, {kLeftBarX, kListenerHeadingTop + 1},
+    plat::DrawText(s, controlPanel.smallFont, {kLeftBarX, headingTop + 1},
                    colours::kTraceLeft, std::wstring_view(L"L"));
-    plat::DrawText(s, controlPanel.smallFont, {kRightBarX, kListenerHeadingTop + 1},
+    plat::DrawText(s, controlPanel.smallFont, {kRightBarX, headingTop + 1},
                    colours::kTraceRight, std::wstring_view(L"R"));
 
     const Scale k = ScaleFor(box);

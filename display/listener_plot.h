@@ -14,14 +14,11 @@
 // One column per 10 ms summary: two seconds.
 constexpr int kListenerTraceColumns = 200;
 
-// Where the heading and the box sit; the box reaches down to 8 pixels above the
-// status bar and is drawn only when it is at least kListenerPlotMinHeight tall.
-constexpr int kListenerHeadingTop = 650;
+// The box's left edge and width; where it and its heading sit comes from the
+// panel's layout (below the Field buttons, down to a little above the status
+// bar, shown only where it has room).
 constexpr int kListenerPlotLeft = 14;
-constexpr int kListenerPlotTop = 670;
 constexpr int kListenerPlotWidth = 220;
-constexpr int kListenerPlotGap = 8;
-constexpr int kListenerPlotMinHeight = 48;
 
 struct ListenerTrace {
     std::array<LevelSummary, kListenerTraceColumns> columns{};  // oldest first

@@ -9,6 +9,8 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/panel_layout.h"
+#include "display/slider_tip.h"
 #include "platform/text.h"
 #include "simulation/run_state.h"
 #include "simulation/scene.h"
@@ -16,33 +18,23 @@
 
 namespace {
 
-struct Heading {
-    std::wstring_view text;
-    plat::Point at;
-};
-
-// Each heading lies wholly in free panel space, clear of every control and of
-// the hover band around it. The sliders' legend sits in the band under the
-// Thickness slider; "Scenes" has no free band above its buttons (Mute and Clear
-// end 10 px above them), so it closes their first row on the right.
-constexpr Heading kHeadings[] = {
-    {L"Tool", {14, 72}},
-    {L"Material", {14, 132}},
-    {L"Source", {14, 192}},
-    {L"Freq / Amp / Thick", {14, 302}},
-    {L"Atmosphere", {14, 352}},
-    {L"Volume", {14, 472}},
-    {L"Scenes", {204, 561}},
-};
-
 // The keys of Pause, Step and Silence, as a continuation of the status line.
 constexpr std::string_view kFieldKeysHint = "  |  F5 = pause  |  F6 = step  |  F7 = silence";
 
-// The status line's width in pixels; its characters are all ASCII.
+// The status line's width in pixels; it is ASCII but for the degree sign.
 int LineWidth(const wchar_t* line, int length) {
-    char narrow[kStatusLineCapacity];
-    for (int i = 0; i < length; ++i) narrow[i] = char(line[i]);
-    return plat::MeasureText(controlPanel.smallFont, std::string_view(narrow, std::size_t(length))).x;
+    char utf8[2 * kStatusLineCapacity];
+    std::size_t n = 0;
+    for (int i = 0; i < length; ++i) {
+        const unsigned c = unsigned(line[i]);
+        if (c < 0x80) {
+            utf8[n++] = char(c);
+        } else {  // below U+0800: two bytes
+            utf8[n++] = char(0xC0 | (c >> 6));
+            utf8[n++] = char(0x80 | (c & 0x3F));
+        }
+    }
+    return plat::MeasureText(controlPanel.smallFont, std::string_view(utf8, n)).x;
 }
 
 // Drawn only where it ends left of `limit`, so a narrow bar drops it whole.
@@ -78,16 +70,36 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     // The status bar, painted later, covers the divider's lowest part.
     plat::DrawLine(s, {kPanelWidth - 1, 0}, {kPanelWidth - 1, bottom}, colours::kDivider);
 
-    plat::DrawText(s, controlPanel.largeFont, {14, 12}, colours::kTitle, std::wstring_view(L"Ondrel"));
-    plat::DrawText(s, controlPanel.smallFont, {14, 38}, colours::kSubtitle,
-                   std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
-    for (const Heading& h : kHeadings) {
-        plat::DrawText(s, controlPanel.mediumFont, h.at, colours::kHeading, h.text);
-    }
-
-    // The control paints itself over the fill, leaving a 3-pixel band around it.
+    // The band goes under the texts, which may sit as close to a control as it.
     const plat::Rect band = HoverHighlightArea();
     if (!band.Empty()) plat::FillRect(s, band, colours::kHoverHighlight);
+
+    const PanelLayout& l = panelLayout;
+    if (l.titleShown) {
+        plat::DrawText(s, controlPanel.largeFont, l.title, colours::kTitle, std::wstring_view(L"Ondrel"));
+        plat::DrawText(s, controlPanel.smallFont, l.subtitle, colours::kSubtitle,
+                       std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
+    }
+    // The Listener heading belongs to the plot, which draws it with its legend.
+    for (int g = 0; g < kPanelGroupCount; ++g) {
+        if (!l.headingShown[std::size_t(g)] || PanelGroup(g) == PanelGroup::Listener) continue;
+        plat::DrawText(s, controlPanel.mediumFont, l.headings[std::size_t(g)], colours::kHeading,
+                       PanelGroupHeading(PanelGroup(g)));
+    }
+    const std::span<const PanelControl> rows = PanelControls();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind != PanelControlKind::Slider) continue;
+        const plat::Rect& label = l.labels[i];
+        if (plat::Intersect(label, s.clip).Empty()) continue;
+        const SliderTipText text = SliderTipTextOf(PanelControlWindow(rows[i]));
+        plat::DrawText(s, controlPanel.smallFont, {label.left, label.top}, colours::kSliderLabel,
+                       text.View());
+    }
+}
+
+plat::Rect SliderLabelArea(int id) {
+    const int i = PanelRowIndex(id);
+    return i < 0 ? plat::Rect{} : panelLayout.labels[std::size_t(i)];
 }
 
 int PeakPercent() {
@@ -100,7 +112,7 @@ int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity], int peakPercent) {
     const double t = scene.temperature;
     const int written = std::swprintf(
         line, kStatusLineCapacity,
-        L"Sources: %d  |  Listener: %ls  |  c = %.1f m/s  |  T = %.0f C  |  Peak %d%%  |  "
+        L"Sources: %d  |  Listener: %ls  |  c = %.1f m/s  |  T = %.0f \u00B0C  |  Peak %d%%  |  "
         L"WASD = move  |  Right-click = edit",
         int(scene.sources.size()), scene.listener.present ? L"on" : L"off",
         SpeedOfSound(t, scene.humidity), t, peakPercent);

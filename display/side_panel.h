@@ -17,6 +17,8 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client);
 // The areas the two fill wholly with their background before drawing on it.
 plat::Rect PanelArea(const plat::Rect& client);
 plat::Rect StatusBarArea(const plat::Rect& client);
+// Where a slider's value line is drawn, to repaint it when the slider moves.
+plat::Rect SliderLabelArea(int id);
 // The highlight band around the hovered panel control; empty when none is shown.
 plat::Rect HoverHighlightArea();
 

@@ -12,33 +12,7 @@
 
 namespace {
 
-struct SliderLabel {
-    plat::Window ControlPanel::*slider;
-    std::string_view name;
-    SliderRange range;
-    double scale;      // shown value = physical value * scale
-    int decimals;      // whole numbers are rounded, so no "-0" shows
-    std::string_view unit;
-};
-
-// Formats chosen to read at a glance: whole hertz, degrees and percent, two
-// decimals where the figure is below one, one for the speed-up factor.
-constexpr SliderLabel kLabels[] = {
-    {&ControlPanel::frequencySlider, "Frequency", kFrequencyRange, 1, 0, " Hz"},
-    {&ControlPanel::amplitudeSlider, "Amplitude", kAmplitudeRange, 1, 2, ""},
-    {&ControlPanel::thicknessSlider, "Thickness", kThicknessRange, 1, 2, ""},
-    {&ControlPanel::temperatureSlider, "Temperature", kTemperatureRange, 1, 0, " \u00B0C"},
-    {&ControlPanel::humiditySlider, "Humidity", kHumidityRange, 100, 0, " %"},
-    {&ControlPanel::boostSlider, "Speed-up", kBoostRange, 1, 1, " \u00D7"},
-    {&ControlPanel::volumeSlider, "Volume", kVolumeRange, 100, 0, " %"},
-};
-
-const SliderLabel* LabelOf(plat::Window slider) {
-    if (slider == nullptr) return nullptr;
-    for (const SliderLabel& label : kLabels)
-        if (controlPanel.*label.slider == slider) return &label;
-    return nullptr;
-}
+bool IsSlider(plat::Window w) { return !SliderName(w).empty(); }
 
 // Beside the slider on its right, centred on it, as high as the wall tooltip;
 // the text sits in the box as the wall tooltip's does.
@@ -56,19 +30,17 @@ plat::Point TextOrigin(plat::Window slider) {
 
 SliderTipText SliderTipTextOf(plat::Window slider) {
     SliderTipText text;
-    const SliderLabel* label = LabelOf(slider);
-    if (label == nullptr) return text;
-    double shown = SliderValue(slider, label->range) * label->scale;
-    if (label->decimals == 0) shown = double(std::lround(shown));
-    const int n = std::snprintf(text.chars, sizeof text.chars, "%.*s %.*f%.*s",
-                                int(label->name.size()), label->name.data(), label->decimals, shown,
-                                int(label->unit.size()), label->unit.data());
+    const std::string_view name = SliderName(slider);
+    if (name.empty()) return text;
+    const SliderTipText value = SliderValueText(slider);
+    const int n = std::snprintf(text.chars, sizeof text.chars, "%.*s %.*s", int(name.size()),
+                                name.data(), int(value.length), value.chars);
     text.length = n < 0 ? 0 : std::min(std::size_t(n), sizeof text.chars - 1);
     return text;
 }
 
 plat::Rect SliderTipArea(plat::Window slider) {
-    if (LabelOf(slider) == nullptr) return {};
+    if (!IsSlider(slider)) return {};
     const plat::Point text = TextOrigin(slider);
     const plat::Point size = plat::MeasureText(controlPanel.smallFont, SliderTipTextOf(slider).View());
     return {text.x - kPadX, text.y - kPadY, text.x + size.x + kPadX, text.y - kPadY + kBoxHeight};
@@ -76,7 +48,7 @@ plat::Rect SliderTipArea(plat::Window slider) {
 
 void DrawSliderTip(plat::Surface& s) {
     const plat::Window slider = interaction.sliderTip;
-    if (LabelOf(slider) == nullptr) return;
+    if (!IsSlider(slider)) return;
     plat::FillRect(s, SliderTipArea(slider), colours::kTooltipBox);
     plat::DrawText(s, controlPanel.smallFont, TextOrigin(slider), colours::kTooltipText,
                    SliderTipTextOf(slider).View());

@@ -3,22 +3,10 @@
 // Which slider shows it (interaction.sliderTip) is decided by the shell.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
-
+#include "display/slider_values.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 #include "platform/window.h"
-
-// A tooltip's text, held without allocation: the frame draws it on every paint.
-struct SliderTipText {
-    char chars[48] = {};
-    std::size_t length = 0;
-    std::string_view View() const { return {chars, length}; }
-    friend bool operator==(const SliderTipText& a, const SliderTipText& b) {
-        return a.View() == b.View();
-    }
-};
 
 // "Frequency 430 Hz", "Volume 92 %", ...; empty for a window that is not one of
 // the panel's seven sliders.

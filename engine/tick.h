@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "simulation/solver.h"
+
 struct ListenerStep {
     std::int32_t dx = 0;  // (D held) - (A held)
     std::int32_t dy = 0;  // (S held) - (W held)
@@ -22,7 +24,7 @@ struct TickInputs {
 };
 
 // Fixed step of every tick, whatever time has really passed.
-constexpr double kTickStep = 1.0 / 30.0;
+constexpr double kTickStep = kFieldStep;
 
 // Caller holds sceneLock.
 void SimulationTick(const TickInputs& inputs);

@@ -11,7 +11,7 @@ seconds=${1:-60}
 max_len=${2:-4096}
 bash scripts/install-deps.sh all
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz -j "$(bash scripts/jobs.sh)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"

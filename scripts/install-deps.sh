@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Ondrel need.
 # Idempotent: asks apt only for what is missing, and refreshes the package lists
-# only when something is. Uses sudo only when not already root.
+# only when something is. Uses sudo only when not already root. A caller that
+# has installed everything already (CI, before its stages) sets
+# ONDREL_DEPS_INSTALLED=1, and then nothing is asked at all.
 set -euo pipefail
+[[ ${ONDREL_DEPS_INSTALLED:-} == 1 ]] && exit 0
 
 build_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
             libcanberra-dev libasound2-dev libx11-dev libgtk-3-dev nlohmann-json3-dev
-            libgtest-dev libbenchmark-dev fonts-open-sans)
+            libgtest-dev libbenchmark-dev fonts-open-sans librsvg2-bin)
 e2e_pkgs=(xvfb xauth xdotool imagemagick sox x11-xserver-utils)
 # clang's sanitizer runtime and libFuzzer, for the fuzzing preset.
 fuzz_pkgs=(clang libclang-rt-14-dev)
@@ -14,17 +17,24 @@ fuzz_pkgs=(clang libclang-rt-14-dev)
 # which runs its tests; the Wine e2e test also needs the e2e packages.
 windows_pkgs=(g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils wine64 libx11-dev
               nlohmann-json3-dev)
+# The Debian package: its dependencies from the binary, and the checks of what
+# it installs (scripts/package-check.sh).
+package_pkgs=(dpkg-dev lintian desktop-file-utils appstream man-db)
 
-want=("${build_pkgs[@]}")
-case "${1:-all}" in
-  build) ;;
-  all) want+=("${e2e_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
-  windows) want=(cmake "${windows_pkgs[@]}" "${e2e_pkgs[@]}" fonts-open-sans) ;;
-  *) echo "usage: $0 [build|all|windows]" >&2; exit 2 ;;
-esac
+# One or more groups, installed in one go (CI names all it runs).
+want=()
+for group in "${@:-all}"; do
+  case "$group" in
+    build) want+=("${build_pkgs[@]}") ;;
+    all) want+=("${build_pkgs[@]}" "${e2e_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+    windows) want+=(cmake "${windows_pkgs[@]}" "${e2e_pkgs[@]}" fonts-open-sans) ;;
+    package) want+=("${build_pkgs[@]}" "${e2e_pkgs[@]}" "${package_pkgs[@]}") ;;
+    *) echo "usage: $0 [build|all|windows|package]..." >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${want[@]}"; do
+for p in $(printf '%s\n' "${want[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh build
 cmake --preset release >/dev/null
-cmake --build --preset release --target ondrel
+cmake --build --preset release --target ondrel -j "$(bash scripts/jobs.sh)"
 exec ./build/release/app/ondrel "$@"

@@ -11,5 +11,5 @@ else
     bash scripts/install-deps.sh all
 fi
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$preset" -j "$(bash scripts/jobs.sh)"
 ctest --preset "$preset"

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/editing.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -99,7 +98,7 @@ void Exchange(EditStep& step) {
     for (const CellRun& run : step.cells) {
         for (std::int32_t i = run.start; i < run.start + run.length; ++i) {
             AppendCell(now, i, scene.grid[i]);
-            WriteCell(i, run.value);
+            scene.grid.Set(std::size_t(i), run.value);
         }
     }
     h.bytes -= StepBytes(step);

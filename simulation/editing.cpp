@@ -5,7 +5,15 @@
 
 namespace {
 
-Cell CellAt(CellCoord cell) { return scene.grid[CellIndex(cell.x, cell.y)]; }
+std::size_t IndexOf(CellCoord cell) { return static_cast<std::size_t>(CellIndex(cell.x, cell.y)); }
+
+// Changes one cell through the grid, so its generation follows.
+template <typename Change>
+void ChangeCell(std::size_t i, Change change) {
+    Cell cell = scene.grid[i];
+    change(cell);
+    scene.grid.Set(i, cell);
+}
 
 }  // namespace
 
@@ -13,16 +21,16 @@ void PaintCell(std::int32_t x, std::int32_t y, Tool mode, const WallBrush& brush
     if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(kGridWidth) ||
         static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(kGridHeight))
         return;
-    Cell cell = scene.grid[CellIndex(x, y)];
-    if (mode == Tool::Eraser) {
-        cell.isWall = false;
-        cell.thickness = kErasedThickness;
-    } else {
-        cell.isWall = true;
-        cell.material = brush.material;
-        cell.thickness = brush.thickness;
-    }
-    WriteCell(CellIndex(x, y), cell);
+    ChangeCell(static_cast<std::size_t>(CellIndex(x, y)), [&](Cell& cell) {
+        if (mode == Tool::Eraser) {
+            cell.isWall = false;
+            cell.thickness = kErasedThickness;
+        } else {
+            cell.isWall = true;
+            cell.material = brush.material;
+            cell.thickness = brush.thickness;
+        }
+    });
 }
 
 void FillWallRectangle(CellCoord a, CellCoord b, const WallBrush& brush) {
@@ -74,23 +82,21 @@ bool ListenerNear(CellCoord cell) {
 }
 
 void DeleteWall(CellCoord cell) {
-    Cell c = CellAt(cell);
-    c.isWall = false;
-    WriteCell(CellIndex(cell.x, cell.y), c);
+    ChangeCell(IndexOf(cell), [](Cell& c) { c.isWall = false; });
 }
 
 void SetWallMaterial(CellCoord cell, MaterialId material) {
-    Cell c = CellAt(cell);
-    c.isWall = true;
-    c.material = material;
-    WriteCell(CellIndex(cell.x, cell.y), c);
+    ChangeCell(IndexOf(cell), [&](Cell& c) {
+        c.isWall = true;
+        c.material = material;
+    });
 }
 
 void SetWallThickness(CellCoord cell, double thickness) {
-    Cell c = CellAt(cell);
-    c.isWall = true;
-    c.thickness = thickness;
-    WriteCell(CellIndex(cell.x, cell.y), c);
+    ChangeCell(IndexOf(cell), [&](Cell& c) {
+        c.isWall = true;
+        c.thickness = thickness;
+    });
 }
 
 void DeleteSource(std::size_t index) {

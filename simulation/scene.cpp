@@ -19,9 +19,29 @@ const Material& LookupMaterial(std::int32_t id) {
     return kMaterials[std::clamp<std::int32_t>(id, 0, kMaterialCount - 1)];
 }
 
-void ResetGrid() { scene.grid.assign(kCellCount, kDefaultCell); }
+namespace {
 
-void WriteCell(int index, const Cell& cell) { scene.grid[index] = cell; }
+// Generations of every grid, counted together so that none is given twice.
+// Grids change on the user-interface thread only, under sceneLock.
+std::uint64_t lastGridGeneration = 0;
+
+}  // namespace
+
+void CellGrid::Set(std::size_t i, const Cell& cell) {
+    Cell& old = cells[i];
+    if (old.isWall == cell.isWall && old.material == cell.material &&
+        old.thickness == cell.thickness)
+        return;
+    old = cell;
+    generation = ++lastGridGeneration;
+}
+
+void CellGrid::Fill(const Cell& cell) {
+    cells.assign(kCellCount, cell);
+    generation = ++lastGridGeneration;
+}
+
+void ResetGrid() { scene.grid.Fill(kDefaultCell); }
 
 void ResetFields() {
     scene.prevField.assign(kCellCount, 0.0);

@@ -41,6 +41,30 @@ struct Cell {
 
 constexpr Cell kDefaultCell{false, Wood, 0.2};
 
+// The grid's cells, row-major. Every change goes through Set or Fill, which give
+// the grid a new generation; what is worked out from the cells (the solver's
+// wall layout, the paths of sound through the walls) is kept while the
+// generation it was worked out from stays. A generation number is never given
+// twice, so equal numbers mean equal cells, in a copy of the grid too.
+class CellGrid {
+public:
+    const Cell& operator[](std::size_t i) const { return cells[i]; }
+    const Cell* data() const { return cells.data(); }
+    std::size_t size() const { return cells.size(); }
+    std::vector<Cell>::const_iterator begin() const { return cells.cbegin(); }
+    std::vector<Cell>::const_iterator end() const { return cells.cend(); }
+
+    // Writes cell i (inside the grid); a write that changes nothing keeps the generation.
+    void Set(std::size_t i, const Cell& cell);
+    // Makes the grid kCellCount copies of cell.
+    void Fill(const Cell& cell);
+    std::uint64_t Generation() const { return generation; }
+
+private:
+    std::vector<Cell> cells;
+    std::uint64_t generation = 0;
+};
+
 struct SoundSource {
     double x;          // cell column (whole number)
     double y;          // cell row (whole number)
@@ -61,7 +85,7 @@ struct Listener {
 };
 
 struct Scene {
-    std::vector<Cell> grid;
+    CellGrid grid;
     std::vector<SoundSource> sources;
     Listener listener;
     std::vector<double> prevField;
@@ -83,10 +107,6 @@ extern Scene scene;
 extern std::mutex sceneLock;
 
 void ResetGrid();
-// The one way a single cell of the grid changes (editing, the built-in scenes,
-// undo), so that anything derived from the walls can follow; a whole grid is
-// replaced only by ResetGrid and scene loads. Index from CellIndex.
-void WriteCell(int index, const Cell& cell);
 void ResetFields();
 
 // The scene as at program start: default grid, silent fields and image, no

@@ -221,7 +221,7 @@ Json Num(double v) {
 
 SceneContent CaptureSceneContent() {
     SceneContent content;
-    content.grid = scene.grid;
+    content.grid.assign(scene.grid.begin(), scene.grid.end());
     content.sources = scene.sources;
     content.listener = scene.listener;
     return content;
@@ -229,7 +229,8 @@ SceneContent CaptureSceneContent() {
 
 void ApplySceneContent(const SceneContent& content) {
     ClearScene();
-    scene.grid = content.grid;
+    for (std::size_t i = 0; i < content.grid.size() && i < scene.grid.size(); ++i)
+        scene.grid.Set(i, content.grid[i]);
     scene.sources = content.sources;
     for (SoundSource& s : scene.sources) s.phase = s.samplePos = 0.0;
     scene.listener = content.listener;

@@ -9,7 +9,7 @@ void RequestPhaseReset() { phaseResetPending.store(true); }
 namespace {
 
 void PlaceWall(int x, int y, MaterialId material, double thickness) {
-    WriteCell(CellIndex(x, y), Cell{true, material, thickness});
+    scene.grid.Set(CellIndex(x, y), Cell{true, material, thickness});
 }
 
 // Every cell whose x or y lies in the given bands along the four edges.

@@ -5,11 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "simulation/scene.h"
 
@@ -89,6 +86,29 @@ double SpeedOfSound(double temperature, double humidity) {
            HumidityFactor(temperature, humidity);
 }
 
+WaveSpeed StepWaveSpeed(double temperature, double humidity, double speedBoost, double dt) {
+    const double cellSpeed =
+        SpeedOfSound(temperature, humidity) / kReferenceSpeed * kCellsPerSecondAtReference;
+    const double boostShare = speedBoost / kBoostDivisor;
+    const double boost = 1.0 + std::clamp(boostShare, 0.0, kBoostCap);
+    const double courant = cellSpeed * boost * dt;
+    WaveSpeed speed;
+    speed.courantSquared = std::clamp(courant * courant, 0.0, kCourantSquaredCap);
+    speed.boostCapped = boostShare >= kBoostCap;
+    speed.courantCapped = courant * courant >= kCourantSquaredCap;
+    return speed;
+}
+
+SpeedUpEffect SpeedUpOf(double temperature, double humidity, double speedBoost) {
+    // Waves cross sqrt(c2) cells a step, so speeds compare as the roots.
+    const WaveSpeed base = StepWaveSpeed(temperature, humidity, 0.0, kFieldStep);
+    const WaveSpeed boosted = StepWaveSpeed(temperature, humidity, speedBoost, kFieldStep);
+    SpeedUpEffect effect;
+    if (base.courantSquared > 0) effect.factor = std::sqrt(boosted.courantSquared / base.courantSquared);
+    effect.atLimit = boosted.boostCapped || boosted.courantCapped;
+    return effect;
+}
+
 void BuildWaveTable() {
     if (scene.waveTableReady) return;
     scene.waveTable.assign(kWaveTableLength, 0.0f);
@@ -120,30 +140,30 @@ struct StepConstants {
 int MaterialIndex(std::int32_t id) { return std::clamp<std::int32_t>(id, 0, kMaterialCount - 1); }
 
 // Air cells with no wall among themselves and their four neighbours: the wave
-// equation alone. Most of the grid takes this path, two cells at a time; the
+// equation alone. Most of the grid takes this path, N cells at a time; the
 // operations and their order are those of the single-cell form below.
+template <int N>
 void UpdateOpenAir(const StepConstants& k, const double* __restrict cur,
                    const double* __restrict prev, double* __restrict next, int begin, int end) {
+    typedef double V __attribute__((vector_size(N * sizeof(double))));
     const double c2 = k.c2, keepCurrent = k.keepCurrent, keepPrevious = k.keepPrevious;
+    const V lo = V{} - kFieldLimit, hi = V{} + kFieldLimit;
     int i = begin;
-#if defined(__SSE2__)
-    const __m128d vc2 = _mm_set1_pd(c2), vkc = _mm_set1_pd(keepCurrent),
-                  vkp = _mm_set1_pd(keepPrevious), four = _mm_set1_pd(4.0),
-                  zero = _mm_setzero_pd(), lo = _mm_set1_pd(-kFieldLimit),
-                  hi = _mm_set1_pd(kFieldLimit);
-    for (; i + 2 <= end; i += 2) {
-        const __m128d c = _mm_loadu_pd(cur + i);
-        __m128d lap = _mm_add_pd(_mm_loadu_pd(cur + i - 1), _mm_loadu_pd(cur + i + 1));
-        lap = _mm_add_pd(lap, _mm_loadu_pd(cur + i - kW));
-        lap = _mm_add_pd(lap, _mm_loadu_pd(cur + i + kW));
-        lap = _mm_sub_pd(lap, _mm_mul_pd(four, c));
-        __m128d v = _mm_add_pd(_mm_mul_pd(vc2, lap), _mm_mul_pd(vkc, c));
-        v = _mm_sub_pd(v, _mm_mul_pd(vkp, _mm_loadu_pd(prev + i)));
-        v = _mm_add_pd(v, zero);
-        // max(lo, v) then min(hi, v) is std::clamp exactly, NaN included.
-        _mm_storeu_pd(next + i, _mm_min_pd(hi, _mm_max_pd(lo, v)));
+    for (; i + N <= end; i += N) {
+        V c, left, right, up, down, before;
+        std::memcpy(&c, cur + i, sizeof c);
+        std::memcpy(&left, cur + i - 1, sizeof c);
+        std::memcpy(&right, cur + i + 1, sizeof c);
+        std::memcpy(&up, cur + i - kW, sizeof c);
+        std::memcpy(&down, cur + i + kW, sizeof c);
+        std::memcpy(&before, prev + i, sizeof c);
+        const V lap = left + right + up + down - 4.0 * c;
+        const V v = c2 * lap + keepCurrent * c - keepPrevious * before + 0.0;
+        // As std::clamp, NaN included: a NaN fails both comparisons and stays.
+        V clamped = lo > v ? lo : v;
+        clamped = hi < clamped ? hi : clamped;
+        std::memcpy(next + i, &clamped, sizeof clamped);
     }
-#endif
     for (; i < end; ++i) {
         const double c = cur[i];
         const double lap = cur[i - 1] + cur[i + 1] + cur[i - kW] + cur[i + kW] - 4.0 * c;
@@ -153,33 +173,118 @@ void UpdateOpenAir(const StepConstants& k, const double* __restrict cur,
     }
 }
 
-// What one interior wall neighbour passes into an air cell.
-double LeakFrom(const StepConstants& k, const Cell& wall, double value) {
-    const double t = std::clamp(
-        (1.0 - kLeakPerThickness * wall.thickness) * k.transmission[MaterialIndex(wall.material)],
-        kLeakShareMin, kLeakShareMax);
-    return t * value * kLeakGain;
+// Which cells take which update, worked out from the grid once per change of
+// it rather than from its 16-byte cells every step.
+struct WallCell {
+    int index;
+    int material;  // clamped
+};
+// An air cell beside an interior wall. Its four neighbours in the order of the
+// leak's sum (left, right, up, down), each with the share of its value that
+// it passes on and a mask that keeps the term (all ones) or makes it +0 (zero).
+struct AirByWall {
+    int index;
+    double share[4];
+    std::uint64_t keep[4];
+};
+struct OpenStretch {
+    int begin, end;  // cell indices; end excluded
+};
+constexpr int kInteriorCells = (kGridWidth - 2) * (kGridHeight - 2);
+
+struct WallLayout {
+    bool built = false;
+    std::uint64_t generation = 0;
+    int openCount = 0, wallCount = 0, airCount = 0;
+    // Static storage: the step allocates nothing, after an edit either.
+    std::array<OpenStretch, kInteriorCells / 2 + kGridHeight> open;
+    std::array<WallCell, kInteriorCells> walls;
+    std::array<AirByWall, kInteriorCells> airByWall;
+};
+WallLayout wallLayout;
+
+bool InteriorCell(int x, int y) {
+    return x >= 1 && x <= kGridWidth - 2 && y >= 1 && y <= kGridHeight - 2;
 }
 
-// Wall cells and air cells next to a wall.
-void UpdateNearWall(const StepConstants& k, const Cell* grid, const double* cur,
-                    const double* prev, double* next, int x, int y) {
-    const int i = CellIndex(x, y);
-    double value;
-    if (grid[i].isWall) {
-        const int m = MaterialIndex(grid[i].material);
-        value = k.reflection[m] * cur[i] + k.wallMemory[m] * prev[i];
-    } else {
-        const double lap = cur[i - 1] + cur[i + 1] + cur[i - kW] + cur[i + kW] - 4.0 * cur[i];
-        // Walls on the border ring never leak.
-        double leak = 0.0;
-        if (x > 1 && grid[i - 1].isWall) leak += LeakFrom(k, grid[i - 1], cur[i - 1]);
-        if (x < kGridWidth - 2 && grid[i + 1].isWall) leak += LeakFrom(k, grid[i + 1], cur[i + 1]);
-        if (y > 1 && grid[i - kW].isWall) leak += LeakFrom(k, grid[i - kW], cur[i - kW]);
-        if (y < kGridHeight - 2 && grid[i + kW].isWall) leak += LeakFrom(k, grid[i + kW], cur[i + kW]);
-        value = k.c2 * lap + k.keepCurrent * cur[i] - k.keepPrevious * prev[i] + leak;
+void BuildWallLayout(const CellGrid& grid, WallLayout& layout) {
+    layout.openCount = layout.wallCount = layout.airCount = 0;
+    const auto interiorWall = [&](int x, int y) {
+        return InteriorCell(x, y) && grid[CellIndex(x, y)].isWall;
+    };
+    for (int y = 1; y <= kGridHeight - 2; ++y) {
+        int stretchBegin = -1;
+        for (int x = 1; x <= kGridWidth - 2; ++x) {
+            const int i = CellIndex(x, y);
+            const int nx[4] = {x - 1, x + 1, x, x};
+            const int ny[4] = {y, y, y - 1, y + 1};
+            bool byWall = false;
+            for (int n = 0; n < 4; ++n) byWall = byWall || interiorWall(nx[n], ny[n]);
+            const bool open = !grid[i].isWall && !byWall;
+            if (open && stretchBegin < 0) stretchBegin = i;
+            if (!open && stretchBegin >= 0) {
+                layout.open[layout.openCount++] = {stretchBegin, i};
+                stretchBegin = -1;
+            }
+            if (open) continue;
+            if (grid[i].isWall) {
+                layout.walls[layout.wallCount++] = {i, MaterialIndex(grid[i].material)};
+                continue;
+            }
+            AirByWall& air = layout.airByWall[layout.airCount++];
+            air.index = i;
+            for (int n = 0; n < 4; ++n) {
+                const bool counts = interiorWall(nx[n], ny[n]);
+                const Cell& wall = grid[CellIndex(nx[n], ny[n])];
+                air.share[n] = counts ? std::clamp((1.0 - kLeakPerThickness * wall.thickness) *
+                                                       LookupMaterial(wall.material).transmission,
+                                                   kLeakShareMin, kLeakShareMax)
+                                      : 0.0;
+                air.keep[n] = counts ? ~std::uint64_t{0} : 0;
+            }
+        }
+        if (stretchBegin >= 0) layout.open[layout.openCount++] = {stretchBegin, CellIndex(kGridWidth - 1, y)};
     }
-    next[i] = std::clamp(value, -kFieldLimit, kFieldLimit);
+    layout.generation = grid.Generation();
+    layout.built = true;
+}
+
+const WallLayout& CurrentWallLayout(const CellGrid& grid) {
+    if (!wallLayout.built || wallLayout.generation != grid.Generation()) BuildWallLayout(grid, wallLayout);
+    return wallLayout;
+}
+
+// Wall cells: reflection and memory of their material, nothing of the air.
+void UpdateWalls(const StepConstants& k, const WallLayout& layout, const double* cur,
+                 const double* prev, double* next) {
+    for (int w = 0; w < layout.wallCount; ++w) {
+        const WallCell& wall = layout.walls[w];
+        const int i = wall.index;
+        const double value = k.reflection[wall.material] * cur[i] + k.wallMemory[wall.material] * prev[i];
+        next[i] = std::clamp(value, -kFieldLimit, kFieldLimit);
+    }
+}
+
+// Air beside walls: the wave equation plus the leak of each counting wall
+// neighbour, without a branch on which ones count: a term that does not count
+// is masked to +0, and adding +0 to the sum (which starts at +0 and so is never
+// -0) leaves it as it was.
+void UpdateAirByWalls(const StepConstants& k, const WallLayout& layout, const double* cur,
+                      const double* prev, double* next) {
+    for (int a = 0; a < layout.airCount; ++a) {
+        const AirByWall& air = layout.airByWall[a];
+        const int i = air.index;
+        const double c = cur[i];
+        const double neighbour[4] = {cur[i - 1], cur[i + 1], cur[i - kW], cur[i + kW]};
+        const double lap = neighbour[0] + neighbour[1] + neighbour[2] + neighbour[3] - 4.0 * c;
+        double leak = 0.0;
+        for (int n = 0; n < 4; ++n) {
+            const double term = air.share[n] * neighbour[n] * kLeakGain;
+            leak += std::bit_cast<double>(std::bit_cast<std::uint64_t>(term) & air.keep[n]);
+        }
+        const double value = k.c2 * lap + k.keepCurrent * c - k.keepPrevious * prev[i] + leak;
+        next[i] = std::clamp(value, -kFieldLimit, kFieldLimit);
+    }
 }
 
 // The sponge along one row: factor by distance to the nearest edge, for the
@@ -197,22 +302,31 @@ void ApplySponge(const StepConstants& k, double* row, int y) {
     }
 }
 
-// Which cells of each row are walls, one bit per cell.
-using RowBits = std::array<std::uint64_t, 3>;
-
-// The wall flags of eight consecutive cells as the low eight bits, built as a
-// tree rather than a chain so the loads overlap.
-std::uint64_t PackWallFlags(const Cell* c) {
-    const auto f = [c](int j) { return static_cast<std::uint64_t>(c[j].isWall) << j; };
-    return ((f(0) | f(1)) | (f(2) | f(3))) | ((f(4) | f(5)) | (f(6) | f(7)));
+void UpdateOpenAirTwoLanes(const StepConstants& k, const WallLayout& layout, const double* cur,
+                           const double* prev, double* next) {
+    for (int n = 0; n < layout.openCount; ++n)
+        UpdateOpenAir<2>(k, cur, prev, next, layout.open[n].begin, layout.open[n].end);
 }
 
-int NextSetBit(const RowBits& bits, int x) {
-    int word = x >> 6;
-    std::uint64_t m = bits[word] & (~std::uint64_t{0} << (x & 63));
-    while (m == 0) m = bits[++word];
-    return word * 64 + std::countr_zero(m);
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four cells at once where the processor has 256-bit vectors; chosen at run
+// time, so the program still runs on any x86-64. No fused multiply-add, so the
+// results are those of the two-lane path to the bit.
+__attribute__((target("avx2"))) void UpdateOpenAirFourLanes(const StepConstants& k,
+                                                             const WallLayout& layout,
+                                                             const double* cur, const double* prev,
+                                                             double* next) {
+    for (int n = 0; n < layout.openCount; ++n)
+        UpdateOpenAir<4>(k, cur, prev, next, layout.open[n].begin, layout.open[n].end);
 }
+const bool hasWideLanes = __builtin_cpu_supports("avx2");
+#else
+void UpdateOpenAirFourLanes(const StepConstants& k, const WallLayout& layout, const double* cur,
+                            const double* prev, double* next) {
+    UpdateOpenAirTwoLanes(k, layout, cur, prev, next);
+}
+const bool hasWideLanes = false;
+#endif
 
 void InjectSource(Scene& s, SoundSource& src, double dt) {
     const int cx = std::clamp(static_cast<int>(src.x), 1, kGridWidth - 2);
@@ -249,16 +363,14 @@ void InjectSource(Scene& s, SoundSource& src, double dt) {
 
 }  // namespace
 
-EarValues StepSimulation(double dt) {
+namespace {
+
+EarValues Step(double dt, bool wideLanes) {
     Scene& s = scene;
     StepConstants k;
-    const double cellSpeed =
-        SpeedOfSound(s.temperature, s.humidity) / kReferenceSpeed * kCellsPerSecondAtReference;
-    const double boost = 1.0 + std::clamp(s.speedBoost / kBoostDivisor, 0.0, kBoostCap);
     const double damping = kDampingBase + kDampingDryness * (1.0 - s.humidity) +
                            std::max(0.0, kDampingPerDegreeAboveWarm * (s.temperature - kWarmTemperature));
-    const double courant = cellSpeed * boost * dt;
-    k.c2 = std::clamp(courant * courant, 0.0, kCourantSquaredCap);
+    k.c2 = StepWaveSpeed(s.temperature, s.humidity, s.speedBoost, dt).courantSquared;
     k.keepCurrent = 2.0 - damping;
     k.keepPrevious = 1.0 - damping;
     for (int m = 0; m < kMaterialCount; ++m) {
@@ -272,59 +384,21 @@ EarValues StepSimulation(double dt) {
         k.sponge[d] = (1.0 - (double(kSpongeWidth) - d) / kSpongeWidth) * kSpongeRise +
                       kSpongeEdgeFactor;
 
-    const Cell* grid = s.grid.data();
+    const WallLayout& layout = CurrentWallLayout(s.grid);
     const double* cur = s.curField.data();
     const double* prev = s.prevField.data();
     double* next = s.nextField.data();
 
-    // One bit per cell, so the sweep finds the open-air stretches of a row
-    // without touching the 16-byte cells; on the stack, as the step allocates nothing.
-    // Each row's bits are made just before the sweep needs them (the row below
-    // the one updated), so reading the cells overlaps the arithmetic.
-    RowBits wallBits[kGridHeight];
-    const auto packRow = [&](int y) {
-        const Cell* row = grid + CellIndex(0, y);
-        for (int word = 0; word < 3; ++word) {
-            std::uint64_t bits = 0;
-            for (int b = 0; b < 64; b += 8) bits |= PackWallFlags(row + word * 64 + b) << b;
-            wallBits[y][word] = bits;
-        }
-    };
-    packRow(0);
-    packRow(1);
-
-    for (int y = 1; y <= kGridHeight - 2; ++y) {
-        packRow(y + 1);
-        // A cell needs the general update when it or one of its four
-        // neighbours is a wall; the ring cells 0 and 191 stop every stretch.
-        const RowBits& up = wallBits[y - 1];
-        const RowBits& mid = wallBits[y];
-        const RowBits& down = wallBits[y + 1];
-        RowBits near;
-        for (int w = 0; w < 3; ++w) {
-            const std::uint64_t fromLeft = (mid[w] << 1) | (w > 0 ? mid[w - 1] >> 63 : 0);
-            const std::uint64_t fromRight = (mid[w] >> 1) | (w < 2 ? mid[w + 1] << 63 : 0);
-            near[w] = up[w] | mid[w] | down[w] | fromLeft | fromRight;
-        }
-        near[0] |= 1;
-        near[2] |= std::uint64_t{1} << 63;
-
-        const int row = CellIndex(0, y);
-        int x = 1;
-        while (x <= kGridWidth - 2) {
-            if (near[x >> 6] >> (x & 63) & 1) {
-                UpdateNearWall(k, grid, cur, prev, next, x, y);
-                ++x;
-                continue;
-            }
-            const int end = NextSetBit(near, x);
-            UpdateOpenAir(k, cur, prev, next, row + x, row + end);
-            x = end;
-        }
-        ApplySponge(k, next + row, y);
-    }
-    ApplySponge(k, next, 0);
-    ApplySponge(k, next + CellIndex(0, kGridHeight - 1), kGridHeight - 1);
+    // Every interior cell's value depends on cur and prev only, so the three
+    // kinds of cell are updated one kind after another, then the sponge scales
+    // what they wrote and the border ring.
+    if (wideLanes)
+        UpdateOpenAirFourLanes(k, layout, cur, prev, next);
+    else
+        UpdateOpenAirTwoLanes(k, layout, cur, prev, next);
+    UpdateWalls(k, layout, cur, prev, next);
+    UpdateAirByWalls(k, layout, cur, prev, next);
+    for (int y = 0; y < kGridHeight; ++y) ApplySponge(k, next + CellIndex(0, y), y);
 
     for (SoundSource& src : s.sources) InjectSource(s, src, dt);
 
@@ -334,6 +408,12 @@ EarValues StepSimulation(double dt) {
 
     return SampleEars();
 }
+
+}  // namespace
+
+EarValues StepSimulation(double dt) { return Step(dt, hasWideLanes); }
+
+EarValues StepSimulationTwoLanes(double dt) { return Step(dt, false); }
 
 EarValues SampleEars() {
     const Scene& s = scene;

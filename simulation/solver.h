@@ -27,12 +27,37 @@ double HumidityFactor(double temperature, double humidity);
 // m/s, without the speed boost.
 double SpeedOfSound(double temperature, double humidity);
 
+// The step the tick advances the field by, whatever time has really passed.
+constexpr double kFieldStep = 1.0 / 30.0;
+
+// How fast a step of dt seconds moves the waves: the squared Courant number the
+// update uses, and which of the two caps holds it (the speed-up's own cap, and
+// the stability limit of the explicit scheme).
+struct WaveSpeed {
+    double courantSquared = 0;
+    bool boostCapped = false;
+    bool courantCapped = false;
+};
+WaveSpeed StepWaveSpeed(double temperature, double humidity, double speedBoost, double dt);
+
+// The factor by which the waves move faster with this speed-up than with none,
+// in the same atmosphere, after both caps; at the limit when moving the
+// speed-up further makes them no faster.
+struct SpeedUpEffect {
+    double factor = 1;
+    bool atLimit = false;
+};
+SpeedUpEffect SpeedUpOf(double temperature, double humidity, double speedBoost);
+
 // Builds the waveform table once; later calls do nothing.
 void BuildWaveTable();
 
 // Advances the fields by dt seconds and samples the listener's ears from the
 // new field. Caller holds sceneLock. Allocates nothing.
 EarValues StepSimulation(double dt);
+// The same step on two-lane vectors whatever the processor has, as a processor
+// without 256-bit vectors runs it: the two give the same fields to the bit.
+EarValues StepSimulationTwoLanes(double dt);
 
 // The listener's ears in the current field (0 without a listener): what the
 // last step returned, as long as neither the field nor the listener has changed.

@@ -117,7 +117,9 @@ TEST_F(CanvasMouse, SourceBeyondTheLimitIsRefusedWithANotice) {
                                 canvasRect.top + 40};
     auto noticeShown = [&] {
         headless::RunUntil(headless::Now() + kTimerIntervalMs);
-        return BoundsOf(headless::PresentedFrame(), colours::kAudioStarting, noticeArea).has_value();
+        return TextBounds(headless::PresentedFrame(), colours::kNoticeText, Px(colours::kNoticeBox),
+                          noticeArea)
+            .has_value();
     };
 
     Press(CellPoint(40, 50));

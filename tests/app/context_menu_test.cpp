@@ -42,7 +42,7 @@ TEST_F(ContextMenu, OffersTheGroupsInOrderWithSeparators) {
         lines += (e.id == 0 ? std::string("-") : std::string(e.text)) + "|";
     EXPECT_EQ(lines,
               "Delete wall|-|Material: Concrete|Material: Glass|Material: Wood|-|"
-              "Thickness: thin|Thickness: medium|Thickness: thick|-|"
+              "Thickness: thin (0.10 cells)|Thickness: medium (0.55 cells)|Thickness: thick (1.40 cells)|-|"
               "Source: apply slider values|Delete source|-|Delete listener|");
     EXPECT_EQ(ContextMenuEntries(false, false, true).size(), 1u);
     EXPECT_EQ(ContextMenuEntries(false, true, true).size(), 4u);

@@ -1,37 +1,38 @@
 #include "app/control_panel.h"
+#include "display/panel_layout.h"
 #include "program_fixture.h"
 
 namespace {
 
 using ControlPanelTest = Program;
 
-TEST_F(ControlPanelTest, EighteenControlsAtTheirPlacesWithTheirStartStates) {
+TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
     struct Expected {
         int id;
         std::string_view className;
         std::string_view text;
-        plat::Rect rect;  // client coordinates; a drop-down's height includes its list
     };
     const Expected controls[] = {
-        {IDC_TOOL, plat::kComboBoxClass, "", {14, 92, 234, 272}},
-        {IDC_MATERIAL, plat::kComboBoxClass, "", {14, 152, 234, 292}},
-        {IDC_FREQUENCY, plat::kTrackbarClass, "", {14, 212, 234, 236}},
-        {IDC_AMPLITUDE, plat::kTrackbarClass, "", {14, 242, 234, 266}},
-        {IDC_THICKNESS, plat::kTrackbarClass, "", {14, 272, 234, 296}},
-        {IDC_TEMPERATURE, plat::kTrackbarClass, "", {14, 372, 234, 396}},
-        {IDC_HUMIDITY, plat::kTrackbarClass, "", {14, 402, 234, 426}},
-        {IDC_BOOST, plat::kTrackbarClass, "", {14, 432, 234, 456}},
-        {IDC_VOLUME, plat::kTrackbarClass, "", {14, 492, 234, 516}},
-        {IDC_MUTE, plat::kCheckBoxClass, "Mute", {14, 520, 102, 546}},
-        {IDC_CLEAR, plat::kButtonClass, "Clear", {110, 518, 198, 546}},
-        {IDC_SCENE_OPEN, plat::kButtonClass, "Open", {14, 556, 70, 582}},
-        {IDC_SCENE_ROOM, plat::kButtonClass, "Room", {74, 556, 130, 582}},
-        {IDC_SCENE_CORRIDOR, plat::kButtonClass, "Corridor", {134, 556, 198, 582}},
-        {IDC_SCENE_DEMO, plat::kButtonClass, "Demo", {14, 586, 70, 612}},
-        {IDC_PAUSE, plat::kButtonClass, "Pause", {74, 586, 130, 612}},
-        {IDC_STEP, plat::kButtonClass, "Step", {134, 586, 198, 612}},
-        {IDC_SILENCE, plat::kButtonClass, "Silence", {14, 616, 102, 642}},
+        {IDC_TOOL, plat::kComboBoxClass, ""},
+        {IDC_MATERIAL, plat::kComboBoxClass, ""},
+        {IDC_FREQUENCY, plat::kTrackbarClass, ""},
+        {IDC_AMPLITUDE, plat::kTrackbarClass, ""},
+        {IDC_THICKNESS, plat::kTrackbarClass, ""},
+        {IDC_TEMPERATURE, plat::kTrackbarClass, ""},
+        {IDC_HUMIDITY, plat::kTrackbarClass, ""},
+        {IDC_BOOST, plat::kTrackbarClass, ""},
+        {IDC_VOLUME, plat::kTrackbarClass, ""},
+        {IDC_MUTE, plat::kCheckBoxClass, "Mute"},
+        {IDC_CLEAR, plat::kButtonClass, "Clear"},
+        {IDC_SCENE_OPEN, plat::kButtonClass, "Open"},
+        {IDC_SCENE_ROOM, plat::kButtonClass, "Room"},
+        {IDC_SCENE_CORRIDOR, plat::kButtonClass, "Corridor"},
+        {IDC_SCENE_DEMO, plat::kButtonClass, "Demo"},
+        {IDC_PAUSE, plat::kButtonClass, "Pause"},
+        {IDC_STEP, plat::kButtonClass, "Step"},
+        {IDC_SILENCE, plat::kButtonClass, "Silence"},
     };
+    EXPECT_EQ(PanelControls().size(), std::size(controls));
     const plat::Point origin = plat::ClientToScreen(window, {0, 0});
     for (const Expected& e : controls) {
         plat::Window w = plat::GetDlgItem(window, e.id);
@@ -40,11 +41,8 @@ TEST_F(ControlPanelTest, EighteenControlsAtTheirPlacesWithTheirStartStates) {
         EXPECT_EQ(plat::GetWindowText(w), e.text) << e.id;
         plat::Rect r = plat::GetWindowRect(w);
         r = {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
-        if (e.className == plat::kComboBoxClass) {
-            // A closed list keeps only its field; the rest of the height opens with it.
-            r.bottom = e.rect.bottom;
-        }
-        EXPECT_EQ(r, e.rect) << e.id;
+        // A closed list shows only its field.
+        EXPECT_EQ(r, PanelControlRect(e.id)) << e.id;
         EXPECT_TRUE(IsPanelControl(w)) << e.id;
     }
     EXPECT_FALSE(IsPanelControl(window));
@@ -88,7 +86,7 @@ TEST_F(ControlPanelTest, HoveringAControlHighlightsItWithOneSound) {
     EXPECT_EQ(interaction.hoveredControl, plat::GetDlgItem(window, IDC_SCENE_ROOM));
     EXPECT_EQ(headless::EventSoundCount(), sounds + 2);
 
-    headless::MouseMove(120, 700);  // empty panel space: no highlight, no sound
+    headless::MouseMove(kPanelWidth - 4, room.y);  // empty panel space: no highlight, no sound
     headless::RunPending();
     EXPECT_EQ(interaction.hoveredControl, nullptr);
     EXPECT_EQ(headless::EventSoundCount(), sounds + 2);

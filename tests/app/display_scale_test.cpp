@@ -5,6 +5,7 @@
 
 #include "display/colours.h"
 #include "display/control_panel.h"
+#include "display/panel_layout.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
 
@@ -28,7 +29,7 @@ TEST_P(DisplayScale, TheLogicalLayoutFillsTheWindowAtItsDevicePixels) {
     EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
     EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
     EXPECT_EQ(statusRect, (plat::Rect{0, 824, 1280, 860}));
-    EXPECT_EQ(ControlRect(IDC_MUTE), (plat::Rect{14, 520, 102, 546}));
+    EXPECT_EQ(ControlRect(IDC_MUTE), PanelControlRect(IDC_MUTE));
 
     const plat::Surface& shown = headless::PresentedFrame();
     EXPECT_EQ(shown.width, plat::ToDevice(1280, Quarters()));
@@ -140,9 +141,9 @@ TEST_F(Program, MovingToAScreenOfAnotherScaleRedrawsAtIt) {
     EXPECT_TRUE(IsWall(150, 20));
     EXPECT_EQ(WallCount(), 1);
 
-    headless::Resize(100, 100);  // below the minimum of 800 x 690 logical
+    headless::Resize(100, 100);  // below the minimum, in logical pixels
     headless::RunPending();
-    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 800, 690}));
+    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, kMinClientWidth, kMinClientHeight}));
 }
 
 }  // namespace

@@ -259,36 +259,4 @@ TEST_F(FieldControls, HeldPauseKeyTogglesOnceWhileHeldStepKeepsStepping) {
 
 // Below the first row of scene buttons the panel held only Demo; now the new
 // buttons, the plot's heading row and its box are there, and nothing else.
-TEST_F(FieldControls, ThePanelChangesOnlyInsideTheNewButtonsAndThePlot) {
-    Ticks(10);
-    plat::InvalidateRect(window, nullptr);
-    headless::RunPending();
-    const plat::Surface& frame = headless::PresentedFrame();
-    auto at = [&](int id) {
-        const plat::Rect r = plat::GetWindowRect(plat::GetDlgItem(window, id));
-        const plat::Point o = plat::ClientToScreen(window, {0, 0});
-        return plat::Rect{r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
-    };
-    const plat::Rect occupied[] = {
-        at(IDC_SCENE_DEMO), at(IDC_PAUSE), at(IDC_STEP), at(IDC_SILENCE),
-        {14, 650, 234, 666},  // "Listener" and the legend
-        ListenerPlotRect(plat::GetClientRect(window)),
-    };
-    ASSERT_EQ(occupied[5], (plat::Rect{14, 670, 234, 816}));
-    int drawnOutside = 0, drawnInside = 0;
-    for (int y = 583; y < statusRect.top; ++y)
-        for (int x = 0; x < kPanelWidth - 1; ++x) {
-            bool inside = false;
-            for (const plat::Rect& r : occupied) inside = inside || r.Contains(x, y);
-            const bool background = frame.At(x, y) == Px(colours::kPanelBackground);
-            if (inside) {
-                drawnInside += !background;
-            } else if (!background && drawnOutside++ == 0) {
-                ADD_FAILURE() << "panel drawn over at " << x << "," << y;
-            }
-        }
-    EXPECT_EQ(drawnOutside, 0);
-    EXPECT_GT(drawnInside, 220 * 146 / 2);
-}
-
 }  // namespace

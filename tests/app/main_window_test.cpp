@@ -230,20 +230,14 @@ protected:
         ASSERT_TRUE(StartProgram());
         window = mainWindow;
     }
-    // Width of the notice text on the canvas's top left, 0 when none shows.
+    // Width of the notice text's ink on the canvas's top left, 0 when none shows.
     static int NoticeWidth() {
         headless::RunUntil(headless::Now() + kTimerIntervalMs);
         const plat::Rect area{canvasRect.left + 12, canvasRect.top + 12, canvasRect.left + 420,
                               canvasRect.top + 40};
-        // Nearly the notice colour: where the glyphs cover most of a pixel.
-        const std::uint32_t want = Px(colours::kAudioStarting);
-        const auto bounds = BoundsWhere(headless::PresentedFrame(), area, [want](std::uint32_t v) {
-            for (int shift : {0, 8, 16}) {
-                if (std::abs(int((v >> shift) & 255) - int((want >> shift) & 255)) > 40) return false;
-            }
-            return true;
-        });
-        return bounds ? bounds->right - area.left : 0;
+        const auto bounds = TextBounds(headless::PresentedFrame(), colours::kNoticeText,
+                                       Px(colours::kNoticeBox), area);
+        return bounds ? bounds->Width() : 0;
     }
 };
 

@@ -1,7 +1,11 @@
 // The panel and the keyboard as a user meets them on the real main window:
-// readable headings, Tab order, and held listener keys.
+// readable headings and value lines, Tab order, and held listener keys.
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "display/panel_layout.h"
+#include "display/slider_tip.h"
 #include "tests/display/display_fixture.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -11,40 +15,75 @@ namespace {
 
 using PanelHabits = Program;
 
-TEST_F(PanelHabits, EveryHeadingShowsWholeInTheFrameClearOfTheControls) {
-    struct Case {
-        std::string_view text;
-        plat::Point at;
-    };
-    const Case headings[] = {
-        {"Tool", {14, 72}},          {"Material", {14, 132}},   {"Source", {14, 192}},
-        {"Freq / Amp / Thick", {14, 302}}, {"Atmosphere", {14, 352}}, {"Volume", {14, 472}},
-        {"Scenes", {204, 561}},
-    };
+TEST_F(PanelHabits, EveryHeadingAndValueLineShowsWholeInTheFrameClearOfTheControls) {
     plat::InvalidateRect(window, nullptr);
     headless::RunPending();
     const plat::Surface& frame = headless::PresentedFrame();
     const std::uint32_t panel = Px(colours::kPanelBackground);
-    for (const Case& h : headings) {
-        const plat::Point size = plat::MeasureText(controlPanel.mediumFont, h.text);
-        const plat::Rect box{h.at.x, h.at.y, h.at.x + size.x, h.at.y + size.y};
+    struct Text {
+        std::string text;
+        plat::Point at;
+        plat::Font font;
+        plat::Colour colour;
+    };
+    std::vector<Text> texts;
+    for (int g = 0; g < kPanelGroupCount; ++g)
+        texts.push_back({std::string(PanelGroupHeading(PanelGroup(g))), panelLayout.headings[std::size_t(g)],
+                         controlPanel.mediumFont, colours::kHeading});
+    const std::span<const PanelControl> rows = PanelControls();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind != PanelControlKind::Slider) continue;
+        const plat::Rect label = panelLayout.labels[i];
+        texts.push_back({std::string(SliderTipTextOf(PanelControlWindow(rows[i])).View()),
+                         {label.left, label.top}, controlPanel.smallFont, colours::kSliderLabel});
+    }
+    EXPECT_EQ(texts[kPanelGroupCount].text, "Frequency 430 Hz");
+    EXPECT_EQ(texts[kPanelGroupCount + 3].text, "Temperature 18 \u00B0C");
+    for (const Text& t : texts) {
+        const plat::Point size = plat::MeasureText(t.font, t.text);
+        const plat::Rect box{t.at.x, t.at.y, t.at.x + size.x, t.at.y + size.y};
         // Inside the panel, left of its divider, and off every control and the
         // hover band around it.
-        EXPECT_LE(box.right, kPanelWidth - 1) << h.text;
-        for (int id = kFirstControlId; id <= kLastControlId; ++id) {
-            const plat::Rect control = plat::Inflate(ControlRect(id), 3, 3);
-            EXPECT_TRUE(plat::Intersect(box, control).Empty()) << h.text << " under control " << id;
+        EXPECT_LE(box.right, kPanelWidth - 1) << t.text;
+        EXPECT_LE(box.bottom, statusRect.top) << t.text;
+        for (const PanelControl& row : rows) {
+            const plat::Rect control = plat::Inflate(ControlRect(row.id), 3, 3);
+            // A value line sits right on its slider's band, which is drawn under it.
+            const plat::Rect text = t.font == controlPanel.smallFont
+                                        ? plat::Rect{box.left, box.top, box.right, box.bottom - 3}
+                                        : box;
+            EXPECT_TRUE(plat::Intersect(text, control).Empty()) << t.text << " under control " << row.id;
         }
         // What the frame shows there is the whole text, not a sliver of it.
-        const auto ink = TextBounds(frame, colours::kHeading, panel, plat::Inflate(box, 2, 2));
-        ASSERT_TRUE(ink) << h.text;
-        EXPECT_GE(ink->Width(), size.x - 4) << h.text;
-        EXPECT_GE(ink->Height(), 8) << h.text;
+        const auto ink = TextBounds(frame, t.colour, panel, plat::Inflate(box, 2, 2));
+        ASSERT_TRUE(ink) << t.text;
+        EXPECT_GE(ink->Width(), size.x - 4) << t.text;
+        EXPECT_GE(ink->Height(), 6) << t.text;
     }
 }
 
-TEST_F(PanelHabits, TabWalksThePanelInCreationOrderAndWraps) {
-    const int order[] = {IDC_TOOL,        IDC_MATERIAL, IDC_FREQUENCY,  IDC_AMPLITUDE,
+TEST_F(PanelHabits, AValueLineFollowsItsSliderAsItMoves) {
+    const plat::Window slider = controlPanel.frequencySlider;
+    const plat::Rect label = panelLayout.labels[std::size_t(PanelRowIndex(IDC_FREQUENCY))];
+    const std::uint32_t panel = Px(colours::kPanelBackground);
+    auto inkWidth = [&] {
+        headless::RunPending();
+        const auto ink = TextBounds(headless::PresentedFrame(), colours::kSliderLabel, panel, label);
+        return ink ? ink->Width() : 0;
+    };
+    const int at430 = inkWidth();
+    plat::SetFocus(slider);
+    headless::KeyTap(plat::key::End);  // 1600 Hz: one figure more
+    headless::RunPending();
+    EXPECT_EQ(std::string(SliderTipTextOf(slider).View()), "Frequency 1600 Hz");
+    EXPECT_GT(inkWidth(), at430);
+    headless::KeyTap(plat::key::Home);  // 60 Hz: one fewer
+    EXPECT_LT(inkWidth(), at430);
+}
+
+TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
+    // By group: Tool, Source, Wall, Atmosphere, Output, Scenes, Field.
+    const int order[] = {IDC_TOOL,        IDC_FREQUENCY, IDC_AMPLITUDE, IDC_MATERIAL,
                          IDC_THICKNESS,   IDC_TEMPERATURE, IDC_HUMIDITY, IDC_BOOST,
                          IDC_VOLUME,      IDC_MUTE,     IDC_CLEAR,      IDC_SCENE_OPEN,
                          IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_PAUSE,

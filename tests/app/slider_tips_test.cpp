@@ -32,14 +32,17 @@ TEST_F(SliderTips, NameValueAndUnitAsTheReadersMapThePosition) {
         const char* text;
     };
     const Case cases[] = {
+        // First, while Temperature and Humidity stand at their start: the
+        // speed-up's effect depends on the atmosphere.
+        {p.boostSlider, 0, "Speed-up 1.00 \u00D7"},    {p.boostSlider, 12, "Speed-up 1.10 \u00D7"},
+        {p.boostSlider, 100, "Speed-up 1.12 \u00D7 (at the limit)"},
         {p.frequencySlider, 24, "Frequency 430 Hz"},  {p.frequencySlider, 0, "Frequency 60 Hz"},
         {p.frequencySlider, 100, "Frequency 1600 Hz"}, {p.amplitudeSlider, 52, "Amplitude 0.54"},
-        {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Thickness 0.58"},
-        {p.thicknessSlider, 100, "Thickness 3.00"},   {p.temperatureSlider, 54, "Temperature 18 \u00B0C"},
+        {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Thickness 0.58 cells"},
+        {p.thicknessSlider, 100, "Thickness 3.00 cells"},   {p.temperatureSlider, 54, "Temperature 18 \u00B0C"},
         {p.temperatureSlider, 0, "Temperature -20 \u00B0C"},
         {p.temperatureSlider, 28, "Temperature 0 \u00B0C"},  // -0.4: no "-0"
         {p.humiditySlider, 70, "Humidity 70 %"},       {p.humiditySlider, 0, "Humidity 0 %"},
-        {p.boostSlider, 12, "Speed-up 3.6 \u00D7"},    {p.boostSlider, 100, "Speed-up 30.0 \u00D7"},
         {p.volumeSlider, 92, "Volume 92 %"},           {p.volumeSlider, 100, "Volume 100 %"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -39,7 +42,7 @@ std::vector<std::int16_t> Mix(int frames = kAudioBlockFrames) {
 // to, which fade out for kRestartFadeFrames frames after a restart.
 struct ReferenceMixer {
     std::vector<double> phases;
-    double baseLeft = 0, baseRight = 0, vol = 0;
+    double levelLeft = 1, levelRight = 1, vol = 0;
     std::vector<SourceGain> gains;
     std::vector<SoundSource> sources;
 
@@ -51,6 +54,8 @@ struct ReferenceMixer {
         if (phi > kTwoPi) phi -= kTwoPi;
         return (std::sin(phi) + 0.22 * std::sin(2 * phi));
     }
+    // The field at an ear swells or dips that ear's tones, by at most half.
+    static double Level(double ear) { return 1 + 0.5 * std::tanh(ear / 0.12); }
 
     std::vector<std::int16_t> Mix(const AudioSnapshot& snap, bool resetPending, double nextVol,
                                   int frames, double* peakOut) {
@@ -58,16 +63,15 @@ struct ReferenceMixer {
         std::vector<SourceGain> next(n);
         for (std::size_t j = 0; j < n && j < snap.gains.size(); ++j) next[j] = snap.gains[j];
         std::vector<double> oldPhases = phases;
-        if (resetPending) phases.clear();
-        const bool restart = phases.size() != n;
+        const bool restart = resetPending || phases.size() != n;
         if (restart) phases.assign(n, 0.0);
         const int fade = restart ? std::min(kRestartFadeFrames, frames) : 0;
+        const double nextLeft = Level(snap.earLeft), nextRight = Level(snap.earRight);
 
         std::vector<std::int16_t> out;
         double peak = 0;
         for (int k = 0; k < frames; ++k) {
-            double l = Ramp(baseLeft, snap.earLeft * 1.15, k, frames);
-            double r = Ramp(baseRight, snap.earRight * 1.15, k, frames);
+            double l = 0, r = 0;
             const double in = k < fade ? (k + 1.0) / kRestartFadeFrames : 1.0;
             for (std::size_t j = 0; j < n; ++j) {
                 const double s = Advance(phases[j], snap.sources[j].frequency) *
@@ -84,6 +88,8 @@ struct ReferenceMixer {
                     r += s * gains[j].right * (1 - in);
                 }
             }
+            l *= Ramp(levelLeft, nextLeft, k, frames);
+            r *= Ramp(levelRight, nextRight, k, frames);
             const double v = Ramp(vol, nextVol, k, frames);
             for (double* x : {&l, &r}) {
                 *x *= v;
@@ -94,8 +100,8 @@ struct ReferenceMixer {
             out.push_back(static_cast<std::int16_t>(std::clamp(l, -32760.0, 32760.0)));
             out.push_back(static_cast<std::int16_t>(std::clamp(r, -32760.0, 32760.0)));
         }
-        baseLeft = snap.earLeft * 1.15;
-        baseRight = snap.earRight * 1.15;
+        levelLeft = nextLeft;
+        levelRight = nextRight;
         vol = nextVol;
         gains = next;
         sources = snap.sources;
@@ -126,16 +132,40 @@ protected:
     void TearDown() override { ResetAudioState(); }
 };
 
+// Mixes one block with the mixer and with the reference from the snapshot as it
+// stands, with a reset pending or not; both must agree within one 16-bit step
+// and on every phase. Returns the mixer's block.
+std::vector<std::int16_t> MixBoth(ReferenceMixer& ref, bool resetPending, int frames,
+                                  const std::string& what) {
+    double refPeak = 0;
+    const double vol = muted.load() ? 0.0 : volume.load();
+    const auto expected = ref.Mix(CopyAudioSnapshot(), resetPending, vol, frames, &refPeak);
+    const auto got = Mix(frames);
+    EXPECT_EQ(got.size(), expected.size()) << what;
+    int worst = 0;
+    for (std::size_t i = 0; i < got.size() && i < expected.size(); ++i) {
+        worst = std::max(worst, std::abs(got[i] - expected[i]));
+    }
+    EXPECT_LE(worst, 1) << what;
+    EXPECT_EQ(oscillatorPhases, ref.phases) << what;
+    EXPECT_NEAR(peakLevel.load(), refPeak, 1.0 / 32760) << what;
+    return got;
+}
+
 // Random scenes of up to 300 loud sources played block after block while they
 // change as a user changes them: gains move (the listener walks), volume moves,
-// mute toggles, sources come and go, scenes reload, tones are retuned; blocks of
-// lengths that do not divide into the mixer's chunks or the fade. Every sample
-// is within one 16-bit step of the plain mix and the phases agree exactly.
+// mute toggles, sources come and go, all at once too, tones are retuned or
+// replaced at the same count, the field at the ears moves; scene loads ask for
+// a reset on their own or beside a publish, and a publish may be overtaken by
+// another before the block. Blocks of lengths that do not divide into the
+// mixer's chunks or the fade. Every count transition (none to none, none to
+// some, some to none, the same count, another count) meets a pending reset
+// and goes without one.
 TEST_F(MixBlockTest, MatchesThePlainMixOfTheRulesWithinOneStep) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> freq(20, 1600), amp(0, 1.2), unit(0, 1),
         ear(-0.6, 0.6);
-    std::uniform_int_distribution<int> event(0, 8);
+    std::uniform_int_distribution<int> event(0, 11), resetAt(0, 3);
     ReferenceMixer ref;
     std::vector<SoundSource> sources;
     std::vector<SourceGain> gains;
@@ -147,12 +177,20 @@ TEST_F(MixBlockTest, MatchesThePlainMixOfTheRulesWithinOneStep) {
             gains.push_back({0.4 * unit(rng), 0.4 * unit(rng)});
         }
     };
+    auto publish = [&](int block) {
+        // Loud scenes stay below the soft clip's knee most of the time.
+        const double scale = 1.0 / std::max(1.0, std::sqrt(static_cast<double>(sources.size())));
+        std::vector<SourceGain> scaled = gains;
+        for (SourceGain& g : scaled) g = {g.left * scale, g.right * scale};
+        if (block % 13 == 5 && !scaled.empty()) scaled.pop_back();  // one source unheard
+        SetSnapshot(sources, scaled, earLeft, earRight);
+    };
     addSources(3);
-    int worst = 0;
-    int restarts = 0;
+    publish(0);
+    std::set<std::pair<int, bool>> transitions;  // (kind, reset)
     const int lengths[] = {kAudioBlockFrames, kAudioBlockFrames, 1000, 7, 300, 239};
-    for (int block = 0; block < 80; ++block) {
-        bool reset = false;
+    for (int block = 0; block < 240; ++block) {
+        const std::size_t before = ref.phases.size();
         switch (event(rng)) {
             case 0: for (SourceGain& g : gains) g = {0.4 * unit(rng), 0.4 * unit(rng)}; break;
             case 1: vol = unit(rng); break;
@@ -165,37 +203,112 @@ TEST_F(MixBlockTest, MatchesThePlainMixOfTheRulesWithinOneStep) {
                     gains.erase(gains.begin() + at);
                 }
                 break;
-            case 5: reset = true; break;
-            case 6:
+            case 5:
                 for (SoundSource& src : sources) src.frequency = freq(rng);
                 break;
-            case 7: earLeft = ear(rng), earRight = ear(rng); break;
+            case 6: earLeft = ear(rng), earRight = ear(rng); break;
+            case 7: case 8: sources.clear(), gains.clear(); break;  // Clear, or a scene without sources
+            case 9: {  // another scene with as many sources
+                const std::size_t n = sources.size();
+                sources.clear(), gains.clear();
+                addSources(static_cast<int>(n));
+                break;
+            }
+            case 10:  // a publish overtaken by the next one before any block
+                addSources(2);
+                publish(block);
+                sources.resize(sources.size() - 2), gains.resize(gains.size() - 2);
+                break;
             default: break;
         }
-        // Loud scenes stay below the soft clip's knee most of the time.
-        const double scale = 1.0 / std::max(1.0, std::sqrt(static_cast<double>(sources.size())));
-        std::vector<SourceGain> scaled = gains;
-        for (SourceGain& g : scaled) g = {g.left * scale, g.right * scale};
-        if (block % 13 == 5 && !scaled.empty()) scaled.pop_back();  // one source unheard
-        SetSnapshot(sources, scaled, earLeft, earRight);
+        // 0: no reset; 1: a reset alone, the snapshot as it was; 2 and 3: a
+        // reset just before or just after the publish.
+        const int reset = resetAt(rng);
+        if (reset == 2) RequestPhaseReset();
+        if (reset != 1) publish(block);
+        if (reset == 1 || reset == 3) RequestPhaseReset();
         volume.store(vol);
         muted.store(mute);
-        if (reset) RequestPhaseReset();
-        const int frames = lengths[block % std::size(lengths)];
-        restarts += (reset || ref.phases.size() != sources.size()) ? 1 : 0;
+        const std::size_t after = CopyAudioSnapshot().sources.size();
+        const int kind = before == 0 ? (after == 0 ? 0 : 1) : after == 0 ? 2 : after == before ? 3 : 4;
+        transitions.insert({kind, reset != 0});
 
-        double refPeak = 0;
-        const auto expected = ref.Mix(CopyAudioSnapshot(), reset, mute ? 0.0 : vol, frames, &refPeak);
-        const auto got = Mix(frames);
-        ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            worst = std::max(worst, std::abs(got[i] - expected[i]));
-        }
-        ASSERT_EQ(oscillatorPhases, ref.phases) << "block " << block;
-        EXPECT_NEAR(peakLevel.load(), refPeak, 1.0 / 32760) << "block " << block;
+        MixBoth(ref, reset != 0, lengths[block % std::size(lengths)], "block " + std::to_string(block));
+        if (HasFailure()) return;
     }
-    EXPECT_LE(worst, 1);
-    EXPECT_GE(restarts, 10);
+    EXPECT_EQ(transitions.size(), 10u) << "every count transition, with and without a reset";
+}
+
+// Each count transition, and same-count changes, with and without a reset
+// pending in the same block: the mix follows the plain rules, and from the
+// block after, exactly the last publish's sources sound (none: silence).
+TEST_F(MixBlockTest, EveryTransitionEndsWithTheLastPublishAloneSounding) {
+    const std::vector<SoundSource> two{Source(330, 0.8), Source(660, 0.6)};
+    const std::vector<SourceGain> twoGains{{0.5, 0.2}, {0.3, 0.6}};
+    const std::vector<SoundSource> three{Source(200, 0.5), Source(450, 0.7), Source(900, 0.4)};
+    const std::vector<SourceGain> threeGains{{0.2, 0.3}, {0.4, 0.1}, {0.3, 0.3}};
+    std::vector<SoundSource> retuned = two;
+    retuned[0].frequency = 500;
+    retuned[1].amplitude = 0.2;
+    const std::vector<SourceGain> moved{{0.1, 0.6}, {0.6, 0.1}};
+    struct Scene {
+        std::vector<SoundSource> sources;
+        std::vector<SourceGain> gains;
+    };
+    struct Case {
+        const char* what;
+        Scene from, to;
+    };
+    const Case cases[] = {
+        {"0 to 0", {}, {}},
+        {"0 to 2", {}, {two, twoGains}},
+        {"2 to 0", {two, twoGains}, {}},
+        {"2 to 2, unchanged", {two, twoGains}, {two, twoGains}},
+        {"2 to 2, retuned", {two, twoGains}, {retuned, twoGains}},
+        {"2 to 2, new gains", {two, twoGains}, {two, moved}},
+        {"2 to 3", {two, twoGains}, {three, threeGains}},
+        {"3 to 2", {three, threeGains}, {two, twoGains}},
+    };
+    for (const Case& c : cases) {
+        for (bool reset : {false, true}) {
+            const std::string what = std::string(c.what) + (reset ? ", reset pending" : "");
+            ResetMixer();
+            ReferenceMixer ref;
+            SetSnapshot(c.from.sources, c.from.gains, 0.2, -0.1);
+            MixBoth(ref, false, kAudioBlockFrames, what + ", before");
+            MixBoth(ref, false, kAudioBlockFrames, what + ", before");
+            SetSnapshot(c.to.sources, c.to.gains, -0.1, 0.3);
+            if (reset) RequestPhaseReset();
+            MixBoth(ref, reset, kAudioBlockFrames, what + ", the change");
+            const auto after = MixBoth(ref, false, kAudioBlockFrames, what + ", after");
+            EXPECT_EQ(oscillatorPhases.size(), c.to.sources.size()) << what;
+            if (c.to.sources.empty()) {
+                EXPECT_EQ(after, std::vector<std::int16_t>(after.size(), 0)) << what;
+            }
+        }
+    }
+}
+
+// A scene load's reset and the publish of its empty source list reach the
+// mixer in the same block (Clear while a scene plays): the old tones fade out
+// within the restart fade and are gone, not left playing.
+TEST_F(MixBlockTest, ResetWithAnEmptyPublishInOneBlockFadesTheOldTonesOut) {
+    SetSnapshot({Source(330, 0.8), Source(660, 0.6)}, {{0.5, 0.2}, {0.3, 0.6}});
+    Mix();
+    Mix();
+    SetSnapshot({}, {});
+    RequestPhaseReset();
+    const auto fading = Mix();
+    for (int k = kRestartFadeFrames; k < kAudioBlockFrames; ++k) {
+        ASSERT_EQ(fading[2 * k], 0) << k;
+        ASSERT_EQ(fading[2 * k + 1], 0) << k;
+    }
+    EXPECT_NE(fading[0], 0) << "faded, not cut";
+    for (int block = 0; block < 3; ++block) {
+        const auto out = Mix();
+        EXPECT_EQ(out, std::vector<std::int16_t>(out.size(), 0));
+    }
+    EXPECT_EQ(peakLevel.load(), 0.0);
 }
 
 TEST_F(MixBlockTest, MutedOrVolumeZeroGivesSilenceWhileOscillatorsAdvance) {
@@ -220,37 +333,49 @@ TEST_F(MixBlockTest, MutedOrVolumeZeroGivesSilenceWhileOscillatorsAdvance) {
     }
 }
 
-// The level ramps to a new ear value over one block; the block after holds it.
-TEST_F(MixBlockTest, NoSourcesGivesTheSoftClippedEarLevelInEveryFrameOnceRampedTo) {
+// The field is heard only through the tones: with no sources the output is
+// silent whatever the ears read, with a tone each ear's level follows its own
+// field value, ramped across a block, and stays within half and one and a half
+// times the tone however far the field goes.
+TEST_F(MixBlockTest, TheFieldSwellsEachEarsTonesAndIsSilentWithoutThem) {
+    for (double e : {0.5, -3.0, 3.0, 0.05}) {
+        SetSnapshot({}, {}, e, -e);
+        for (int block = 0; block < 2; ++block) {
+            const auto out = Mix();
+            EXPECT_EQ(out, std::vector<std::int16_t>(out.size(), 0)) << e;
+            EXPECT_EQ(peakLevel.load(), 0.0);
+        }
+    }
+
     struct Case {
         double ear;
-        std::int16_t sample;
+        double level;  // of the steady tone
     };
-    auto level = [](double x) { return (1.5 - 0.5 * x * x) * x * 30000; };
     const Case cases[] = {
-        {0.5, static_cast<std::int16_t>(level(0.575))},  // about 0.767 of 30000
-        {-0.5, static_cast<std::int16_t>(-level(0.575))},
-        {2.0, 30000},  // past the knee: the hard limit
-        {-2.0, -30000},
-        {0.0, 0},
+        {0.0, 1.0}, {0.1, 1.0 + 0.5 * std::tanh(0.1 / 0.12)}, {-0.1, 1.0 - 0.5 * std::tanh(0.1 / 0.12)},
+        {3.0, 1.5}, {-3.0, 0.5}, {1e9, 1.5}, {-1e9, 0.5},
     };
+    const SoundSource tone = Source(480, 0.1);
     for (const Case& c : cases) {
-        SetSnapshot({}, {}, c.ear, -c.ear);
-        const auto ramped = Mix();
-        ASSERT_EQ(ramped[2 * kAudioBlockFrames - 2], c.sample) << "the last frame has the new value";
-        const auto out = Mix();
+        EXPECT_NEAR(EarLevel(c.ear), c.level, 1e-9) << c.ear;
+        // The same tone in both ears; the left ear reads c.ear, the right none.
+        ResetMixer();
+        SetSnapshot({tone}, {{0.5, 0.5}}, c.ear, 0.0);
+        Mix();
+        const auto out = Mix();  // ramped to the level by now
+        int loudLeft = 0, loudRight = 0;
         for (int k = 0; k < kAudioBlockFrames; ++k) {
-            ASSERT_EQ(out[2 * k], c.sample) << c.ear;
-            ASSERT_EQ(out[2 * k + 1], -c.sample) << c.ear;
+            loudLeft = std::max(loudLeft, std::abs(static_cast<int>(out[2 * k])));
+            loudRight = std::max(loudRight, std::abs(static_cast<int>(out[2 * k + 1])));
         }
-        EXPECT_NEAR(peakLevel.load(), std::fabs(level(std::clamp(c.ear * 1.15, -1.0, 1.0))) / 32760,
-                    1e-12);
+        // A quiet tone, where the soft clip hardly bends: the ratio is the level.
+        EXPECT_NEAR(static_cast<double>(loudLeft) / loudRight, c.level, 0.01 * c.level) << c.ear;
     }
-    SetSnapshot({}, {}, 0.5, 0.5);
-    Mix();  // ramps up to the level
-    const auto out = Mix();
-    EXPECT_EQ(out[0], 23023);
-    EXPECT_NEAR(peakLevel.load(), 0.703, 0.001);
+    for (double e = -3; e <= 3; e += 0.01) {
+        ASSERT_LE(EarLevel(e), EarLevel(e + 0.01)) << e;
+        ASSERT_GE(EarLevel(e), 0.5);
+        ASSERT_LE(EarLevel(e), 1.5);
+    }
 }
 
 TEST_F(MixBlockTest, SourceCountChangeRestartsEveryOscillatorAndFrequencyChangeNone) {

@@ -18,9 +18,6 @@ using plat::virtual_audio::Event;
 using plat::virtual_audio::Op;
 namespace va = plat::virtual_audio;
 
-// With no sources and both ears at 0.5 every mixed sample is this level.
-constexpr std::int16_t kEarLevel = 23023;
-
 template <typename Pred>
 bool WaitFor(Pred pred) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -48,14 +45,28 @@ protected:
         ResetAudioState();
         volume.store(1.0);
         std::lock_guard guard(audioLock);
-        audioSnapshot.earLeft = 0.5;
-        audioSnapshot.earRight = 0.5;
+        audioSnapshot.sources = {SoundSource{10, 10, 440, 0.8, 0, 0}};
+        audioSnapshot.gains = {{0.5, 0.3}};
+        audioSnapshot.earLeft = 0.1;
+        audioSnapshot.earRight = -0.1;
     }
     void TearDown() override {
         StopAudio(thread);
         va::Reset();  // a call hung in a stall returns now
         ASSERT_TRUE(WaitForAudioThreadEnd(std::chrono::seconds(10)));
         ResetAudioState();
+    }
+    // The first `blocks` blocks the mixer makes of the test's snapshot from its
+    // start state: what the device plays, in order, when the stream loses
+    // nothing. Only once the thread has stopped.
+    static std::vector<std::int16_t> MixedFromStart(int blocks) {
+        ResetMixer();
+        std::vector<std::int16_t> out(2 * static_cast<std::size_t>(blocks) * kAudioBlockFrames);
+        for (int b = 0; b < blocks; ++b) {
+            MixBlock(out.data() + 2 * static_cast<std::size_t>(b) * kAudioBlockFrames,
+                     kAudioBlockFrames, kAudioSampleRate);
+        }
+        return out;
     }
     void StartAndWaitReady() {
         StartAudio(thread);
@@ -84,6 +95,7 @@ TEST_F(AudioStreamTest, PrimesFourMixedBuffersInOrderBeforeReportingReady) {
     const std::vector<Event> events = va::Events();
     ASSERT_GE(events.size(), 9u);
     EXPECT_EQ(events[0].op, Op::Open);
+    const std::vector<std::int16_t> mixed = MixedFromStart(kAudioBufferCount);
     std::lock_guard guard(seenLock);
     for (int b = 0; b < kAudioBufferCount; ++b) {
         EXPECT_EQ(events[1 + 2 * b].op, Op::Prepare);
@@ -95,13 +107,10 @@ TEST_F(AudioStreamTest, PrimesFourMixedBuffersInOrderBeforeReportingReady) {
         const Seen& prepared = seen[2 * b];
         const Seen& written = seen[2 * b + 1];
         EXPECT_EQ(prepared.first, 0);
-        // The first block ramps up from silence to the ear level.
-        if (b == 0) {
-            EXPECT_LT(written.first, kEarLevel / 100);
-        } else {
-            EXPECT_EQ(written.first, kEarLevel);
-        }
-        EXPECT_EQ(written.last, kEarLevel);
+        const std::size_t first = 2 * static_cast<std::size_t>(b) * kAudioBlockFrames;
+        EXPECT_EQ(written.first, mixed[first]);
+        EXPECT_EQ(written.last, mixed[first + 2 * kAudioBlockFrames - 1]);
+        EXPECT_NE(written.last, 0);
         EXPECT_FALSE(prepared.ready);
         EXPECT_FALSE(written.ready);
     }
@@ -152,13 +161,11 @@ TEST_F(AudioStreamTest, RefillsReturnedBuffersInHeaderOrder) {
         EXPECT_EQ(written, (std::vector{Header(0), Header(1), Header(2), Header(3)}));
     }
 
-    // The device played what was mixed, with no gap: after the first block's
-    // ramp from silence, the ear level throughout.
-    std::vector<std::int16_t> capture = va::Capture();
+    // The device played what was mixed, in order, with no gap.
+    const std::vector<std::int16_t> capture = va::Capture();
     ASSERT_EQ(capture.size(), 10u * kAudioBlockFrames);
-    EXPECT_EQ(capture[2 * kAudioBlockFrames - 1], kEarLevel);
-    capture.erase(capture.begin(), capture.begin() + 2 * kAudioBlockFrames);
-    EXPECT_EQ(capture, std::vector<std::int16_t>(8 * kAudioBlockFrames, kEarLevel));
+    StopAudio(thread);
+    EXPECT_EQ(capture, MixedFromStart(5));
 }
 
 TEST_F(AudioStreamTest, StopResetsUnpreparesAllFourAndCloses) {
@@ -249,7 +256,17 @@ TEST_F(AudioStreamTest, LostDeviceIsClosedAndTheStreamResumesOnItsReturn) {
     EXPECT_TRUE(audioReady.load());
     EXPECT_EQ(OpsSince(mark), kPriming);
     EXPECT_EQ(va::TakeFrames(2 * kAudioBlockFrames), 2 * kAudioBlockFrames);
-    EXPECT_EQ(va::Capture(), std::vector<std::int16_t>(4 * kAudioBlockFrames, kEarLevel));
+    const std::vector<std::int16_t> capture = va::Capture();
+    StopAudio(thread);
+
+    // Two blocks of the one stream the mixer makes, neither restarted nor cut.
+    const std::vector<std::int16_t> mixed = MixedFromStart(24);
+    bool found = false;
+    for (std::size_t at = 0; at + capture.size() <= mixed.size() && !found;
+         at += 2 * kAudioBlockFrames) {
+        found = std::equal(capture.begin(), capture.end(), mixed.begin() + at);
+    }
+    EXPECT_TRUE(found);
 }
 
 // A device whose calls hang (a hung sound server, an open that never returns)

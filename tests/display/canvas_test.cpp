@@ -39,7 +39,7 @@ TEST_F(CanvasTest, FrameImageAndGridLines) {
     EXPECT_EQ(surface.At(kLeft + kW, kTop + kH), Px(colours::kCanvasFrame));
 }
 
-TEST_F(CanvasTest, MarkersSitOnImageCornersAndListenerCoversSources) {
+TEST_F(CanvasTest, MarkersSitOnImageCornersAndASourceOnTheListenerStillShows) {
     scene.sources.push_back({0, 0, 440, 0.5, 0, 0});
     scene.sources.push_back({191, 115, 440, 0.5, 0, 0});
     DrawCanvas(surface);
@@ -50,14 +50,15 @@ TEST_F(CanvasTest, MarkersSitOnImageCornersAndListenerCoversSources) {
     EXPECT_EQ(surface.At(kLeft + kW + 4, kTop + kH), Px(colours::kSourceMarker));
     EXPECT_EQ(CountPixels(surface, {0, 0, 1280, 860}, colours::kListenerMarker), 0);
 
+    // A listener on a source's cell: the listener's larger marker on top, the
+    // source again within it as a smaller dot.
     scene.listener = {191, 115, true};
     DrawCanvas(surface);
-    EXPECT_EQ(surface.At(kLeft + kW, kTop + kH), Px(colours::kListenerMarker));
+    const plat::Rect around{kLeft + kW - 9, kTop + kH - 9, kLeft + kW + 9, kTop + kH + 9};
+    EXPECT_EQ(surface.At(kLeft + kW, kTop + kH), Px(colours::kSourceMarker));
+    EXPECT_GT(CountPixels(surface, around, colours::kSourceMarker), 12);
+    EXPECT_GT(CountPixels(surface, around, colours::kListenerMarker), 60);
     EXPECT_EQ(surface.At(kLeft, kTop), Px(colours::kSourceMarker));
-    // The listener's marker is the larger one: no source colour is left around it.
-    EXPECT_EQ(CountPixels(surface, {kLeft + kW - 8, kTop + kH - 8, kLeft + kW + 8, kTop + kH + 8},
-                          colours::kSourceMarker),
-              0);
 }
 
 TEST_F(CanvasTest, MarkerMappingSpreadsColumnsOver191Intervals) {

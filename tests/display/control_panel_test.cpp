@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "display/layout.h"
+#include "display/panel_layout.h"
 #include "display_fixture.h"
 #include "platform/controls.h"
 
@@ -89,24 +92,26 @@ TEST_F(ControlPanelTest, SourceSettingsFromTheirSliders) {
     EXPECT_NEAR(s.amplitude, 0.544, 1e-12);
 }
 
-TEST_F(ControlPanelTest, IsPanelControlKnowsExactlyTheEighteen) {
-    ControlPanel& p = controlPanel;
-    plat::Window* kept[] = {&p.toolCombo,         &p.materialCombo,   &p.frequencySlider,
-                            &p.amplitudeSlider,   &p.thicknessSlider, &p.temperatureSlider,
-                            &p.humiditySlider,    &p.boostSlider,     &p.volumeSlider,
-                            &p.muteCheckBox};
-    int id = 300;  // clear of the push buttons' ids
-    for (plat::Window* w : kept) *w = Slider(id++, 0, 100, 0);
-    for (plat::Window* w : kept) EXPECT_TRUE(IsPanelControl(*w));
-    for (int button : {IDC_CLEAR, IDC_SCENE_OPEN, IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR,
-                       IDC_SCENE_DEMO, IDC_PAUSE, IDC_STEP, IDC_SILENCE}) {
-        plat::Window b = plat::CreateChildWindow(plat::kButtonClass, "b", main, button,
-                                                 {14, 556, 70, 582});
-        EXPECT_TRUE(IsPanelControl(b)) << button;
+TEST_F(ControlPanelTest, IsPanelControlKnowsExactlyTheTablesControls) {
+    std::vector<plat::Window> made;
+    for (const PanelControl& row : PanelControls()) {
+        plat::Window w = plat::CreateChildWindow(plat::kButtonClass, "c", main, row.id, {14, 0, 70, 20});
+        if (row.handle != nullptr) controlPanel.*row.handle = w;
+        made.push_back(w);
     }
+    for (plat::Window w : made) EXPECT_TRUE(IsPanelControl(w)) << plat::GetControlId(w);
+
+    // A second window with a kept control's id is not that control.
+    plat::Window impostor = plat::CreateChildWindow(plat::kTrackbarClass, "", main, IDC_VOLUME,
+                                                    {14, 600, 70, 620});
+    EXPECT_FALSE(IsPanelControl(impostor));
     plat::Window other =
         plat::CreateChildWindow(plat::kButtonClass, "b", main, 200, {14, 600, 70, 620});
     EXPECT_FALSE(IsPanelControl(other));
+    // A child of another window, with a button's id.
+    plat::Window nested = plat::CreateChildWindow(plat::kButtonClass, "b", other, IDC_CLEAR,
+                                                  {0, 0, 10, 10});
+    EXPECT_FALSE(IsPanelControl(nested));
     EXPECT_FALSE(IsPanelControl(main));
     EXPECT_FALSE(IsPanelControl(nullptr));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_frame.h"
+#include "display/canvas_notice.h"
 #include "display_fixture.h"
 #include "platform/headless/headless.h"
 
@@ -69,70 +70,104 @@ TEST_F(FrameTest, TooltipAtLastMousePointHiddenUnderStatusBar) {
     EXPECT_FALSE(BoundsOf(surface, colours::kTooltipBox));
 }
 
-// "Initializing audio..." or "No audio device" at (left + 12, top + 12) while
-// the device is opening or missing, "MUTED" at (right - 120, top + 12) only
-// while it plays; the source-limit notice below a device notice, or in its place.
+// Whether the notice shows in its box: the box's colour around the text's,
+// and the text within the box.
+bool NoticeShown(const plat::Surface& s, int line, const char* text, NoticeCorner corner) {
+    const plat::Rect box = CanvasNoticeArea(line, text, corner);
+    const plat::Rect inside = plat::Inflate(box, -1, -1);
+    const auto ink = TextBounds(s, colours::kNoticeText, Px(colours::kNoticeBox), inside);
+    // The box ends exactly where this text's box does.
+    const int midY = (box.top + box.bottom) / 2;
+    const int edgeX = corner == NoticeCorner::Left ? box.right - 1 : box.left;
+    const int pastX = corner == NoticeCorner::Left ? box.right : box.left - 1;
+    if (s.At(edgeX, midY) != Px(colours::kNoticeEdge) || s.At(pastX, midY) == Px(colours::kNoticeBox))
+        return false;
+    return CountPixels(s, inside, colours::kNoticeBox) > inside.Width() * inside.Height() / 2 &&
+           CountPixels(s, box, colours::kNoticeEdge) >= 2 * box.Width() && ink &&
+           ink->Width() > box.Width() / 2;
+}
+
+// One device notice, else "MUTED" at the top right; the source-limit notice
+// below a device notice, or in its place.
 TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
     UseFonts();
     using State = AudioDeviceState;
-    const plat::Rect deviceArea{276, 28, 476, 50};
-    const plat::Rect mutedArea{1144, 28, 1264, 42};
     struct Case {
         State state;
         bool isMuted, limit;
-        const char* device;  // the device notice, if any
+        const char* device;  // the device notice on line 0, if any
         bool mutedShown;
-        int limitTop;  // top of the limit notice's line, 0 for none
+        int limitLine;  // -1: none
     };
     const Case cases[] = {
-        {State::Opening, false, false, "Initializing audio...", false, 0},
-        {State::Opening, true, false, "Initializing audio...", false, 0},
-        {State::NoDevice, true, false, "No audio device", false, 0},
-        {State::NoDevice, false, true, "No audio device", false, 28 + 28},
-        {State::Playing, true, false, nullptr, true, 0},
-        {State::Playing, false, false, nullptr, false, 0},
-        {State::Playing, true, true, nullptr, true, 28},
+        {State::Opening, false, false, "Initializing audio...", false, -1},
+        {State::Opening, true, false, "Initializing audio...", false, -1},
+        {State::NoDevice, true, false, "No audio device", false, -1},
+        {State::NoDevice, false, true, "No audio device", false, 1},
+        {State::Playing, true, false, nullptr, true, -1},
+        {State::Playing, false, false, nullptr, false, -1},
+        {State::Playing, true, true, nullptr, true, 0},
     };
+    const char* kLimit = "Source limit reached (2048)";
     for (const Case& c : cases) {
         audioDeviceState = c.state;
         muted = c.isMuted;
         interaction.sourceLimitRefused = c.limit;
         interaction.sourceLimitRefusedMs = plat::TickCount();
         ComposeFrame(surface, kClient);
-        const auto notices = TextBounds(surface, colours::kAudioStarting, kImagePixel);
-        const auto mutedText = TextBounds(surface, colours::kMutedNotice, kImagePixel);
         const int line = static_cast<int>(&c - cases);
-        EXPECT_EQ(mutedText.has_value(), c.mutedShown) << line;
-        if (mutedText) {
-            EXPECT_EQ(plat::Intersect(*mutedText, mutedArea), *mutedText) << line;
+        for (const char* device : {"Initializing audio...", "No audio device"}) {
+            const bool want = c.device != nullptr && std::string(c.device) == device;
+            EXPECT_EQ(NoticeShown(surface, 0, device, NoticeCorner::Left), want) << line << device;
         }
-        ASSERT_EQ(notices.has_value(), c.device != nullptr || c.limit) << line;
-        if (!notices) continue;
-        EXPECT_GE(notices->left, 276) << line;  // ink may start a pixel in
-        EXPECT_LE(notices->left, 279) << line;
-        EXPECT_GE(notices->top, c.device != nullptr ? 28 : c.limitTop) << line;
-        const plat::Point deviceText = plat::MeasureText(controlPanel.mediumFont,
-                                                         c.device != nullptr ? c.device : "");
-        const plat::Point limitText =
-            plat::MeasureText(controlPanel.mediumFont, "Source limit reached (2048)");
-        const int right = 276 + std::max(c.device != nullptr ? deviceText.x : 0,
-                                         c.limit ? limitText.x : 0);
-        EXPECT_LE(notices->right, right) << line;
-        EXPECT_GT(notices->right, right - 12) << line;
-        if (c.limit) {
-            EXPECT_GT(notices->bottom, c.limitTop + 12) << line;
-            EXPECT_LE(notices->bottom, c.limitTop + 16 + 22) << line;
-        } else {
-            EXPECT_EQ(plat::Intersect(*notices, deviceArea), *notices) << line;
-        }
+        EXPECT_EQ(NoticeShown(surface, 0, "MUTED", NoticeCorner::Right), c.mutedShown) << line;
+        EXPECT_EQ(NoticeShown(surface, 0, kLimit, NoticeCorner::Left), c.limitLine == 0) << line;
+        EXPECT_EQ(NoticeShown(surface, 1, kLimit, NoticeCorner::Left), c.limitLine == 1) << line;
+        // Nothing else of the notices' colours anywhere.
+        const int boxes = (c.device != nullptr) + c.mutedShown + c.limit;
+        EXPECT_EQ(CountPixels(surface, kClient, colours::kNoticeBox) > 0, boxes > 0) << line;
     }
     // The limit notice goes after a few seconds.
     audioDeviceState = State::Playing;
+    muted = false;
     interaction.sourceLimitRefused = true;
     interaction.sourceLimitRefusedMs = plat::TickCount();
     plat::headless::Advance(kSourceLimitNoticeMs);
     ComposeFrame(surface, kClient);
-    EXPECT_FALSE(TextBounds(surface, colours::kAudioStarting, kImagePixel).has_value());
+    EXPECT_EQ(CountPixels(surface, kClient, colours::kNoticeBox), 0);
+}
+
+// The boxes sit at the image's corners, stacked with a gap, and whatever lies
+// under a notice (source markers, walls) shows nowhere inside its box.
+TEST_F(FrameTest, NoticeBoxesStackAtTheImageCornersAndHideWhatLiesBeneath) {
+    UseFonts();
+    const plat::Rect first = CanvasNoticeArea(0, "No audio device");
+    const plat::Rect second = CanvasNoticeArea(1, "Source limit reached (2048)");
+    const plat::Rect right = CanvasNoticeArea(0, "MUTED", NoticeCorner::Right);
+    EXPECT_EQ(first.left, canvasRect.left + 12);
+    EXPECT_EQ(first.top, canvasRect.top + 12);
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_GT(second.top, first.bottom);
+    EXPECT_LE(second.top, first.bottom + 6);
+    EXPECT_EQ(right.right, canvasRect.right - 12);
+    EXPECT_EQ(right.top, first.top);
+    EXPECT_GE(first.Height(), plat::MeasureText(controlPanel.mediumFont, "No audio device").y + 4);
+
+    // Sources all along the notices' rows, and a wall band across them.
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 20; ++y) scene.sources.push_back({double(x), double(y), 440, 0.5, 0, 0});
+    audioDeviceState = AudioDeviceState::NoDevice;
+    interaction.sourceLimitRefused = true;
+    interaction.sourceLimitRefusedMs = plat::TickCount();
+    ComposeFrame(surface, kClient);
+    for (const plat::Rect& box : {first, second}) {
+        const plat::Rect inside = plat::Inflate(box, -1, -1);
+        EXPECT_EQ(CountPixels(surface, inside, colours::kSourceMarker), 0);
+        EXPECT_EQ(CountPixels(surface, inside, colours::kGridLine), 0);
+    }
+    // The markers still show around the boxes.
+    EXPECT_GT(CountPixels(surface, {canvasRect.left, second.bottom + 2, canvasRect.left + 300,
+                                    second.bottom + 40}, colours::kSourceMarker), 100);
 }
 
 TEST_F(FrameTest, TinyClientAreasComposeWithoutFailing) {

@@ -6,24 +6,27 @@
 
 #include "audio/output_levels.h"
 #include "display/frame.h"
+#include "display/panel_layout.h"
 #include "display_fixture.h"
 
 namespace {
 
 class ListenerPlotTest : public DisplayTest {
 protected:
-    static constexpr plat::Rect kClient{0, 0, 1280, 860};
-    // With the status bar from 824 the box is {14, 670, 234, 816}: inner rows
-    // 671..814 around the centre row 743, trace columns 15..214, level bars
-    // 217..223 (left) and 225..231 (right).
-    static constexpr plat::Rect kBox{14, 670, 234, 816};
-    static constexpr plat::Rect kTraceArea{15, 671, 215, 815};
-    static constexpr plat::Rect kLeftBar{217, 671, 224, 815};
-    static constexpr plat::Rect kRightBar{225, 671, 232, 815};
-    static constexpr int kCentre = 743;
+    // A client tall enough for a box of 146 rows, wherever the panel's layout
+    // puts its top: inner rows 144 around the centre row, trace columns 15..214,
+    // level bars 217..223 (left) and 225..231 (right).
+    static int BoxTop() { return ComputePanelLayout(4000).plot.top; }
+    const plat::Rect kClient{0, 0, 1280, BoxTop() + 146 + 8 + kStatusBarHeight};
+    const plat::Rect kBox{14, BoxTop(), 234, BoxTop() + 146};
+    const plat::Rect kTraceArea{15, BoxTop() + 1, 215, BoxTop() + 145};
+    const plat::Rect kLeftBar{217, BoxTop() + 1, 224, BoxTop() + 145};
+    const plat::Rect kRightBar{225, BoxTop() + 1, 232, BoxTop() + 145};
+    const int kCentre = BoxTop() + 73;
 
     void SetUp() override {
         DisplayTest::SetUp();
+        surface.Resize(kClient.right, kClient.bottom);
         UseFonts();
     }
 
@@ -143,15 +146,21 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
         int clientHeight;
         plat::Rect box;  // empty: not drawn
     };
+    // The least client height: the box 48 tall, 8 pixels clear of the bar.
+    const int least = BoxTop() + 48 + 8 + kStatusBarHeight;
     const Case cases[] = {
-        {860, kBox},
-        {1000, {14, 670, 234, 956}},
-        {770, {14, 670, 234, 726}},  // 56 tall
-        {762, {14, 670, 234, 718}},  // the least height, 8 pixels clear of the bar
-        {761, {}},
+        {kClient.bottom, kBox},
+        {least + 240, {14, BoxTop(), 234, BoxTop() + 288}},
+        {least + 8, {14, BoxTop(), 234, BoxTop() + 56}},
+        {least, {14, BoxTop(), 234, BoxTop() + 48}},
+        // Below that the compact spacing moves it up, and then it goes.
+        {least - 1, ComputePanelLayout(least - 1).plot},
+        {MinimumPanelClientHeight() + 40, {}},
         {600, {}},
         {0, {}},
     };
+    EXPECT_FALSE(ComputePanelLayout(least - 1).plot.Empty());
+    EXPECT_LT(ComputePanelLayout(least - 1).plot.top, BoxTop());
     const ListenerTrace trace = TraceOf(2, 30000, 30000);
     for (const Case& c : cases) {
         const plat::Rect client{0, 0, 1280, c.clientHeight};
@@ -170,8 +179,8 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
         EXPECT_EQ(*frame, c.box);
         EXPECT_LE(frame->bottom, c.clientHeight - kStatusBarHeight - 8);
         ASSERT_TRUE(heading);
-        EXPECT_GE(heading->top, 650);
-        EXPECT_LE(heading->bottom, 666);
+        EXPECT_GE(heading->top, c.box.top - 20);
+        EXPECT_LE(heading->bottom, c.box.top - 4);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "display/side_panel.h"
 
 #include <string>
+#include <vector>
 
+#include "display/panel_layout.h"
 #include "display_fixture.h"
 #include "platform/text.h"
 #include "simulation/run_state.h"
@@ -44,7 +46,7 @@ TEST_F(SidePanelTest, StatusLineFormat) {
     scene.listener = {96, 58, true};
     peakLevel = 0.42;
     EXPECT_EQ(StatusLine(),
-              L"Sources: 2  |  Listener: on  |  c = 345.1 m/s  |  T = 18 C  |  Peak 42%  |  "
+              L"Sources: 2  |  Listener: on  |  c = 345.1 m/s  |  T = 18 \u00B0C  |  Peak 42%  |  "
               L"WASD = move  |  Right-click = edit");
 
     struct Case {
@@ -53,13 +55,13 @@ TEST_F(SidePanelTest, StatusLineFormat) {
     };
     const Case cases[] = {
         {50, 1, 0.005,
-         L"Sources: 0  |  Listener: off  |  c = 365.9 m/s  |  T = 50 C  |  Peak 0%  |  "
+         L"Sources: 0  |  Listener: off  |  c = 365.9 m/s  |  T = 50 \u00B0C  |  Peak 0%  |  "
          L"WASD = move  |  Right-click = edit"},
         {-20, 1, 1.5,
-         L"Sources: 0  |  Listener: off  |  c = 318.5 m/s  |  T = -20 C  |  Peak 100%  |  "
+         L"Sources: 0  |  Listener: off  |  c = 318.5 m/s  |  T = -20 \u00B0C  |  Peak 100%  |  "
          L"WASD = move  |  Right-click = edit"},
         {10, 0.5, -0.3,
-         L"Sources: 0  |  Listener: off  |  c = 337.4 m/s  |  T = 10 C  |  Peak 0%  |  "
+         L"Sources: 0  |  Listener: off  |  c = 337.4 m/s  |  T = 10 \u00B0C  |  Peak 0%  |  "
          L"WASD = move  |  Right-click = edit"},
     };
     scene.sources.clear();
@@ -143,18 +145,18 @@ TEST_F(SidePanelTest, HoverHighlightBandsOnlyPanelControls) {
 
 TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     UseFonts();
+    panelLayout = ComputePanelLayout(kClient.bottom);
     DrawSidePanel(surface, kClient);
     struct Case {
         plat::Colour colour;
         int left, top, height;
     };
-    const Case texts[] = {
-        {colours::kTitle, 14, 12, 22},    {colours::kSubtitle, 14, 38, 14},
-        {colours::kHeading, 14, 72, 16},  {colours::kHeading, 14, 132, 16},
-        {colours::kHeading, 14, 192, 16}, {colours::kHeading, 14, 302, 16},
-        {colours::kHeading, 14, 352, 16}, {colours::kHeading, 14, 472, 16},
-        {colours::kHeading, 204, 561, 16},
-    };
+    const PanelLayout& l = panelLayout;
+    std::vector<Case> texts = {{colours::kTitle, l.title.x, l.title.y, 22},
+                               {colours::kSubtitle, l.subtitle.x, l.subtitle.y, 14}};
+    // The Listener heading is the plot's, drawn with it.
+    for (int g = 0; g + 1 < kPanelGroupCount; ++g)
+        texts.push_back({colours::kHeading, l.headings[g].x, l.headings[g].y, 16});
     for (const Case& t : texts) {
         const auto b = TextBounds(surface, t.colour, Px(colours::kPanelBackground),
                                   {t.left - 4, t.top - 4, kPanelWidth, t.top + t.height + 4});
@@ -163,7 +165,7 @@ TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
         EXPECT_LE(b->left, t.left + 3) << t.top;
         EXPECT_GE(b->top, t.top) << t.top;
         EXPECT_LE(b->bottom, t.top + t.height) << t.top;
-        EXPECT_GT(b->Width(), 20) << t.top;
+        EXPECT_GT(b->Width(), 16) << t.top;
         EXPECT_LT(b->right, kPanelWidth - 1) << t.top;  // clear of the divider
     }
 

@@ -18,10 +18,10 @@ start_program
 echo "window $wid at ($X, $Y), ${WIDTH} x ${HEIGHT}"
 [[ $WIDTH -eq 1280 && $HEIGHT -eq 860 ]] || { echo "client area is not 1280 x 860"; exit 1; }
 
-# The "Open" button: 56 x 26 at (14, 556). The pointer arrives before the press,
+# The "Open" button: 70 x 26 at (89, 602) in the 1280 x 860 window. The pointer arrives before the press,
 # as a person's would.
 sleep 0.5
-xdotool mousemove --window "$wid" 42 569
+xdotool mousemove --window "$wid" 124 615
 sleep 0.2
 xdotool click 1
 sleep 0.5

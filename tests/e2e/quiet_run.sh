@@ -24,7 +24,7 @@ wid=$(wait_for_window)
 sleep 0.5
 # Over the scene buttons and the Mute box, a while on each, as a person's
 # pointer would rest.
-for point in "42 569" "100 569" "160 569" "42 610" "120 520"; do
+for point in "49 615" "124 615" "199 615" "49 647" "58 559"; do
     read -r x y <<<"$point"
     xdotool mousemove --window "$wid" "$x" "$y"
     sleep 0.4

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window on the screen ONDREL_XVFB_SCREEN (no window manager): it opens
 # wholly on the screen, at its usual 1280 x 860 where that fits and as large as
-# the screen where it does not, and a resize below its minimum (800 x 690, or
+# the screen where it does not, and a resize below its minimum (800 x 639, or
 # the screen where smaller) brings it back to the minimum.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +16,7 @@ make_work_dir
 read -r screenW screenH < <(xdotool getdisplaygeometry)
 min() { (( $1 < $2 )) && echo "$1" || echo "$2"; }
 expectW=$(min 1280 "$screenW") expectH=$(min 860 "$screenH")
-minW=$(min 800 "$screenW") minH=$(min 690 "$screenH")
+minW=$(min 800 "$screenW") minH=$(min 639 "$screenH")
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$prog" >"$work/stdout" 2>"$work/stderr" &
 pid=$!

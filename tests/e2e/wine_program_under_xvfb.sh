@@ -81,9 +81,9 @@ notice_pixels() {
         awk '$1 >= 180 && $1 > $2 + 40 && $2 > $3 + 30 { n++ } END { print n + 0 }'
 }
 
-# The "Open" button: 56 x 26 at (14, 556). The pointer arrives before the press,
+# The "Open" button: 70 x 26 at (89, 602) in the 1280 x 860 window. The pointer arrives before the press,
 # as a person's would.
-xdotool mousemove "$((cx + 42 * k))" "$((cy + 569 * k))"
+xdotool mousemove "$((cx + 124 * k))" "$((cy + 615 * k))"
 sleep 0.2
 xdotool click 1
 sleep 0.5

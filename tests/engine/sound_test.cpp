@@ -95,7 +95,7 @@ TEST_F(DemoSoundTest, BothTonesAreHeardAndTheLeftSourceIsLouderLeft) {
 
     // Both sources lie left of the listener; the 330 Hz one is far off behind
     // walls and reaches the right ear only faintly, so its tone is looked for on
-    // the left. Beside the tones there is only the ears' block-wise field level.
+    // the left. The field at the ears only swells and dips these tones.
     double offTone = 0;
     for (double f : {200.0, 495.0, 800.0, 1000.0}) offTone = std::max(offTone, Power(capture, 0, f));
     EXPECT_GT(Power(capture, 0, 330), 30 * offTone);
@@ -152,6 +152,75 @@ TEST_F(DemoSoundTest, NoClicksWhateverTheUserChanges) {
         EXPECT_LE(LargestSecondDifference(capture, 1), 0.01) << c.what;
         std::printf("%s: largest second difference %.4f left, %.4f right\n", c.what,
                     LargestSecondDifference(capture, 0), LargestSecondDifference(capture, 1));
+    }
+}
+
+// Share of one channel's energy below 20 Hz: what a four-pole low-pass at 20 Hz
+// lets through, against the whole. Tones of a few hundred hertz pass it at a
+// hundred-thousandth of their energy.
+double ShareBelow20Hz(const std::vector<std::int16_t>& stereo, int channel) {
+    const double a = 1 - std::exp(-2 * std::numbers::pi * 20.0 / kAudioSampleRate);
+    double y[4] = {};
+    double low = 0, all = 0;
+    for (std::size_t k = 0; k < stereo.size() / 2; ++k) {
+        double x = stereo[2 * k + channel];
+        for (double& stage : y) x = stage += a * (x - stage);
+        low += x * x;
+        all += static_cast<double>(stereo[2 * k + channel]) * stereo[2 * k + channel];
+    }
+    return all > 0 ? low / all : 0;
+}
+
+// The RMS of each 100 ms of one channel, as the share of the mean it strays
+// from it: how much the level of the tones moves.
+double LevelVariation(const std::vector<std::int16_t>& stereo, int channel) {
+    const std::size_t window = kAudioSampleRate / 10;
+    std::vector<double> rms;
+    for (std::size_t at = 0; (at + window) * 2 <= stereo.size(); at += window) {
+        double sum = 0;
+        for (std::size_t k = at; k < at + window; ++k) sum += std::pow(stereo[2 * k + channel], 2);
+        rms.push_back(std::sqrt(sum / window));
+    }
+    double mean = 0;
+    for (double r : rms) mean += r / rms.size();
+    double spread = 0;
+    for (double r : rms) spread += (r - mean) * (r - mean) / rms.size();
+    return std::sqrt(spread) / mean;
+}
+
+// The field is heard through the tones, not as an offset of its own: walking
+// through the Demo, next to nothing lies below 20 Hz and nothing comes near
+// the ceiling; standing still, the tones' level moves with the waves passing
+// the ears while the field runs and holds still once it is paused.
+TEST_F(DemoSoundTest, TheFieldSwellsTheTonesWithoutSubsonicSwingOrClipping) {
+    Play(8);
+    va::ClearCapture();
+    Play(600, [](int t, TickInputs& in) {
+        in.listenerStep = {(t / 40) % 2 == 0 ? 1 : -1, (t / 90) % 2 == 0 ? 0 : ((t / 45) % 2 ? 1 : -1)};
+    });
+    std::vector<std::int16_t> capture = va::Capture();
+    int loudest = 0;
+    for (std::int16_t x : capture) loudest = std::max(loudest, std::abs(static_cast<int>(x)));
+    std::printf("walking: %.4f %.4f of the energy below 20 Hz, loudest sample %d\n",
+                ShareBelow20Hz(capture, 0), ShareBelow20Hz(capture, 1), loudest);
+    EXPECT_LE(ShareBelow20Hz(capture, 0), 0.02);
+    EXPECT_LE(ShareBelow20Hz(capture, 1), 0.02);
+    EXPECT_LT(loudest, 29000);
+    EXPECT_GT(loudest, 3000);
+
+    for (bool running : {true, false}) {
+        Play(8, [&](int, TickInputs& in) { in.advanceField = running; });
+        va::ClearCapture();
+        Play(300, [&](int, TickInputs& in) { in.advanceField = running; });
+        capture = va::Capture();
+        std::printf("%s: level varies by %.4f left, %.4f right\n", running ? "running" : "paused",
+                    LevelVariation(capture, 0), LevelVariation(capture, 1));
+        if (running) {
+            EXPECT_GT(LevelVariation(capture, 0), 0.1);
+        } else {
+            EXPECT_LT(LevelVariation(capture, 0), 0.01);
+            EXPECT_LT(LevelVariation(capture, 1), 0.01);
+        }
     }
 }
 

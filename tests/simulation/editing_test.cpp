@@ -30,7 +30,7 @@ TEST_F(Editing, PaintAndErase) {
     Wall(6, 6, Glass, 1.4);
     PaintCell(6, 6, Tool::Eraser, kConcreteBrush);
     ExpectCell(6, 6, false, Glass, 0.2);
-    At(7, 7).thickness = 2.5;
+    scene.grid.Set(CellIndex(7, 7), Cell{false, Wood, 2.5});
     PaintCell(7, 7, Tool::Eraser, kConcreteBrush);
     ExpectCell(7, 7, false, Wood, 0.2);
 }

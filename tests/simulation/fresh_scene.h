@@ -10,9 +10,9 @@ class FreshScene : public ::testing::Test {
 protected:
     void SetUp() override { ResetScene(); }
 
-    static Cell& At(int x, int y) { return scene.grid[CellIndex(x, y)]; }
+    static const Cell& At(int x, int y) { return scene.grid[CellIndex(x, y)]; }
     static void Wall(int x, int y, std::int32_t material, double thickness) {
-        At(x, y) = Cell{true, material, thickness};
+        scene.grid.Set(CellIndex(x, y), Cell{true, material, thickness});
     }
     static double SumOfSquares() {
         double sum = 0;

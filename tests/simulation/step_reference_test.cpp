@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <utility>
 
 #include "fresh_scene.h"
@@ -118,9 +119,9 @@ void PaintAssortedWalls() {
     for (int y = 5; y < 116; y += 8) PaintCell(190, y, Tool::WallFreehand, {Concrete, 0.4});
     for (int y = 0; y < 116; y += 5) PaintCell(4, y, Tool::WallFreehand, {Wood, 0.7});
     for (int y = 10; y < 110; y += 3) PaintCell(187, y, Tool::WallFreehand, {Concrete, 2.0});
-    scene.grid[CellIndex(140, 20)] = Cell{true, 7, 0.4};
-    scene.grid[CellIndex(141, 21)] = Cell{true, -3, 6.0};
-    scene.grid[CellIndex(50, 50)] = Cell{true, Glass, -2.0};
+    scene.grid.Set(CellIndex(140, 20), Cell{true, 7, 0.4});
+    scene.grid.Set(CellIndex(141, 21), Cell{true, -3, 6.0});
+    scene.grid.Set(CellIndex(50, 50), Cell{true, Glass, -2.0});
     PaintCell(4, 58, Tool::Eraser, {Concrete, 1});
     PaintCell(2, 40, Tool::Eraser, {Concrete, 1});  // a hole in the frame
     PaintCell(96, 58, Tool::Eraser, {Concrete, 1});
@@ -183,6 +184,56 @@ TEST_F(StepReference, OpenSceneWithWallsOnTheBorderSineFallbackAndColdAir) {
     scene.waveTableReady = false;
     scene.listener = Listener{190, 114, true};
     RunAndCompare(150, -20, 1.0, 0);
+}
+
+// Half the cells walls at random, of every material and thickness, edited
+// between steps by every kind of grid write: the wall layout the step keeps
+// must follow each of them.
+TEST_F(StepReference, RandomWallsEditedBetweenSteps) {
+    LoadDemoScene();
+    std::mt19937 random(27);
+    const auto randomCell = [&] {
+        const double thickness = std::uniform_real_distribution<double>(0.05, 3.0)(random);
+        return Cell{random() % 2 == 0, static_cast<std::int32_t>(random() % 5) - 1, thickness};
+    };
+    for (int i = 0; i < kCellCount; ++i) scene.grid.Set(i, randomCell());
+    FillAllBuffers();
+    Scene ref = scene;
+    for (int step = 0; step < 60; ++step) {
+        StepSimulation(1.0 / 30);
+        ReferenceStep(ref, 1.0 / 30);
+        ASSERT_TRUE(SameBits(scene.curField, ref.curField)) << "step " << step;
+        switch (step % 6) {
+        case 0: PaintCell(40 + step, 30, Tool::Eraser, {Concrete, 1}); break;
+        case 1: FillWallRectangle({10, 10}, {20 + step, 12}, {Glass, 0.4}); break;
+        case 2: SetWallMaterial({70, 70}, Wood); break;
+        case 3: DeleteWall({int(random() % 192), int(random() % 116)}); break;
+        case 4: SetWallThickness({100, 50}, 2.9 - step * 0.01); break;
+        case 5: scene.grid.Set(random() % kCellCount, randomCell()); break;
+        }
+        if (step == 50) ResetGrid();
+        ref.grid = scene.grid;
+        if (step == 40) {
+            LoadRoomScene();  // fields and sources too
+            ref = scene;
+        }
+    }
+    EXPECT_GT(SumOfSquares(), 1.0);
+}
+
+// The two-lane update, as a processor without 256-bit vectors runs it, gives
+// the four-lane fields to the bit.
+TEST_F(StepReference, TwoLanesAndFourLanesAgree) {
+    LoadCorridorScene();
+    PaintAssortedWalls();
+    FillAllBuffers();
+    const Scene start = scene;
+    for (int step = 0; step < 50; ++step) StepSimulation(1.0 / 30);
+    const Scene wide = scene;
+    scene = start;
+    for (int step = 0; step < 50; ++step) StepSimulationTwoLanes(1.0 / 30);
+    EXPECT_TRUE(SameBits(scene.curField, wide.curField));
+    EXPECT_TRUE(SameBits(scene.prevField, wide.prevField));
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ TEST(SdlWindow, OpensWithItsTitleAndShowsThePresentedFrame) {
                                 : ".";
     const std::string ppm = dir + "/sdl_window.ppm";
     ASSERT_EQ(std::system(("import -window root -depth 8 ppm:" + ppm).c_str()), 0);
-    std::system(("convert " + ppm + " " + dir + "/sdl_window.png").c_str());
+    // The PNG is for a person to look at; the test reads the PPM.
+    if (std::system(("convert " + ppm + " " + dir + "/sdl_window.png").c_str()) != 0)
+        std::printf("no PNG copy of the screenshot\n");
     std::printf("screenshot: %s/sdl_window.png\n", dir.c_str());
     const Image shot = ReadPpm(ppm);
     ASSERT_GT(shot.width, 0);

@@ -1,0 +1,18 @@
+// The canvas's notices ("Initializing audio...", "No audio device", "Source
+// limit reached (2048)", "MUTED", ...): each a line of text in a dark box with a
+// bright edge, so it reads over any picture, markers and walls included.
+#pragma once
+
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+// Which top corner of the image a notice's lines hang from.
+enum class NoticeCorner { Left, Right };
+
+// Line 0 is nearest the image's top edge, line 1 below it, and so on.
+plat::Rect CanvasNoticeArea(int line, std::string_view text, NoticeCorner corner = NoticeCorner::Left);
+// Draws the notice's box and text; reads the layout and the panel's fonts.
+void DrawCanvasNotice(plat::Surface& s, int line, std::string_view text,
+                      NoticeCorner corner = NoticeCorner::Left);

@@ -1,0 +1,215 @@
+#include "display/panel_layout.h"
+
+#include <algorithm>
+
+#include "display/layout.h"
+
+PanelLayout panelLayout;
+
+namespace {
+
+constexpr std::string_view kToolItems[] = {"Wall rectangle", "Wall freehand", "Eraser",
+                                           "Sound source", "Listener"};
+constexpr std::string_view kMaterialItems[] = {"Concrete", "Glass", "Wood"};
+
+using K = PanelControlKind;
+using G = PanelGroup;
+using P = ControlPanel;
+
+constexpr PanelControl List(int id, G group, plat::Window P::*handle,
+                            std::span<const std::string_view> items, int listHeight, int start) {
+    return {id, K::DropDown, group, "", kPanelContentWidth, handle, items, listHeight, start};
+}
+
+constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start) {
+    return {id, K::Slider, group, "", kPanelContentWidth, handle, {}, 0, start};
+}
+
+constexpr PanelControl Button(int id, G group, std::string_view caption, int width,
+                              K kind = K::Button, plat::Window P::*handle = nullptr) {
+    return {id, kind, group, caption, width, handle, {}, 0, 0};
+}
+
+// The panel, top to bottom. A row's place follows from its group and its
+// position in the table; a new control is one more row.
+constexpr PanelControl kTable[] = {
+    List(IDC_TOOL, G::Tool, &P::toolCombo, kToolItems, 180, 0),
+    Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 24),
+    Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 52),
+    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2),
+    Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18),
+    Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 54),
+    Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70),
+    Slider(IDC_BOOST, G::Atmosphere, &P::boostSlider, 12),
+    Slider(IDC_VOLUME, G::Output, &P::volumeSlider, 92),
+    Button(IDC_MUTE, G::Output, "Mute", 88, K::CheckBox, &P::muteCheckBox),
+    Button(IDC_CLEAR, G::Scenes, "Clear", 70),
+    Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
+    Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
+    Button(IDC_SCENE_CORRIDOR, G::Scenes, "Corridor", 70),
+    Button(IDC_SCENE_DEMO, G::Scenes, "Demo", 70),
+    Button(IDC_PAUSE, G::Field, "Pause", 70),
+    Button(IDC_STEP, G::Field, "Step", 70),
+    Button(IDC_SILENCE, G::Field, "Silence", 70),
+};
+static_assert(std::size(kTable) <= kMaxPanelControls);
+
+constexpr std::string_view kHeadingTexts[kPanelGroupCount] = {
+    "Tool", "Source", "Wall", "Atmosphere", "Output", "Scenes", "Field", "Listener"};
+
+struct Spacing {
+    bool title;      // the program's name, and the line under it
+    int top;         // of the first row
+    int groupGap;    // above each heading
+    int headingGap;  // between a heading and its first control
+    int itemGap;     // between the controls of a group, and between button rows
+    int bottomGap;   // below the last control
+};
+// Every gap is at least the hover band's 3 pixels, so the band around one
+// control never covers a neighbour, a label or a heading.
+// The compact spacing drops the title: the window's caption names the program.
+constexpr Spacing kNormal{true, 12, 10, 4, 6, 8};
+constexpr Spacing kCompact{false, 0, 4, 3, 3, 6};
+constexpr int kButtonGap = 5;   // between buttons of a row
+constexpr int kTitleHeight = 22;
+constexpr int kSubtitleGap = 4;
+constexpr int kSubtitleHeight = 14;
+constexpr int kPlotHeadingHeight = 20;
+constexpr int kPlotGap = 8;  // between the plot box and the status bar
+constexpr int kPlotMinHeight = 48;
+
+// Lays the table out from the top with the given spacing; the content ends at
+// the returned layout's contentHeight. The Listener group is placed by the caller.
+PanelLayout Place(const Spacing& sp) {
+    PanelLayout out;
+    out.compact = &sp == &kCompact;
+    int y = sp.top;
+    out.titleShown = sp.title;
+    if (sp.title) {
+        out.title = {kPanelContentLeft, y};
+        y += kTitleHeight + kSubtitleGap;
+        out.subtitle = {kPanelContentLeft, y};
+        y += kSubtitleHeight;
+    }
+    const int right = kPanelContentLeft + kPanelContentWidth;
+    int group = -1;
+    int rowX = 0;           // where the next button of the open row goes
+    bool rowOpen = false;   // buttons flow into the row until it is full
+    for (std::size_t i = 0; i < std::size(kTable); ++i) {
+        const PanelControl& c = kTable[i];
+        const int g = int(c.group);
+        bool first = false;
+        if (g != group) {
+            group = g;
+            y += sp.groupGap;
+            out.headings[std::size_t(g)] = {kPanelContentLeft, y};
+            out.headingShown[std::size_t(g)] = true;
+            y += kPanelHeadingHeight + sp.headingGap;
+            rowOpen = false;
+            first = true;
+        }
+        const bool flows = c.kind == K::Button || c.kind == K::CheckBox;
+        if (flows && rowOpen && rowX + c.width <= right) {
+            out.controls[i] = {rowX, y - kPanelButtonHeight, rowX + c.width, y};
+            rowX += c.width + kButtonGap;
+            continue;
+        }
+        if (!first) y += sp.itemGap;
+        if (flows) {
+            out.controls[i] = {kPanelContentLeft, y, kPanelContentLeft + c.width, y + kPanelButtonHeight};
+            rowX = kPanelContentLeft + c.width + kButtonGap;
+            rowOpen = true;
+            y += kPanelButtonHeight;
+        } else if (c.kind == K::Slider) {
+            rowOpen = false;
+            out.labels[i] = {kPanelContentLeft, y, right, y + kSliderLabelHeight};
+            y += kSliderLabelHeight;
+            out.controls[i] = {kPanelContentLeft, y, right, y + kSliderTrackHeight};
+            y += kSliderTrackHeight;
+        } else {
+            rowOpen = false;
+            out.controls[i] = {kPanelContentLeft, y, right, y + kDropDownFieldHeight};
+            y += kDropDownFieldHeight;
+        }
+    }
+    out.contentHeight = y + sp.bottomGap;
+    return out;
+}
+
+// Places the Listener group below the content; false when its box would be
+// shorter than it may be.
+bool PlacePlot(PanelLayout& l, const Spacing& sp, int barTop) {
+    const int headingTop = l.contentHeight - sp.bottomGap + sp.groupGap;
+    const int boxTop = headingTop + kPlotHeadingHeight;
+    const int boxBottom = barTop - kPlotGap;
+    if (boxBottom - boxTop < kPlotMinHeight) return false;
+    const std::size_t g = std::size_t(PanelGroup::Listener);
+    l.headings[g] = {kPanelContentLeft, headingTop};
+    l.headingShown[g] = true;
+    l.plotHeading = {kPanelContentLeft, headingTop, kPanelContentLeft + kPanelContentWidth, boxTop};
+    l.plot = {kPanelContentLeft, boxTop, kPanelContentLeft + kPanelContentWidth, boxBottom};
+    l.plotShown = true;
+    return true;
+}
+
+plat::Point Shift(plat::Point p, int dy) { return {p.x, p.y - dy}; }
+plat::Rect Shift(const plat::Rect& r, int dy) {
+    return r.Empty() ? r : plat::Rect{r.left, r.top - dy, r.right, r.bottom - dy};
+}
+
+}  // namespace
+
+std::string_view PanelGroupHeading(PanelGroup group) {
+    return kHeadingTexts[std::size_t(group)];
+}
+
+std::span<const PanelControl> PanelControls() { return kTable; }
+
+int PanelRowIndex(int id) {
+    for (std::size_t i = 0; i < std::size(kTable); ++i)
+        if (kTable[i].id == id) return int(i);
+    return -1;
+}
+
+const PanelControl* FindPanelControl(int id) {
+    const int i = PanelRowIndex(id);
+    return i < 0 ? nullptr : &kTable[i];
+}
+
+plat::Window PanelControlWindow(const PanelControl& row) {
+    if (row.handle != nullptr && controlPanel.*row.handle != nullptr) return controlPanel.*row.handle;
+    return mainWindow ? plat::GetDlgItem(mainWindow, row.id) : nullptr;
+}
+
+const PanelControl* PanelControlOf(plat::Window w) {
+    if (!w || !mainWindow || plat::GetParent(w) != mainWindow) return nullptr;
+    const PanelControl* row = FindPanelControl(plat::GetControlId(w));
+    return row != nullptr && PanelControlWindow(*row) == w ? row : nullptr;
+}
+
+PanelLayout ComputePanelLayout(int clientHeight, int scroll) {
+    const int barTop = clientHeight - kStatusBarHeight;
+    PanelLayout l = Place(kNormal);
+    if (!PlacePlot(l, kNormal, barTop)) {
+        l = Place(kCompact);
+        PlacePlot(l, kCompact, barTop);
+    }
+    l.view = {0, 0, kPanelWidth, std::max(barTop, 0)};
+    l.maxScroll = l.plotShown ? 0 : std::max(l.contentHeight - l.view.bottom, 0);
+    l.scroll = std::clamp(scroll, 0, l.maxScroll);
+    if (l.scroll == 0) return l;
+    const int dy = l.scroll;
+    l.title = Shift(l.title, dy);
+    l.subtitle = Shift(l.subtitle, dy);
+    for (plat::Point& h : l.headings) h = Shift(h, dy);
+    for (plat::Rect& r : l.controls) r = Shift(r, dy);
+    for (plat::Rect& r : l.labels) r = Shift(r, dy);
+    return l;
+}
+
+int MinimumPanelClientHeight() { return Place(kCompact).contentHeight + kStatusBarHeight; }
+
+plat::Rect PanelControlRect(int id) {
+    const int i = PanelRowIndex(id);
+    return i < 0 ? plat::Rect{} : panelLayout.controls[std::size_t(i)];
+}

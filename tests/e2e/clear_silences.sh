@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with SDL's disk audio driver: Demo, then Clear at
+# a random moment, twenty times over (Discard answering the question about the
+# cleared scene). Each time the Demo's tones are heard before the click and
+# nothing at all a second after it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+require_tools xvfb-run xdotool python3
+run_inside_xvfb "$@"
+
+prog=$1
+make_work_dir
+
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+export GSETTINGS_BACKEND=memory  # the dialogs keep their settings in memory: no session bus
+start_program
+
+# Largest sample of the last $1 seconds written to the capture.
+loudest_of_last() {
+    python3 - "$work/audio.raw" "$1" <<'PY'
+import array, os, sys
+path, seconds = sys.argv[1], float(sys.argv[2])
+size = os.path.getsize(path) // 4 * 4
+count = min(size, int(seconds * 48000) * 4)
+with open(path, "rb") as f:
+    f.seek(size - count)
+    data = array.array("h", f.read(count))
+print(max((abs(x) for x in data), default=0))
+PY
+}
+
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.05
+    xdotool click 1
+}
+
+fail=0
+sleep 1
+for round in $(seq 20); do
+    click 124 647  # Demo
+    # After a Clear the scene has changed, so the Demo asks first.
+    if (( round > 1 )); then discard_unsaved_changes || exit 1; fi
+    sleep "$(python3 -c "import random; print(round(random.uniform(0.3, 1.3), 3))")"
+    playing=$(loudest_of_last 0.3)
+    click 49 615  # Clear
+    sleep 1.0
+    after=$(loudest_of_last 0.5)
+    echo "round $round: loudest $playing before Clear, $after after"
+    (( playing > 1000 )) || { echo "the Demo was not heard"; fail=1; }
+    (( after == 0 )) || { echo "a tone played on after Clear"; fail=1; }
+done
+
+xdotool key --window "$wid" alt+F4 2>/dev/null || true
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
+exit $fail
