@@ -39,16 +39,27 @@ void PaintDragCell() {
 
 bool PointInCanvas(plat::Point p) { return canvasRect.Contains(p.x, p.y); }
 
-CellCoord PixelToCell(plat::Point p) {
-    int w = canvasRect.right - canvasRect.left;
-    if (w < 2) w = 1;
-    int h = canvasRect.bottom - canvasRect.top;
-    if (h < 2) h = 1;
-    // Truncation toward zero, as the conversion does.
-    auto cx = static_cast<std::int32_t>(static_cast<double>(p.x - canvasRect.left) / w * kGridWidth);
-    auto cy = static_cast<std::int32_t>(static_cast<double>(p.y - canvasRect.top) / h * kGridHeight);
-    return {std::clamp(cx, 0, kGridWidth - 1), std::clamp(cy, 0, kGridHeight - 1)};
+PointerPoint PointerPointOf(const plat::Message& m) {
+    return {m.point, m.devicePoint, plat::WindowScale(m.window)};
 }
+
+PointerPoint LogicalPointer(plat::Point p) { return {p, p, plat::kScaleOne}; }
+
+CellCoord CellUnderPointer(const PointerPoint& p) {
+    // The image is stretched over the canvas's device rectangle, column i of
+    // it showing cell i * 192 / width, so the device pixel says which cell
+    // the pointer is on, even where a logical pixel spans two cells' pixels.
+    const plat::Rect r = plat::ToDevice(canvasRect, p.scale);
+    const long long w = std::max(r.right - r.left, 1);
+    const long long h = std::max(r.bottom - r.top, 1);
+    // Truncation toward zero, so a point left of or above the canvas gives 0.
+    const long long cx = (p.device.x - r.left) * kGridWidth / w;
+    const long long cy = (p.device.y - r.top) * kGridHeight / h;
+    return {int(std::clamp<long long>(cx, 0, kGridWidth - 1)),
+            int(std::clamp<long long>(cy, 0, kGridHeight - 1))};
+}
+
+CellCoord PixelToCell(plat::Point p) { return CellUnderPointer(LogicalPointer(p)); }
 
 namespace {
 
@@ -63,14 +74,14 @@ bool RestedLongEnough() {
 
 }  // namespace
 
-void UpdateHover(plat::Point p) {
-    if (!PointInCanvas(p)) {
+void UpdateHover(const PointerPoint& p) {
+    if (!PointInCanvas(p.logical)) {
         interaction.hoverCell = {-1, -1};
         interaction.hoverCount = 0;
         interaction.tooltipVisible = false;
         return;
     }
-    CellCoord cell = PixelToCell(p);
+    CellCoord cell = CellUnderPointer(p);
     if (cell.x == interaction.hoverCell.x && cell.y == interaction.hoverCell.y) {
         ++interaction.hoverCount;
     } else {
@@ -78,7 +89,7 @@ void UpdateHover(plat::Point p) {
         interaction.hoverCount = 0;
         interaction.hoverSinceMs = plat::TickCount();
     }
-    interaction.lastMousePoint = p;
+    interaction.lastMousePoint = p.logical;
     interaction.tooltipVisible =
         HoverCellIsWall() && (interaction.hoverCount > kTooltipHoverEvents || RestedLongEnough());
 }
@@ -86,7 +97,7 @@ void UpdateHover(plat::Point p) {
 void PointerLeftCanvas() {
     const PointerMarks before = CurrentPointerMarks();
     // Any point outside the canvas will do: UpdateHover keeps lastMousePoint then.
-    UpdateHover({canvasRect.left - 1, canvasRect.top - 1});
+    UpdateHover(LogicalPointer({canvasRect.left - 1, canvasRect.top - 1}));
     InvalidateMarkChanges(before);
 }
 
@@ -100,9 +111,9 @@ void ShowHintAfterRest() {
 namespace {
 
 // What the release of a drag that began in the canvas builds.
-void ApplyDragRelease(plat::Point p) {
-    if (!PointInCanvas(p)) return;
-    interaction.dragCurrent = PixelToCell(p);
+void ApplyDragRelease(const PointerPoint& p) {
+    if (!PointInCanvas(p.logical)) return;
+    interaction.dragCurrent = CellUnderPointer(p);
     // The tool is read again here: the release applies whichever tool is selected now.
     switch (SelectedTool()) {
         case Tool::WallRectangle:
@@ -126,7 +137,7 @@ void ApplyDragRelease(plat::Point p) {
 
 }  // namespace
 
-void FinishDrag(plat::Point p) {
+void FinishDrag(const PointerPoint& p) {
     if (!interaction.buttonDown) return;
     bool startedInCanvas = interaction.dragInCanvas;
     interaction.buttonDown = false;
@@ -238,16 +249,15 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     plat::InvalidateRect(window, nullptr);
 }
 
-
-void OnLeftButtonDown(plat::Point p) {
+void OnLeftButtonDown(const PointerPoint& p) {
     const PointerMarks before = CurrentPointerMarks();
-    if (PointInCanvas(p)) {
+    if (PointInCanvas(p.logical)) {
         // The canvas takes the keyboard focus, as a click into a document
         // does, so that Escape reaches the drag it would cancel.
         plat::SetFocus(mainWindow);
         interaction.buttonDown = true;
         interaction.dragInCanvas = true;
-        interaction.dragStart = interaction.dragCurrent = PixelToCell(p);
+        interaction.dragStart = interaction.dragCurrent = CellUnderPointer(p);
         BeginEdit(EditHolder::Drag);
         StartStroke();
         PaintDragCell();
@@ -257,26 +267,26 @@ void OnLeftButtonDown(plat::Point p) {
     InvalidateMarkChanges(before);
 }
 
-void OnMouseMove(plat::Point p) {
+void OnMouseMove(const PointerPoint& p) {
     const PointerMarks before = CurrentPointerMarks();
     // The button state of the movement is not consulted: a drag lasts until a
     // release reaches the main window.
     if (interaction.buttonDown && interaction.dragInCanvas) {
-        if (PointInCanvas(p)) {
-            interaction.dragCurrent = PixelToCell(p);
+        if (PointInCanvas(p.logical)) {
+            interaction.dragCurrent = CellUnderPointer(p);
             PaintDragCell();
         } else {
             BreakStroke();
         }
     }
     UpdateHover(p);
-    UpdateHoveredControl(p);
+    UpdateHoveredControl(p.logical);
     // A painted cell shows from the next tick on, which repaints the canvas;
     // a movement itself changes only the tooltip and the drag outline.
     InvalidateMarkChanges(before);
 }
 
-void OnLeftButtonUp(plat::Point p) {
+void OnLeftButtonUp(const PointerPoint& p) {
     const PointerMarks before = CurrentPointerMarks();
     FinishDrag(p);
     UpdateHover(p);
@@ -296,9 +306,9 @@ bool CancelDrag() {
     return true;
 }
 
-void OnRightButtonDown(plat::Window window, plat::Point p) {
-    if (!PointInCanvas(p)) return;
+void OnRightButtonDown(plat::Window window, const PointerPoint& p) {
+    if (!PointInCanvas(p.logical)) return;
     std::unique_lock lock(sceneLock);
-    CellCoord cell = PixelToCell(p);
-    ShowContextMenu(window, plat::ClientToScreen(window, p), cell, lock);
+    CellCoord cell = CellUnderPointer(p);
+    ShowContextMenu(window, plat::ClientToScreen(window, p.logical), cell, lock);
 }

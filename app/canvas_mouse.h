@@ -42,10 +42,24 @@ struct MenuEntry {
 // has the listener within reach, in menu order.
 std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listenerHit);
 
+// A pointer position as a mouse message gives it: the logical client point,
+// and the device pixel it came from at the window's display scale, which tells
+// the cell under it exactly as the image is drawn there.
+struct PointerPoint {
+    plat::Point logical;
+    plat::Point device;
+    int scale = plat::kScaleOne;
+};
+PointerPoint PointerPointOf(const plat::Message& m);
+// At 100 %, where device and logical pixels are one.
+PointerPoint LogicalPointer(plat::Point p);
+
 bool PointInCanvas(plat::Point p);
-// The grid cell under a client point, clamped into the grid.
+// The grid cell whose image pixels lie under the pointer, clamped into the grid.
+CellCoord CellUnderPointer(const PointerPoint& p);
+// The same for a client point at 100 %.
 CellCoord PixelToCell(plat::Point p);
-void UpdateHover(plat::Point p);
+void UpdateHover(const PointerPoint& p);
 // The pointer left the main window (or went onto one of its controls): as an
 // event outside the canvas, it clears the hover state and hides the hint.
 void PointerLeftCanvas();
@@ -53,7 +67,7 @@ void PointerLeftCanvas();
 // cell for kTooltipRestMs. It never hides it; pointer events do.
 void ShowHintAfterRest();
 // Ends a drag at a left-button release and applies the selected tool.
-void FinishDrag(plat::Point p);
+void FinishDrag(const PointerPoint& p);
 // Entered with sceneLock held through `lock`; releases it while the menu is
 // tracked (the menu's loop goes on delivering ticks and paints, which take the
 // lock themselves) and holds it again to apply the chosen command.
@@ -62,10 +76,10 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
 
 // The three left-button and movement handlers run with sceneLock held by the
 // caller; the right-button handler takes the lock itself, inside the canvas only.
-void OnLeftButtonDown(plat::Point p);
-void OnMouseMove(plat::Point p);
-void OnLeftButtonUp(plat::Point p);
-void OnRightButtonDown(plat::Window window, plat::Point p);
+void OnLeftButtonDown(const PointerPoint& p);
+void OnMouseMove(const PointerPoint& p);
+void OnLeftButtonUp(const PointerPoint& p);
+void OnRightButtonDown(plat::Window window, const PointerPoint& p);
 // Escape during a drag that began in the canvas: the drag ends with nothing
 // applied, and the cells a freehand or eraser stroke painted get their former
 // state back. False when no such drag is going on. Caller holds sceneLock.

@@ -1,5 +1,6 @@
 #include "app/control_panel.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <span>
 #include <string_view>
@@ -86,7 +87,51 @@ void PlacePanelControls() {
         plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
         if (plat::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y} != to)
             plat::MoveWindow(w, to);
+        // A control scrolled partly out of the view must not paint over the
+        // status bar; while all fits, an opened list may reach past it.
+        plat::SetWindowClip(w, panelLayout.maxScroll > 0 ? &panelLayout.view : nullptr);
     }
+}
+
+void ScrollPanelTo(int scroll) {
+    if (!mainWindow) return;
+    const int target = std::clamp(scroll, 0, panelLayout.maxScroll);
+    if (target == panelLayout.scroll) return;
+    const plat::Rect client = plat::GetClientRect(mainWindow);
+    const plat::Rect bandBefore = HoverHighlightArea();
+    panelLayout = ComputePanelLayout(client.Height(), target);
+    PlacePanelControls();
+    const plat::Rect view = panelLayout.view;
+    plat::InvalidateRect(mainWindow, &view);
+    // A band that reached past the view's edge is repainted too.
+    if (!bandBefore.Empty()) plat::InvalidateRect(mainWindow, &bandBefore);
+}
+
+void BringPanelControlIntoView(plat::Window control) {
+    const int i = PanelControlOf(control) ? PanelRowIndex(plat::GetControlId(control)) : -1;
+    if (i < 0 || panelLayout.maxScroll == 0) return;
+    // The first and last controls take the panel to its ends; the first of a
+    // group brings its heading along.
+    const std::span<const PanelControl> rows = PanelControls();
+    if (i == 0) return ScrollPanelTo(0);
+    if (std::size_t(i) + 1 == rows.size()) return ScrollPanelTo(panelLayout.maxScroll);
+    plat::Rect r = plat::Inflate(panelLayout.controls[std::size_t(i)], 3, 3);
+    if (!panelLayout.labels[std::size_t(i)].Empty()) r = plat::Union(r, panelLayout.labels[std::size_t(i)]);
+    if (rows[std::size_t(i) - 1].group != rows[std::size_t(i)].group)
+        r.top = std::min(r.top, panelLayout.headings[std::size_t(rows[std::size_t(i)].group)].y);
+    const plat::Rect view = panelLayout.view;
+    if (r.top < view.top) {
+        ScrollPanelTo(panelLayout.scroll - (view.top - r.top));
+    } else if (r.bottom > view.bottom) {
+        ScrollPanelTo(panelLayout.scroll + (r.bottom - view.bottom));
+    }
+}
+
+void ClearHoveredControl() {
+    if (interaction.hoveredControl == nullptr) return;
+    const plat::Rect before = HoverHighlightArea();
+    interaction.hoveredControl = nullptr;
+    plat::InvalidateChange(mainWindow, before, {});
 }
 
 std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {
@@ -98,6 +143,9 @@ std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {
     }
     if (key == 'A' || key == 'D' || key == 'S' || key == 'W') {
         plat::SetFocus(mainWindow);
+        // The press itself moves the listener, as it would have with the
+        // main window focused.
+        if (m.kind == plat::MsgKind::KeyDown) plat::SendMessage(mainWindow, m);
         return 0;
     }
     return plat::CallWindowProc(previousComboProc, w, m);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/control_panel.h"
+
 namespace {
 
 // Each filtered control with the procedure the filter stands in front of.
@@ -15,11 +17,21 @@ plat::WindowProc PreviousProc(plat::Window w) {
     return plat::DefWindowProc;
 }
 
+bool IsListenerKey(int key) { return key == 'A' || key == 'D' || key == 'S' || key == 'W'; }
+
 std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
-    if (m.kind == plat::MsgKind::KeyDown && (IsFieldKey(m.key) || IsDocumentShortcut(m))) {
+    // The listener keys too: the main window moves at the press, so that even
+    // a short tap moves the listener one cell.
+    if (m.kind == plat::MsgKind::KeyDown &&
+        (IsFieldKey(m.key) || IsListenerKey(m.key) || IsDocumentShortcut(m))) {
         return plat::SendMessage(plat::GetTopLevel(w), m);
     }
     const plat::WindowProc previous = PreviousProc(w);
+    if (m.kind == plat::MsgKind::SetFocus) {
+        const std::intptr_t result = plat::CallWindowProc(previous, w, m);
+        BringPanelControlIntoView(w);
+        return result;
+    }
     if (m.kind == plat::MsgKind::Destroy) {
         // The control's handle may come back for another window later.
         std::erase_if(filteredControls, [w](const auto& entry) { return entry.first == w; });

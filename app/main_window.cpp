@@ -27,6 +27,7 @@
 #include "simulation/solver.h"
 
 std::int32_t statusTickCount = 0;
+ListenerKeyPress listenerKeyPresses[4] = {{'W', 0}, {'A', 0}, {'S', 0}, {'D', 0}};
 
 namespace {
 
@@ -199,14 +200,34 @@ bool IsListenerKey(int key) { return key == 'A' || key == 'D' || key == 'S' || k
 
 }  // namespace
 
+ListenerStep ListenerKeyStep(int key) {
+    switch (key) {
+        case 'W': return {0, -1};
+        case 'S': return {0, 1};
+        case 'A': return {-1, 0};
+        case 'D': return {1, 0};
+        default: return {0, 0};
+    }
+}
+
+void NoteListenerKeyPressed(int key) {
+    for (ListenerKeyPress& k : listenerKeyPresses)
+        if (k.key == key) k.pressedMs = plat::TickCount();
+}
+
 ListenerStep HeldKeyStep() {
     // With Control held the letters are shortcuts (Ctrl+S saves), not steps.
     if (plat::IsKeyHeld(plat::key::Control)) return {0, 0};
-    const int w = plat::IsKeyHeld('W') ? 1 : 0;
-    const int s = plat::IsKeyHeld('S') ? 1 : 0;
-    const int a = plat::IsKeyHeld('A') ? 1 : 0;
-    const int d = plat::IsKeyHeld('D') ? 1 : 0;
-    return {d - a, s - w};
+    // A key counts once it has been held past the repeat delay; one pressed
+    // while the window did not hear it counts at once.
+    ListenerStep step{0, 0};
+    for (const ListenerKeyPress& k : listenerKeyPresses) {
+        if (!plat::IsKeyHeld(k.key) || plat::TickCount() - k.pressedMs < kListenerRepeatDelayMs) continue;
+        const ListenerStep one = ListenerKeyStep(k.key);
+        step.dx += one.dx;
+        step.dy += one.dy;
+    }
+    return step;
 }
 
 std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
@@ -242,13 +263,15 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 if (CancelDrag()) return 0;
             }
             if (!IsListenerKey(m.key) || m.ctrl) return plat::DefWindowProc(window, m);
-            // The first press moves at once; while the key is held the tick
-            // moves one cell, so its repeats would only add extra steps.
+            // The press moves one cell at once, however short the tap; a key
+            // held past the repeat delay walks on at the ticks, so its repeats
+            // would only add extra steps.
             if (m.repeat) return 0;
             {
                 std::lock_guard lock(sceneLock);
-                const ListenerStep step = HeldKeyStep();
+                NoteListenerKeyPressed(m.key);
                 BeginEdit(EditHolder::Walk);
+                const ListenerStep step = ListenerKeyStep(m.key);
                 MoveListener(step.dx, step.dy);
                 plat::InvalidateRect(window, &canvasRect);
             }
@@ -281,22 +304,22 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         }
         case MsgKind::MouseMove: {
             std::lock_guard lock(sceneLock);
-            OnMouseMove(m.point);
+            OnMouseMove(PointerPointOf(m));
             NotePointerInWindow(true);
             return 0;
         }
         case MsgKind::LeftDown: {
             std::lock_guard lock(sceneLock);
-            OnLeftButtonDown(m.point);
+            OnLeftButtonDown(PointerPointOf(m));
             return 0;
         }
         case MsgKind::LeftUp: {
             std::lock_guard lock(sceneLock);
-            OnLeftButtonUp(m.point);
+            OnLeftButtonUp(PointerPointOf(m));
             return 0;
         }
         case MsgKind::RightDown:
-            OnRightButtonDown(window, m.point);
+            OnRightButtonDown(window, PointerPointOf(m));
             return 0;
         case MsgKind::MouseLeave: {
             // Also sent when the pointer goes onto a control; the movement
@@ -304,8 +327,21 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             std::lock_guard lock(sceneLock);
             PointerLeftCanvas();
             NotePointerInWindow(false);
+            // Out of the window straight from a control, no movement over the
+            // window follows that would clear its band.
+            if (m.source == nullptr) ClearHoveredControl();
             return 0;
         }
+        case MsgKind::MouseWheel:
+            // Over the panel (or handed on by a control that has no use for
+            // it): the panel scrolls, where it has anything to scroll.
+            if (m.point.x < kPanelWidth && panelLayout.maxScroll > 0) {
+                ScrollPanelTo(panelLayout.scroll - m.wheel * kPanelWheelStep);
+                std::lock_guard lock(sceneLock);
+                UpdateHoveredControl(m.point);
+                UpdateSliderTip();  // a tooltip beside a slider moves with it
+            }
+            return 0;
         default:
             return plat::DefWindowProc(window, m);
     }

@@ -28,8 +28,25 @@ extern std::int32_t statusTickCount;
 
 std::intptr_t MainWndProc(plat::Window window, const plat::Message& m);
 
-// The listener step asked for by the held W, A, S and D keys, read from the key
-// state at the moment of the call, whichever window has the focus.
+// A tap of W, A, S or D moves the listener one cell; held past this delay (a
+// keyboard's usual auto-repeat delay) the key walks it one cell per tick.
+constexpr std::uint64_t kListenerRepeatDelayMs = 500;
+// How far one wheel notch scrolls the panel.
+constexpr int kPanelWheelStep = 48;
+
+// When each listener key was last pressed (layer clock; 0: not since the start).
+struct ListenerKeyPress {
+    int key;
+    std::uint64_t pressedMs;
+};
+extern ListenerKeyPress listenerKeyPresses[4];
+
+// The one-cell step of a listener key; {0, 0} for any other key.
+ListenerStep ListenerKeyStep(int key);
+// A listener key went down (not a repeat): it counts as held from now.
+void NoteListenerKeyPressed(int key);
+// The listener step of the W, A, S and D keys held now, whichever window has
+// the focus, counting only those held past kListenerRepeatDelayMs.
 ListenerStep HeldKeyStep();
 
 // Registers the class and creates the window; nullptr when it cannot be opened.

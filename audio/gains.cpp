@@ -1,7 +1,10 @@
 #include "audio/gains.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "simulation/scene.h"
 
@@ -69,6 +72,42 @@ double PathTransmission(double fromX, double fromY, double toX, double toY) {
     return std::clamp(transmission + (1.0 - transmission) * leak, kTransmissionMin, 1.0);
 }
 
+namespace {
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The path transmissions of the last computation, one per source index. A path
+// depends only on its two ends and the walls, so an entry is kept while its
+// source's point, the reference point and the grid's generation stay as they
+// were: nothing that writes the grid can leave a stale one behind.
+struct CachedPath {
+    double fromX, fromY;
+    double transmission;
+};
+struct PathCache {
+    bool valid = false;
+    std::uint64_t generation = 0;
+    double toX = 0, toY = 0;
+    std::vector<CachedPath> paths;
+};
+PathCache pathCache;
+
+double CachedPathTransmission(std::size_t i, double fromX, double fromY, double toX, double toY) {
+    if (i < pathCache.paths.size()) {
+        const CachedPath& known = pathCache.paths[i];
+        if (SameBits(known.fromX, fromX) && SameBits(known.fromY, fromY)) return known.transmission;
+    } else {
+        pathCache.paths.resize(i + 1);
+    }
+    const double transmission = PathTransmission(fromX, fromY, toX, toY);
+    pathCache.paths[i] = {fromX, fromY, transmission};
+    return transmission;
+}
+
+}  // namespace
+
 void ComputeSourceGains(AudioSnapshot& snap) {
     snap.gains.resize(snap.sources.size());
     if (snap.sources.empty()) return;
@@ -79,12 +118,22 @@ void ComputeSourceGains(AudioSnapshot& snap) {
         ry = snap.listenerY;
     }
     const double dryness = (1.0 - snap.humidity) * kAbsorptionDryness;
+    if (!pathCache.valid || pathCache.generation != scene.grid.Generation() ||
+        !SameBits(pathCache.toX, rx) || !SameBits(pathCache.toY, ry)) {
+        pathCache.valid = true;
+        pathCache.generation = scene.grid.Generation();
+        pathCache.toX = rx;
+        pathCache.toY = ry;
+        pathCache.paths.clear();
+        pathCache.paths.reserve(kMaxSources);
+    }
+    if (pathCache.paths.size() > snap.sources.size()) pathCache.paths.resize(snap.sources.size());
     for (std::size_t i = 0; i < snap.sources.size(); ++i) {
         const SoundSource& src = snap.sources[i];
         const double dx = src.x - rx;
         const double dy = src.y - ry;
         const double d = std::max(std::hypot(dx, dy), kNearestDistance);
-        const double transmission = PathTransmission(src.x, src.y, rx, ry);
+        const double transmission = CachedPathTransmission(i, src.x, src.y, rx, ry);
         const double k = src.frequency / 1000.0;  // kHz
         const double a = k * k * kAbsorptionPerKhzSquared + kAbsorptionBase + dryness;
         const double air = std::exp(-a * d * kAbsorptionDistanceScale);

@@ -63,52 +63,75 @@ namespace {
 
 // Summing a group's lanes into each frame costs a shuffle per frame, so every
 // frame keeps N partial sums over the groups and folds them once per chunk.
+//
+// Each group's rotation is a chain of dependent multiplications from frame to
+// frame, so G groups share one frame loop and their chains overlap. Within a
+// frame they add into the partial sums in group order, as one group after the
+// other would: the sums come out the same to the bit.
+template <int N, int G>
+[[gnu::always_inline]] inline void AddGroups(OscillatorBank& bank, int first, const double* ramp,
+                                             int frames, typename Lanes<N>::Values* partLeft,
+                                             typename Lanes<N>::Values* partRight) {
+    using V = typename Lanes<N>::Values;
+    using Bits = typename Lanes<N>::Bits;
+    V phi[G], step[G], cs[G], sn[G], amp[G], fromL[G], fromR[G], deltaL[G], deltaR[G], s[G], c[G];
+    for (int q = 0; q < G; ++q) {
+        const int g = first + q * N;
+        std::memcpy(&phi[q], &bank.phase[g], sizeof(V));
+        std::memcpy(&step[q], &bank.step[g], sizeof(V));
+        std::memcpy(&cs[q], &bank.cosStep[g], sizeof(V));
+        std::memcpy(&sn[q], &bank.sinStep[g], sizeof(V));
+        std::memcpy(&amp[q], &bank.amplitude[g], sizeof(V));
+        std::memcpy(&fromL[q], &bank.fromLeft[g], sizeof(V));
+        std::memcpy(&fromR[q], &bank.fromRight[g], sizeof(V));
+        std::memcpy(&deltaL[q], &bank.deltaLeft[g], sizeof(V));
+        std::memcpy(&deltaR[q], &bank.deltaRight[g], sizeof(V));
+        // The rotation starts from the exact sine and cosine of the phase.
+        for (int lane = 0; lane < N; ++lane) {
+            s[q][lane] = std::sin(phi[q][lane]);
+            c[q][lane] = std::cos(phi[q][lane]);
+        }
+    }
+    const V twoPi = V{} + kTwoPi;
+    for (int k = 0; k < frames; ++k) {
+        const double r = ramp[k];
+        V left = partLeft[k], right = partRight[k];
+        // Unrolled, so that each group's values stay in registers.
+#pragma GCC unroll 4
+        for (int q = 0; q < G; ++q) {
+            // Advanced before use, as the phase rule does.
+            phi[q] = step[q] + phi[q];
+            // One subtraction of 2 pi past the top; subtracting 0 leaves it exact.
+            phi[q] -= reinterpret_cast<V>(reinterpret_cast<Bits>(phi[q] > twoPi) &
+                                          reinterpret_cast<Bits>(twoPi));
+            const V s1 = s[q] * cs[q] + c[q] * sn[q];
+            c[q] = c[q] * cs[q] - s[q] * sn[q];
+            s[q] = s1;
+            const V tone = (s[q] + kHarmonicWeight * (2.0 * s[q] * c[q])) * amp[q];
+            left += tone * (fromL[q] + deltaL[q] * r);
+            right += tone * (fromR[q] + deltaR[q] * r);
+        }
+        partLeft[k] = left;
+        partRight[k] = right;
+    }
+    for (int q = 0; q < G; ++q) std::memcpy(&bank.phase[first + q * N], &phi[q], sizeof(V));
+}
+
 template <int N>
 [[gnu::always_inline]] inline void AddChunk(OscillatorBank& bank, const double* ramp, int frames,
                                             double* sumLeft, double* sumRight) {
     using V = typename Lanes<N>::Values;
-    using Bits = typename Lanes<N>::Bits;
+    constexpr int kGroupsAtOnce = 2;
     V partLeft[kChunkFrames];
     V partRight[kChunkFrames];
     const V zero = {};
     for (int k = 0; k < frames; ++k) partLeft[k] = partRight[k] = zero;
 
     const int padded = PaddedCount(bank.count);
-    for (int g = 0; g < padded; g += N) {
-        V phi, step, cs, sn, amp, fromL, fromR, deltaL, deltaR;
-        std::memcpy(&phi, &bank.phase[g], sizeof phi);
-        std::memcpy(&step, &bank.step[g], sizeof step);
-        std::memcpy(&cs, &bank.cosStep[g], sizeof cs);
-        std::memcpy(&sn, &bank.sinStep[g], sizeof sn);
-        std::memcpy(&amp, &bank.amplitude[g], sizeof amp);
-        std::memcpy(&fromL, &bank.fromLeft[g], sizeof fromL);
-        std::memcpy(&fromR, &bank.fromRight[g], sizeof fromR);
-        std::memcpy(&deltaL, &bank.deltaLeft[g], sizeof deltaL);
-        std::memcpy(&deltaR, &bank.deltaRight[g], sizeof deltaR);
-
-        // The rotation starts from the exact sine and cosine of the phase.
-        V s, c;
-        for (int lane = 0; lane < N; ++lane) {
-            s[lane] = std::sin(phi[lane]);
-            c[lane] = std::cos(phi[lane]);
-        }
-        const V twoPi = zero + kTwoPi;
-        for (int k = 0; k < frames; ++k) {
-            // Advanced before use, as the phase rule does.
-            phi = step + phi;
-            // One subtraction of 2 pi past the top; subtracting 0 leaves it exact.
-            phi -= reinterpret_cast<V>(reinterpret_cast<Bits>(phi > twoPi) &
-                                       reinterpret_cast<Bits>(twoPi));
-            const V s1 = s * cs + c * sn;
-            c = c * cs - s * sn;
-            s = s1;
-            const V tone = (s + kHarmonicWeight * (2.0 * s * c)) * amp;
-            const double r = ramp[k];
-            partLeft[k] += tone * (fromL + deltaL * r);
-            partRight[k] += tone * (fromR + deltaR * r);
-        }
-        std::memcpy(&bank.phase[g], &phi, sizeof phi);
-    }
+    int g = 0;
+    for (; g + kGroupsAtOnce * N <= padded; g += kGroupsAtOnce * N)
+        AddGroups<N, kGroupsAtOnce>(bank, g, ramp, frames, partLeft, partRight);
+    for (; g < padded; g += N) AddGroups<N, 1>(bank, g, ramp, frames, partLeft, partRight);
 
     for (int k = 0; k < frames; ++k) {
         double left = 0;

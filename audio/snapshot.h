@@ -42,8 +42,21 @@ extern std::atomic<bool> audioRunning;
 enum class AudioDeviceState : std::uint8_t { Opening, Playing, NoDevice };
 extern std::atomic<AudioDeviceState> audioDeviceState;
 
+// When the device in use last handed a buffer back (or was primed), in
+// milliseconds of AudioClockMs. Written by the audio thread, read by any.
+extern std::atomic<std::int64_t> audioDeviceProgressMs;
+// A playing device that has taken no audio for this long is said not to
+// respond (a hung sound server, a pipe nobody reads).
+constexpr std::int64_t kDeviceStallNoticeMs = 1000;
+std::int64_t AudioClockMs();  // a steady clock
+// Playing, but stalled past kDeviceStallNoticeMs: judged from the progress
+// time alone, so it holds even while the audio thread is stuck in the device.
+bool AudioDeviceNotResponding();
+
 static_assert(std::atomic<double>::is_always_lock_free,
               "the audio thread reads volume and writes peakLevel without locks");
+static_assert(std::atomic<std::int64_t>::is_always_lock_free,
+              "the device's progress is read while painting, without locks");
 static_assert(std::atomic<AudioDeviceState>::is_always_lock_free,
               "the device state is read while painting, without locks");
 

@@ -1,5 +1,8 @@
 #include "audio/stream.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "audio/mixer.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
@@ -14,6 +17,10 @@ namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};
 constexpr std::chrono::milliseconds kPollInterval{1};
+
+// Wakes the thread waiting to retry a device when the stream is to stop.
+std::mutex stopLock;
+std::condition_variable stopRequested;
 
 // A header as it is before preparation: empty but for its buffer.
 void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer) {
@@ -49,11 +56,15 @@ bool StreamOnDevice(plat::WaveResult* closed) {
         FillBuffer(b);
         lost = WriteLost(b) || lost;
     }
+    std::int64_t lastProgress = AudioClockMs();
     if (!lost) {
+        audioDeviceProgressMs.store(lastProgress);  // before Playing: never stale while playing
         audioReady.store(true);
         audioDeviceState.store(AudioDeviceState::Playing);
     }
 
+    // Sleeps until the device hands a buffer back; the timeout only bounds how
+    // late a lost device, a stall or a stop is noticed.
     while (!lost && audioRunning.load()) {
         lost = plat::WaveDeviceLost(waveOutHandle);
         for (int b = 0; b < kAudioBufferCount && !lost; ++b) {
@@ -61,10 +72,18 @@ bool StreamOnDevice(plat::WaveResult* closed) {
             waveHeaders[b].done.store(false);
             FillBuffer(b);
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
+            // The mixed block goes to the device here.
             lost = WriteLost(b);
+            lastProgress = AudioClockMs();
+            audioDeviceProgressMs.store(lastProgress);
         }
+        // A device that takes nothing for long is given up as if it had gone.
+        if (AudioClockMs() - lastProgress >= kDeviceStallRetry.count()) lost = true;
         audioStreamPasses.fetch_add(1);
-        std::this_thread::sleep_for(kPollInterval);
+        if (!lost && audioRunning.load()) {
+            plat::WaveWaitForDone(waveOutHandle, waveHeaders, kAudioBufferCount,
+                                  kDeviceWaitTimeout);
+        }
     }
 
     plat::WaveReset(waveOutHandle);
@@ -76,13 +95,10 @@ bool StreamOnDevice(plat::WaveResult* closed) {
 
 // Waits out the retry interval; false as soon as the stream is to stop.
 bool WaitBeforeRetry() {
-    const auto until = std::chrono::steady_clock::now() + kDeviceRetryInterval;
-    while (audioRunning.load()) {
-        if (std::chrono::steady_clock::now() >= until) return true;
-        audioStreamPasses.fetch_add(1);
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return false;
+    audioStreamPasses.fetch_add(1);
+    std::unique_lock lock(stopLock);
+    stopRequested.wait_for(lock, kDeviceRetryInterval, [] { return !audioRunning.load(); });
+    return audioRunning.load();
 }
 
 plat::WaveResult StreamOnDefaultDevice() {
@@ -114,7 +130,14 @@ void StartAudio(std::thread& audioThread) {
     audioThread = std::thread([] { AudioThreadMain(); });
 }
 
-void RequestAudioStop() { audioRunning.store(false); }
+void RequestAudioStop() {
+    {
+        // Under the lock, so a thread about to wait for the retry sees it.
+        std::lock_guard guard(stopLock);
+        audioRunning.store(false);
+    }
+    stopRequested.notify_all();
+}
 
 bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;

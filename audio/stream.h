@@ -15,6 +15,12 @@
 constexpr int kAudioBufferCount = 4;
 // Without a device, the default one is tried again this often.
 constexpr std::chrono::milliseconds kDeviceRetryInterval{1000};
+// A playing device that takes no audio for this long is closed and the default
+// one tried again, as for a device that went away.
+constexpr std::chrono::milliseconds kDeviceStallRetry{5000};
+// The longest the thread sleeps waiting for a returned buffer before it looks
+// at the device (lost, stalled) and at audioRunning anyway.
+constexpr std::chrono::milliseconds kDeviceWaitTimeout{25};
 // How long stopping waits for the thread before leaving it to its device.
 constexpr std::chrono::milliseconds kAudioStopPatience{500};
 
@@ -25,8 +31,10 @@ extern plat::WaveBuffer waveHeaders[kAudioBufferCount];
 
 // The audio thread's progress, for a test that drives the device beside it and
 // must know when the thread has answered: one more after every pass over the
-// buffers, and after every look while it waits to try a device again. Two more
-// after an action on the device mean a whole pass began after it.
+// buffers (each follows a returned buffer, an action of the test's virtual
+// device or the wait's timeout), and one as it starts to wait to try a device
+// again. Two more after an action on the device mean a whole pass began after
+// it.
 // audioStreamEnded is set when the thread returns (cleared at start).
 extern std::atomic<std::uint64_t> audioStreamPasses;
 extern std::atomic<bool> audioStreamEnded;

@@ -70,24 +70,42 @@ void BM_RenderHeatmap(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderHeatmap)->Unit(benchmark::kMicrosecond);
 
-void BM_ComputeSourceGains(benchmark::State& state) {
+// Sources spread over the Room scene's interior, many paths through the block.
+AudioSnapshot RoomSnapshot(int count) {
     ResetProgramState();
     LoadRoomScene();
     AudioSnapshot snap;
     snap.listenerPresent = true;
     snap.listenerX = scene.listener.x;
     snap.listenerY = scene.listener.y;
-    // Sources spread over the room's interior, many paths through the block.
-    const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
         snap.sources.push_back(SoundSource{4.0 + (i * 37) % 184, 4.0 + (i * 53) % 108,
                                            60.0 + (i * 97) % 1540, 0.5, 0, 0});
+    return snap;
+}
+
+// Nothing moved between publishes: every path is kept.
+void BM_ComputeSourceGains(benchmark::State& state) {
+    AudioSnapshot snap = RoomSnapshot(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ComputeSourceGains(snap);
         benchmark::DoNotOptimize(snap.gains.data());
     }
 }
-BENCHMARK(BM_ComputeSourceGains)->Arg(2)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeSourceGains)->Arg(2)->Arg(64)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// A wall changed before every publish: every path is marched again.
+void BM_ComputeSourceGainsAfterWallEdit(benchmark::State& state) {
+    AudioSnapshot snap = RoomSnapshot(static_cast<int>(state.range(0)));
+    bool wall = false;
+    for (auto _ : state) {
+        wall = !wall;
+        scene.grid.Set(CellIndex(1, 1), Cell{wall, Concrete, 0.5});
+        ComputeSourceGains(snap);
+        benchmark::DoNotOptimize(snap.gains.data());
+    }
+}
+BENCHMARK(BM_ComputeSourceGainsAfterWallEdit)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 void BM_SimulationTick(benchmark::State& state) {
     PrepareDemo();

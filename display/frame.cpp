@@ -9,6 +9,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/legend.h"
 #include "display/listener_plot.h"
 #include "display/side_panel.h"
 #include "display/slider_tip.h"
@@ -42,6 +43,10 @@ int DrawAudioNotice(plat::Surface& s) {
             DrawCanvasNotice(s, 0, "No audio device");
             return 1;
         case AudioDeviceState::Playing:
+            if (AudioDeviceNotResponding()) {
+                DrawCanvasNotice(s, 0, "Audio device not responding");
+                return 1;
+            }
             break;
     }
     if (muted.load()) DrawCanvasNotice(s, 0, "MUTED", NoticeCorner::Right);
@@ -82,15 +87,17 @@ PointerMarks CurrentPointerMarks() {
 }
 
 void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
-    // The background shows only where the panel, the canvas and the status bar
+    // The background shows only where the panel, the canvas, the legend and the status bar
     // leave it, so no pixel is filled twice; every layer below is drawn within
     // the surface's clip only.
-    const plat::Rect covered[] = {PanelArea(client), StatusBarArea(client), CanvasFrameArea()};
+    const plat::Rect covered[] = {PanelArea(client), StatusBarArea(client), CanvasFrameArea(),
+                                  LegendArea()};
     plat::FillRectExcept(back, client, colours::kWindowBackground, covered);
     std::lock_guard<std::mutex> hold(sceneLock);
     DrawSidePanel(back, client);
     DrawListenerPlot(back, client, listenerTrace);
     DrawCanvas(back);
+    DrawLegend(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
     int noticeLine = DrawAudioNotice(back);
     if (DrawSourceLimitNotice(back, noticeLine)) ++noticeLine;

@@ -1,5 +1,5 @@
 // The main window's paint: the frame composed in a fixed layer order
-// (background, side panel, canvas, tooltip, audio notice, status bar) within the
+// (background, side panel, canvas, legend, tooltip, notices, status bar) within the
 // invalid area only, onto the layer's frame, which keeps every pixel outside it
 // as last shown.
 #pragma once

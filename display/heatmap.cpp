@@ -28,7 +28,7 @@ constexpr double kShadeRange = 0.82;  // 1 - kBottomRowShade, written out as the
 // neighbours, then a gain before the ramp.
 constexpr double kSmoothCentre = 0.48;
 constexpr double kSmoothNeighbour = 0.13;
-constexpr double kLevelGain = 1.18;
+constexpr double kLevelGain = kHeatmapLevelGain;
 
 // The colours at the two ends of the clamped level, where every power is exact
 // (a power of 0 is 0, of 1 is 1), so they need none: red, green and blue at
@@ -53,7 +53,7 @@ std::uint32_t Pack(RampChannels c) {
     return static_cast<std::uint32_t>(c.red * 65536 + c.green * 256 + c.blue);
 }
 
-std::uint32_t RampColourByFormula(double level) {
+[[gnu::noinline]] std::uint32_t RampColourByFormula(double level) {
     if (level <= 0.0) return kLevelZeroColour;
     if (level >= 1.0) return kLevelOneColour;
     return Pack(RampFormula(level));
@@ -120,7 +120,7 @@ const RampBucket* RampBuckets() {
     return buckets.data();
 }
 
-std::uint32_t RampColour(const RampBucket* buckets, double level) {
+[[gnu::always_inline]] inline std::uint32_t RampColour(const RampBucket* buckets, double level) {
     const double scaled = level * kLevelBuckets;
     // The clamped level lies in [0, 1]; anything else (a NaN) keeps to the formula.
     if (!(scaled >= 0.0 && scaled <= kLevelBuckets)) return RampColourByFormula(level);

@@ -12,6 +12,10 @@
 
 constexpr int kPanelWidth = 248;
 constexpr int kStatusBarHeight = 36;
+// The colour legend's box under the image, and the gap between the two; the
+// layout keeps room for both below the image's two-pixel frame.
+constexpr int kLegendHeight = 68;
+constexpr int kLegendGap = 12;
 
 extern plat::Window mainWindow;
 // Rewritten by every LayoutWindow; the start value holds until the first one.
@@ -46,7 +50,13 @@ constexpr std::uint64_t kFileNoticeMs = 8000;
 extern InteractionState interaction;
 
 // Splits a client area of the given size into the canvas and the status bar.
+// The canvas is the largest rectangle of the grid's shape, so cells are square
+// to within a pixel's rounding, at the top of the area right of the panel and
+// centred across it, with the legend's band kept free below.
 void LayoutWindow(int clientWidth, int clientHeight);
+// The largest rectangle of the grid's shape within area, at its top and centred
+// across it; area itself when it holds no pixel.
+plat::Rect GridShapedRect(const plat::Rect& area);
 
 // No main window, the start layout, a clear interaction record and an empty
 // control panel record (its fonts and controls belong to the window, which

@@ -130,9 +130,14 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
                    colours::kHeading, std::wstring_view(L"Listener"));
     plat::FillRect(s, box, colours::kPlotBackground);
     plat::DrawRectOutline(s, box, colours::kPlotFrame);
-    if (AudioDeviceAbsent()) {
+    // Without a device, or with one that takes nothing, the trace would only
+    // lie flat: the box says why instead.
+    const std::wstring_view notice = AudioDeviceAbsent()           ? L"No audio device"
+                                     : AudioDeviceNotResponding() ? L"Audio device not responding"
+                                                                  : L"";
+    if (!notice.empty()) {
         plat::DrawText(s, controlPanel.smallFont, {box.left + 8, box.top + 8},
-                       colours::kPlotNotice, std::wstring_view(L"No audio device"));
+                       colours::kPlotNotice, notice);
         return;
     }
     // The legend sits over the two level bars.

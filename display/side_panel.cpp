@@ -86,6 +86,14 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
         plat::DrawText(s, controlPanel.mediumFont, l.headings[std::size_t(g)], colours::kHeading,
                        PanelGroupHeading(PanelGroup(g)));
     }
+    // Where the panel scrolls, a thin bar at its right edge says how far.
+    if (l.maxScroll > 0) {
+        const int viewHeight = l.view.Height();
+        const int content = viewHeight + l.maxScroll;
+        const int thumb = std::max(viewHeight * viewHeight / content, 16);
+        const int top = (viewHeight - thumb) * l.scroll / l.maxScroll;
+        plat::FillRect(s, {kPanelWidth - 7, top, kPanelWidth - 4, top + thumb}, colours::kDivider);
+    }
     const std::span<const PanelControl> rows = PanelControls();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].kind != PanelControlKind::Slider) continue;

@@ -1,9 +1,11 @@
 // Wave output: the default audio device, fed with caller-owned buffers that it
 // plays in write order and marks done. One thread drives a device; the device
-// sets done flags from its own playback context, so the caller polls them.
+// sets done flags from its own playback context, and the caller either polls
+// them or sleeps until one is set.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace plat {
@@ -46,6 +48,14 @@ WaveResult WaveReset(WaveDevice d);
 WaveResult WaveUnprepare(WaveDevice d, WaveBuffer* b);
 // Refused with Error while buffers are still queued.
 WaveResult WaveClose(WaveDevice d);
+
+// Blocks until one of buffers[0 .. count-1] has its done flag set, or timeout
+// has passed; true in the first case (at once if one is set already). The
+// device wakes the caller from its playback context, so the caller need not
+// poll. It may also return early when nothing is done, e.g. when the virtual
+// device of the tests changes; the caller looks at its buffers and waits again.
+bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
+                     std::chrono::milliseconds timeout);
 
 // The device has gone away (unplugged, its sound server or file gone): what is
 // written no longer plays, and it stays so. Reset and close it, then open the

@@ -39,13 +39,15 @@ WaveResult WaveQueuePush(WaveQueue& q, WaveBuffer* b) {
 }
 
 // Under q.lock. The done store comes last: once it is seen, the owner may
-// refill the buffer, so nothing of it is read afterwards.
+// refill the buffer, so nothing of it is read afterwards. The owner's wait
+// looks at the flag under the same lock, so waking it here is never too early.
 static void Retire(WaveQueue& q, WaveBuffer* b) {
     q.head = b->next;
     if (q.head == nullptr) q.tail = nullptr;
     b->queued = false;
     b->next = nullptr;
     b->done.store(true);
+    q.returned.notify_all();
 }
 
 int WaveQueueDrain(WaveQueue& q, std::int16_t* out, int frames) {
@@ -81,6 +83,19 @@ int WaveQueueLength(WaveQueue& q) {
     int n = 0;
     for (const WaveBuffer* b = q.head; b != nullptr; b = b->next) ++n;
     return n;
+}
+
+bool AnyWaveBufferDone(const WaveBuffer* buffers, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (buffers[i].done.load()) return true;
+    }
+    return false;
+}
+
+bool WaveQueueWaitForDone(WaveQueue& q, WaveBuffer* buffers, int count,
+                          std::chrono::milliseconds timeout) {
+    std::unique_lock lock(q.lock);
+    return q.returned.wait_for(lock, timeout, [&] { return AnyWaveBufferDone(buffers, count); });
 }
 
 }  // namespace plat

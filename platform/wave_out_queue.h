@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -16,6 +18,7 @@ struct WaveQueue {
     WaveBuffer* head = nullptr;
     WaveBuffer* tail = nullptr;
     std::atomic<std::uint64_t> underruns{0};
+    std::condition_variable returned;  // a buffer was handed back
 };
 
 // Marks b ready to be written. Error without data.
@@ -37,5 +40,13 @@ int WaveQueueDrain(WaveQueue& q, std::int16_t* out, int frames);
 void WaveQueueReturnAll(WaveQueue& q);
 
 int WaveQueueLength(WaveQueue& q);
+
+// WaveWaitForDone over the queue: buffers are handed back under its lock, so
+// no return between the caller's look and its sleep goes unnoticed.
+bool WaveQueueWaitForDone(WaveQueue& q, WaveBuffer* buffers, int count,
+                          std::chrono::milliseconds timeout);
+
+// Whether any of buffers[0 .. count-1] has its done flag set.
+bool AnyWaveBufferDone(const WaveBuffer* buffers, int count);
 
 }  // namespace plat

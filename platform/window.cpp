@@ -27,6 +27,8 @@ struct WindowRec {
     bool visible = true;
     bool enabled = true;
     WindowRec* parent = nullptr;
+    bool clipped = false;
+    Rect clip;  // parent client coordinates: the part of the window that shows and is hit
     std::vector<WindowRec*> children;  // stacking order, the top one last
     void* data = nullptr;
 };
@@ -129,12 +131,21 @@ Point OriginInTop(const WindowRec* w) {
     return p;
 }
 
-// w's client area in top-level coordinates, cut by its ancestors.
+// w's client area in top-level coordinates, cut by its ancestors and by the
+// clips set on it and on them.
 Rect VisibleRectInTop(const WindowRec* w) {
     Rect r = Offset(ClientRectOf(w), OriginInTop(w));
-    for (const WindowRec* a = w->parent; a != nullptr; a = a->parent)
-        r = Intersect(r, Offset(ClientRectOf(a), OriginInTop(a)));
+    for (const WindowRec* c = w; c != nullptr; c = c->parent) {
+        if (c->parent != nullptr && c->clipped) r = Intersect(r, Offset(c->clip, OriginInTop(c->parent)));
+        if (c != w) r = Intersect(r, Offset(ClientRectOf(c), OriginInTop(c)));
+    }
     return r;
+}
+
+// Whether a point of the parent's client area hits the child.
+bool HitsChild(const WindowRec* c, Point p) {
+    return c->visible && c->enabled && c->rect.Contains(p.x, p.y) &&
+           (!c->clipped || c->clip.Contains(p.x, p.y));
 }
 
 bool ShownWithAncestors(const WindowRec* w) {
@@ -234,7 +245,7 @@ Window RouteMouse(Point p, Point& local) {
         Window hit = nullptr;
         for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
             Window c = *it;
-            if (c->visible && c->enabled && c->rect.Contains(local.x, local.y)) {
+            if (HitsChild(c, local)) {
                 hit = c;
                 break;
             }
@@ -269,9 +280,11 @@ void TranslateInput(core::InputEvent e) {
     if (g.top == nullptr) return;
     // The backend's points are device pixels; every handler sees logical ones,
     // so the same place of the window is the same point at every scale.
+    const Point device = e.point;
     e.point = ToLogical(e.point, g.scale);
     auto withMods = [&](MsgKind kind, Window w) {
         Message m = MakeMessage(kind, w);
+        m.devicePoint = device;
         m.alt = e.alt;
         m.shift = e.shift;
         m.ctrl = e.ctrl;
@@ -288,7 +301,11 @@ void TranslateInput(core::InputEvent e) {
             Point local;
             Window target = RouteMouse(e.point, local);
             if (target != g.hover) {
-                if (Alive(g.hover)) Post(MakeMessage(MsgKind::MouseLeave, g.hover));
+                if (Alive(g.hover)) {
+                    Message leave = MakeMessage(MsgKind::MouseLeave, g.hover);
+                    leave.source = target;
+                    Post(leave);
+                }
                 g.hover = target;
             }
             Message m = withMods(MsgKind::MouseMove, target);
@@ -597,6 +614,15 @@ std::intptr_t DefWindowProc(Window w, const Message& m) {
             BeginPaint(w);
             EndPaint(w);
             return 0;
+        case MsgKind::MouseWheel:
+            // A child that does not use the wheel hands it to its parent, so
+            // that the wheel over a button scrolls what the button is in.
+            if (Alive(w->parent)) {
+                Message up = m;
+                up.point = {m.point.x + w->rect.left, m.point.y + w->rect.top};
+                return Deliver(w->parent, up);
+            }
+            return 0;
         case MsgKind::KeyDown:
             if (m.key == key::Tab && !m.alt && !m.ctrl && (w == g.top || IsTabStop(w))) {
                 if (Window next = NextTabStop(w, m.shift)) SetFocus(next);
@@ -667,6 +693,16 @@ void MoveWindow(Window w, const Rect& rect) {
     InvalidateWhole(w);
 }
 
+void SetWindowClip(Window w, const Rect* clip) {
+    if (!Alive(w) || w->parent == nullptr) return;
+    const bool clipped = clip != nullptr;
+    if (clipped == w->clipped && (!clipped || *clip == w->clip)) return;
+    InvalidateWhole(w);
+    w->clipped = clipped;
+    w->clip = clipped ? *clip : Rect{};
+    InvalidateWhole(w);
+}
+
 void BringWindowToTop(Window w) {
     if (!Alive(w) || w->parent == nullptr) return;
     auto& siblings = w->parent->children;
@@ -707,7 +743,7 @@ void MapWindowPoints(Window from, Window to, Point* points, int count) {
 Window ChildWindowFromPoint(Window parent, Point p) {
     if (!Alive(parent) || !ClientRectOf(parent).Contains(p.x, p.y)) return nullptr;
     for (auto it = parent->children.rbegin(); it != parent->children.rend(); ++it)
-        if ((*it)->visible && (*it)->enabled && (*it)->rect.Contains(p.x, p.y)) return *it;
+        if (HitsChild(*it, p)) return *it;
     return parent;
 }
 

@@ -14,7 +14,9 @@
 //   capture. Buttons go to the receiver only.
 // - MouseLeave goes to the window the pointer was last over when it moves to
 //   another window, and to it and the top-level when the pointer leaves the
-//   top-level window.
+//   top-level window; its source says where the pointer went (nullptr: out).
+// - The wheel goes to the window under the pointer; one that does not use it
+//   (DefWindowProc) hands it on to its parent.
 // - A left press on a child window first gives it the keyboard focus (when its
 //   class takes the focus on click), at dispatch, so a nested loop that consumes
 //   the press changes no focus.
@@ -54,7 +56,8 @@ enum class MsgKind {
     LeftUp,
     RightDown,
     MouseWheel,       // wheel: +1 up, -1 down, per notch
-    MouseLeave,       // the pointer left the window (sent to the window it was over)
+    MouseLeave,       // the pointer left the window (sent to the window it was over);
+                      // source: the window it went to, nullptr when it left the top-level
     SetFocus,         // the window gained the keyboard focus; source: the one that lost it
     KillFocus,        // the window lost it; source: the one that gains it
     Close,            // the user asked to close (code 0), or the system did
@@ -66,6 +69,9 @@ struct Message {
     MsgKind kind = MsgKind::Create;
     Window window = nullptr;  // the receiver (set by the loop and SendMessage)
     Point point;              // mouse messages: client coordinates of the receiver
+    // Mouse messages: the same place in device pixels of the top-level window's
+    // client area; finer than point above 100 %, equal to it at 100 %.
+    Point devicePoint;
     int key = 0;              // KeyDown, KeyUp: a key code from keys.h
     bool repeat = false;      // KeyDown: auto-repeat
     bool alt = false, shift = false, ctrl = false;  // modifiers of key and mouse input
@@ -135,6 +141,9 @@ bool IsWindowVisible(Window w);
 void EnableWindow(Window w, bool enabled);
 bool IsWindowEnabled(Window w);
 void MoveWindow(Window w, const Rect& rect);  // parent client coordinates
+// Limits a child to the part of its parent's client area inside clip (parent
+// client coordinates): it shows and is hit only there. nullptr: no limit.
+void SetWindowClip(Window w, const Rect* clip);
 // Siblings are stacked in creation order, the last on top: the top one is hit
 // first and painted last. This puts w on top of its siblings.
 void BringWindowToTop(Window w);

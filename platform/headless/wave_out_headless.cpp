@@ -35,6 +35,10 @@ struct VirtualAudio {
     bool present = true;
     int blockedCalls = 0;
     std::uint64_t resets = 0;  // lets a call blocked in a stall see a Reset()
+    // Counts what the test does to the device (frames taken, faults set), so a
+    // wait for done buffers wakes for it too; the last count a wait saw.
+    std::uint64_t testActions = 0;
+    std::uint64_t testActionsSeen = 0;
     std::vector<std::int16_t> capture;
     std::vector<virtual_audio::Event> events;
     std::shared_ptr<const Observer> observer;
@@ -160,6 +164,21 @@ WaveResult WaveClose(WaveDevice d) {
     });
 }
 
+// Wakes for a buffer handed back, and for anything the test did since the last
+// wait returned: the caller then looks at the device again (it may have been
+// lost) as promptly as a real one would show it.
+bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
+                     std::chrono::milliseconds timeout) {
+    VirtualAudio& s = State();
+    std::unique_lock lock(s.lock);
+    s.changed.wait_for(lock, timeout, [&] {
+        return AnyWaveBufferDone(buffers, count) || s.testActions != s.testActionsSeen ||
+               (IsTheDevice(d) && d->lost);
+    });
+    s.testActionsSeen = s.testActions;
+    return AnyWaveBufferDone(buffers, count);
+}
+
 bool WaveDeviceLost(WaveDevice d) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
@@ -185,6 +204,7 @@ void Reset() {
     s.capture.clear();
     s.events.clear();
     s.observer = nullptr;
+    ++s.testActions;
     s.changed.notify_all();
 }
 
@@ -192,12 +212,15 @@ void SetOpenFails(bool fails) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.openFails = fails;
+    ++s.testActions;
+    s.changed.notify_all();
 }
 
 void SetStalled(bool stalled) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.stalled = stalled;
+    ++s.testActions;
     s.changed.notify_all();
 }
 
@@ -211,6 +234,8 @@ void SetWritesRefused(bool refused) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.writesRefused = refused;
+    ++s.testActions;
+    s.changed.notify_all();
 }
 
 void SetDevicePresent(bool present) {
@@ -218,6 +243,8 @@ void SetDevicePresent(bool present) {
     std::lock_guard guard(s.lock);
     s.present = present;
     if (!present && s.open) s.device->lost = true;
+    ++s.testActions;
+    s.changed.notify_all();
 }
 
 bool IsOpen() {
@@ -230,6 +257,8 @@ int TakeFrames(int frames) {
     if (frames <= 0) return 0;
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
+    ++s.testActions;
+    s.changed.notify_all();
     if (!s.open || s.stalled || s.device->lost) return 0;
     const int channels = s.device->queue.channels;
     const std::size_t start = s.capture.size();

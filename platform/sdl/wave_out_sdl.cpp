@@ -106,6 +106,12 @@ WaveResult WaveClose(WaveDevice d) {
     return WaveResult::Ok;
 }
 
+bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
+                     std::chrono::milliseconds timeout) {
+    if (d == nullptr) return AnyWaveBufferDone(buffers, count);
+    return WaveQueueWaitForDone(d->queue, buffers, count, timeout);
+}
+
 // SDL marks a device it has lost (removed, or its output failing) disabled,
 // which it reports as stopped; a device paused by us is never that.
 bool WaveDeviceLost(WaveDevice d) {

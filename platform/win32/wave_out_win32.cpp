@@ -1,7 +1,8 @@
 // Wave output over the system's wave device. Each WaveBuffer is backed by a
 // WAVEHDR of the device's; the device's completion callback, which runs once
-// the system has set WHDR_DONE, sets the buffer's done flag, so callers poll
-// the flag exactly as on the other backends.
+// the system has set WHDR_DONE, sets the buffer's done flag and signals an
+// event, so callers poll the flag or wait for it exactly as on the other
+// backends.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -20,6 +21,7 @@ struct WaveDeviceRec {
     std::atomic<int> inFlight{0};          // written and not yet handed back
     std::atomic<bool> resetting{false};    // from a reset to the next write: no underruns
     std::atomic<std::uint64_t> underruns{0};
+    HANDLE returned = nullptr;  // auto-reset event: a buffer was handed back
     bool lost = false;  // the caller's thread only
 };
 
@@ -35,7 +37,8 @@ void CALLBACK OnDeviceMessage(HWAVEOUT, UINT msg, DWORD_PTR instance, DWORD_PTR 
     // The device played its last queued buffer with nothing written behind it.
     if (device->inFlight.fetch_sub(1) == 1 && !device->resetting.load())
         device->underruns.fetch_add(1);
-    buffer->done.store(true);  // last: the owner may refill the buffer now
+    buffer->done.store(true);  // the owner may refill the buffer now
+    SetEvent(device->returned);  // one of the few calls a wave callback may make
 }
 
 // Results that say the device itself is gone (unplugged, its driver ended), not
@@ -69,14 +72,16 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
 
     auto device = std::make_unique<WaveDeviceRec>();
     device->channels = format.channels;
+    device->returned = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (device->returned == nullptr) return WaveResult::NoDevice;
     const MMRESULT opened =
         waveOutOpen(&device->handle, WAVE_MAPPER, &wf,
                     reinterpret_cast<DWORD_PTR>(&OnDeviceMessage),
                     reinterpret_cast<DWORD_PTR>(device.get()), CALLBACK_FUNCTION);
-    if (opened == WAVERR_BADFORMAT) return WaveResult::BadFormat;
-    if (opened != MMSYSERR_NOERROR) return WaveResult::NoDevice;
-    // The caller polls its buffers every millisecond.
-    timeBeginPeriod(1);
+    if (opened != MMSYSERR_NOERROR) {
+        CloseHandle(device->returned);
+        return opened == WAVERR_BADFORMAT ? WaveResult::BadFormat : WaveResult::NoDevice;
+    }
     *out = device.release();
     return WaveResult::Ok;
 }
@@ -153,9 +158,24 @@ WaveResult WaveClose(WaveDevice d) {
     }
     d->headers.clear();
     if (waveOutClose(d->handle) != MMSYSERR_NOERROR) return WaveResult::Error;
-    timeEndPeriod(1);
+    CloseHandle(d->returned);
     delete d;
     return WaveResult::Ok;
+}
+
+bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
+                     std::chrono::milliseconds timeout) {
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(timeout.count());
+    for (;;) {
+        // The callback sets the flag before the event, so a buffer handed back
+        // after this look leaves the event set and the wait returns at once.
+        bool done = false;
+        for (int i = 0; i < count; ++i) done = done || buffers[i].done.load();
+        if (done || d == nullptr) return done;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until) return false;
+        if (WaitForSingleObject(d->returned, DWORD(until - now)) == WAIT_FAILED) return false;
+    }
 }
 
 bool WaveDeviceLost(WaveDevice d) { return d != nullptr && d->lost; }

@@ -1,13 +1,17 @@
 // The program at display scales of 100, 150 and 200 %: laid out in logical
 // pixels, drawn in device pixels, and the pointer's device points mapped back,
 // so every control and every cell is where the layout puts it.
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "display/colours.h"
 #include "display/control_panel.h"
+#include "display/frame.h"
 #include "display/panel_layout.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
+#include "tests/display/display_fixture.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ protected:
 TEST_P(DisplayScale, TheLogicalLayoutFillsTheWindowAtItsDevicePixels) {
     EXPECT_EQ(plat::WindowScale(window), Quarters());
     EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 620}));
     EXPECT_EQ(statusRect, (plat::Rect{0, 824, 1280, 860}));
     EXPECT_EQ(ControlRect(IDC_MUTE), PanelControlRect(IDC_MUTE));
 
@@ -83,6 +87,67 @@ TEST_P(DisplayScale, AClickOnACellsLogicalCentreEditsThatCell) {
     EXPECT_EQ(WallCount(), 4);
 }
 
+// At the start size, the minimum and a wide window: the image is square-celled
+// in device pixels too, a click on any corner pixel of a cell as drawn edits
+// that cell, and a click in the free band around the image edits nothing.
+TEST_P(DisplayScale, ClicksOnACellsDrawnCornersEditThatCellAndTheBandNothing) {
+    const int q = Quarters();
+    for (const plat::Point size : {plat::Point{1280, 860}, {800, 690}, {1700, 720}}) {
+        headless::Resize(plat::ToDevice(size.x, q), plat::ToDevice(size.y, q));  // the user's pixels
+        headless::RunPending();
+        const plat::Rect client = plat::GetClientRect(window);
+        ASSERT_EQ(client.right, size.x);
+        // Every cell its own colour, composed at the window's scale.
+        std::vector<std::uint32_t> shown(kCellCount);
+        for (int i = 0; i < kCellCount; ++i) shown[std::size_t(i)] = 0x00100000u + std::uint32_t(i);
+        plat::Surface frame;
+        frame.scale = q;
+        frame.Resize(plat::ToDevice(client.right, q), plat::ToDevice(client.bottom, q));
+        {
+            std::vector<std::uint32_t> kept = scene.pixels;
+            scene.pixels = shown;
+            ComposeFrame(frame, client);
+            scene.pixels = kept;
+        }
+        const plat::Rect image = Device(canvasRect);
+        const double cellW = image.Width() / double(kGridWidth), cellH = image.Height() / double(kGridHeight);
+        EXPECT_LT(std::abs(cellW - cellH), 1.0 / kGridHeight) << size.x << "x" << size.y;
+
+        SelectTool(Tool::WallRectangle);
+        for (const CellCoord c : {CellCoord{0, 0}, {191, 115}, {100, 57}, {37, 99}, {150, 3}}) {
+            const auto drawn = BoundsWhere(frame, image, [&](std::uint32_t v) {
+                return v == shown[std::size_t(CellIndex(c.x, c.y))];
+            });
+            ASSERT_TRUE(drawn) << c.x << "," << c.y;
+            for (const plat::Point corner : {plat::Point{drawn->left, drawn->top},
+                                             {drawn->right - 1, drawn->top},
+                                             {drawn->left, drawn->bottom - 1},
+                                             {drawn->right - 1, drawn->bottom - 1}}) {
+                ClearScene();
+                headless::Click(corner.x, corner.y);
+                headless::RunPending();
+                EXPECT_TRUE(IsWall(c.x, c.y) && WallCount() == 1)
+                    << size.x << "x" << size.y << " cell " << c.x << "," << c.y << " at " << corner.x
+                    << "," << corner.y;
+            }
+        }
+
+        // Below the image (the legend's band) and, in the wide window, beside it.
+        ClearScene();
+        SelectTool(Tool::SoundSource);
+        std::vector<plat::Point> outside{{canvasRect.left + 40, canvasRect.bottom + 20},
+                                         {canvasRect.right - 40, canvasRect.bottom + 50}};
+        if (canvasRect.left > 264 + 4) outside.push_back({264 + 2, canvasRect.top + 100});
+        for (const plat::Point p : outside) {
+            const plat::Point d = Device(p);
+            headless::Click(d.x, d.y);
+            headless::RunPending();
+        }
+        EXPECT_TRUE(scene.sources.empty()) << size.x << "x" << size.y;
+        EXPECT_EQ(WallCount(), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, DisplayScale, ::testing::Values(1.0, 1.5, 2.0),
                          [](const auto& param) { return "At" + std::to_string(int(param.param * 100)); });
 
@@ -125,7 +190,7 @@ TEST_F(Program, MovingToAScreenOfAnotherScaleRedrawsAtIt) {
     headless::RunPending();
     EXPECT_EQ(plat::WindowScale(window), 8);
     EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 620}));
     const plat::Surface& shown = headless::PresentedFrame();
     EXPECT_EQ(shown.width, 2560);
     EXPECT_EQ(shown.height, 1720);

@@ -76,7 +76,8 @@ TEST_F(FieldControls, PauseHoldsTheFieldWhileTheListenerWalksAndTheSnapshotFollo
     plat::TrackbarSetPos(controlPanel.temperatureSlider, 100);
     plat::TrackbarSetPos(controlPanel.volumeSlider, 40);
     PaintCell(100, 20, Tool::WallFreehand, {Concrete, 1.0});
-    Ticks(6);
+    // Held past the repeat delay, then six ticks more.
+    Ticks(int(kListenerRepeatDelayMs / kTimerIntervalMs) + 6);
     headless::KeyUp('A');
     headless::RunPending();
 

@@ -29,7 +29,7 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
     EXPECT_EQ(headless::WindowTitle(), "Ondrel \u2014 Quessa Sandbox");
     EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1280, 860}));
     EXPECT_EQ(mainWindow, window);
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 812}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 1264, 620}));
     EXPECT_EQ(statusRect, (plat::Rect{0, 824, 1280, 860}));
     EXPECT_EQ(scene.sources.size(), 2u);  // Demo: the Room with a second source
     EXPECT_EQ(plat::GetFocus(), window);
@@ -37,7 +37,7 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
 
     headless::Resize(900, 700);  // above the minimum size
     headless::RunPending();
-    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 652}));
+    EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 391}));
     EXPECT_EQ(statusRect, (plat::Rect{0, 664, 900, 700}));
 }
 
@@ -66,24 +66,29 @@ TEST_F(MainWindow, AnUnknownTimerIdIsSwallowed) {
     EXPECT_NE(scene.temperature, -20.0);
 }
 
-TEST_F(MainWindow, HeldWMovesTheListenerAtOnceAndOnEveryTick) {
+TEST_F(MainWindow, HeldWMovesTheListenerAtOnceThenPerTickPastTheRepeatDelay) {
     ClearScene();
     PlaceListener({50, 50});
+    const std::uint64_t start = headless::Now();
     headless::KeyDown('W');
     headless::RunPending();
     EXPECT_EQ(scene.listener.y, 49);  // the key handler's step
-    headless::RunUntil(headless::Now() + 3 * kTimerIntervalMs);
-    EXPECT_EQ(scene.listener.y, 46);  // and one per tick
+    headless::RunUntil(start + kListenerRepeatDelayMs - 20);
+    EXPECT_EQ(scene.listener.y, 49);  // a key held briefly is one step
+    headless::RunUntil(start + kListenerRepeatDelayMs + 3 * kTimerIntervalMs + 5);
+    EXPECT_LE(scene.listener.y, 46);  // then one per tick
+    EXPECT_GE(scene.listener.y, 45);
     headless::KeyUp('W');
+    const int stopped = scene.listener.y;
     headless::RunUntil(headless::Now() + 3 * kTimerIntervalMs);
-    EXPECT_EQ(scene.listener.y, 46);
+    EXPECT_EQ(scene.listener.y, stopped);
 
     // Whichever control has the focus, the held key still steers.
     plat::SetFocus(controlPanel.volumeSlider);
     headless::KeyDown('D');
-    headless::RunUntil(headless::Now() + 2 * kTimerIntervalMs);
+    headless::RunUntil(headless::Now() + kListenerRepeatDelayMs + 2 * kTimerIntervalMs);
     EXPECT_GE(scene.listener.x, 52);
-    EXPECT_EQ(scene.listener.y, 46);
+    EXPECT_EQ(scene.listener.y, stopped);
     headless::KeyUp('D');
 }
 

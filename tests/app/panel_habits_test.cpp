@@ -116,19 +116,44 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     EXPECT_EQ(scene.sources.size(), 2u);
 }
 
-TEST_F(PanelHabits, AHeldListenerKeyMovesOneCellPerTickWhateverHasTheFocus) {
-    // W held for 1.5 s, the key repeating every 33 ms after half a second, as a
-    // keyboard's auto-repeat does. The main window sees the first press and the
-    // repeats; a focused button sees them instead.
-    struct Case {
-        const char* focus;
+TEST_F(PanelHabits, ATapMovesOneCellAndAHeldKeyWalksPerTickWhateverHasTheFocus) {
+    struct Focus {
+        const char* name;
         int id;  // 0: the main window
-        int extra;  // the main window's immediate move on the first press
     };
-    for (const Case& k : {Case{"main window", 0, 1}, Case{"Open button", IDC_SCENE_OPEN, 0}}) {
+    const Focus focuses[] = {{"main window", 0},
+                             {"Open button", IDC_SCENE_OPEN},
+                             {"tool list", IDC_TOOL},
+                             {"Frequency slider", IDC_FREQUENCY}};
+    auto focus = [&](const Focus& f) {
+        plat::SetFocus(f.id == 0 ? window : plat::GetDlgItem(window, f.id));
+    };
+    // Taps as short as a quick finger's and as long as a slow one's: one cell each.
+    for (const Focus& f : focuses) {
+        // 0: released before the press is even handled, as a quick tap on a
+        // busy machine is.
+        for (std::uint64_t tapMs : {0, 12, 100, 300, 480}) {
+            ClearScene();
+            PlaceListener({100, 100});
+            focus(f);
+            const std::uint64_t start = headless::Now();
+            if (tapMs == 0) {
+                headless::KeyTap('D');
+            } else {
+                headless::KeyDown('D');
+                headless::At(start + tapMs, [] { headless::KeyUp('D'); });
+            }
+            headless::RunUntil(start + tapMs + 200);
+            EXPECT_EQ(scene.listener.x, 101) << f.name << ", " << tapMs << " ms";
+        }
+    }
+    // W held for 1.5 s, the key repeating every 33 ms after half a second, as a
+    // keyboard's auto-repeat does: the press moves one cell, and the ticks past
+    // the repeat delay one each.
+    for (const Focus& f : focuses) {
         ClearScene();
         PlaceListener({100, 100});
-        plat::SetFocus(k.id == 0 ? window : plat::GetDlgItem(window, k.id));
+        focus(f);
         const std::uint64_t start = headless::Now();
         int ticks = 0;
         headless::KeyDown('W');
@@ -138,12 +163,12 @@ TEST_F(PanelHabits, AHeldListenerKeyMovesOneCellPerTickWhateverHasTheFocus) {
         for (std::uint64_t t = start + 1; t <= start + 1500; ++t) {
             const int before = statusTickCount;
             headless::RunUntil(t);
-            ticks += statusTickCount != before ? 1 : 0;
+            ticks += statusTickCount != before && t - start >= kListenerRepeatDelayMs ? 1 : 0;
         }
         headless::KeyUp('W');
         headless::RunPending();
-        EXPECT_EQ(100 - scene.listener.y, ticks + k.extra) << k.focus;
-        EXPECT_GE(ticks, 40) << k.focus;
+        EXPECT_EQ(100 - scene.listener.y, ticks + 1) << f.name;
+        EXPECT_GE(ticks, 25) << f.name;
     }
 }
 

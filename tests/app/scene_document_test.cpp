@@ -291,10 +291,10 @@ TEST_F(Document, EveryKindOfEditIsOneStepForUndoAndRedo) {
     stepDone();
     // A walk of several ticks.
     headless::KeyDown('D');
-    headless::RunUntil(headless::Now() + 10 * kTimerIntervalMs);
+    headless::RunUntil(headless::Now() + 40 * kTimerIntervalMs);  // past the repeat delay
     headless::KeyUp('D');
     headless::RunUntil(headless::Now() + 2 * kTimerIntervalMs);
-    EXPECT_GT(scene.listener.x, 102);
+    EXPECT_GT(scene.listener.x, 105);
     stepDone();
     // A context-menu edit: the wall of the stroke deleted.
     headless::At(headless::Now() + 100, [] {

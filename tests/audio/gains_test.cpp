@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "audio/gains.h"
 #include "tests/simulation/fresh_scene.h"
@@ -101,6 +103,58 @@ TEST_F(PathGains, GainsFollowTheSourceList) {
     snap.sources.clear();
     ComputeSourceGains(snap);
     EXPECT_TRUE(snap.gains.empty());
+}
+
+// Gains as they come after the grid is written anew with the same cells: a new
+// generation, so nothing of an earlier computation can be reused.
+std::vector<SourceGain> GainsFromScratch(AudioSnapshot snap) {
+    const CellGrid cells = scene.grid;
+    scene.grid.Fill(kDefaultCell);
+    for (std::size_t i = 0; i < cells.size(); ++i) scene.grid.Set(i, cells[i]);
+    ComputeSourceGains(snap);
+    return snap.gains;
+}
+
+bool SameGains(const std::vector<SourceGain>& a, const std::vector<SourceGain>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SourceGain)) == 0;
+}
+
+TEST_F(PathGains, KeptPathsFollowEveryChangeOfWallsSourcesAndListener) {
+    for (int y = 30; y <= 80; ++y) Wall(70, y, Concrete, 1.0);
+    AudioSnapshot snap;
+    snap.listenerPresent = true;
+    snap.listenerX = 100;
+    snap.listenerY = 58;
+    for (int i = 0; i < 40; ++i) snap.sources.push_back(SoundSource{10.0 + i, 20.0 + i * 2, 440, 0.5, 0, 0});
+    ComputeSourceGains(snap);
+
+    struct Change {
+        const char* name;
+        std::function<void(AudioSnapshot&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](AudioSnapshot&) {}},
+        {"a wall opened on the paths", [](AudioSnapshot&) { scene.grid.Set(CellIndex(70, 50), kDefaultCell); }},
+        {"a wall's material", [](AudioSnapshot&) { Wall(70, 60, Glass, 1.0); }},
+        {"a wall's thickness", [](AudioSnapshot&) { Wall(70, 61, Glass, 2.5); }},
+        {"the whole grid", [](AudioSnapshot&) { scene.grid.Fill(Cell{false, Wood, 0.2}); }},
+        {"walls back", [](AudioSnapshot&) { for (int y = 30; y <= 80; ++y) Wall(70, y, Wood, 0.5); }},
+        {"one source moved", [](AudioSnapshot& s) { s.sources[7].y += 1; }},
+        {"the listener moved", [](AudioSnapshot& s) { s.listenerY += 1; }},
+        {"no listener: the first source is the reference", [](AudioSnapshot& s) { s.listenerPresent = false; }},
+        {"a source removed", [](AudioSnapshot& s) { s.sources.erase(s.sources.begin() + 3); }},
+        {"a source added", [](AudioSnapshot& s) { s.sources.push_back(SoundSource{150, 90, 300, 1, 0, 0}); }},
+        {"the listener back", [](AudioSnapshot& s) { s.listenerPresent = true; }},
+    };
+    for (const Change& change : changes) {
+        const std::vector<SourceGain> before = snap.gains;
+        change.apply(snap);
+        ComputeSourceGains(snap);
+        EXPECT_TRUE(SameGains(snap.gains, GainsFromScratch(snap))) << change.name;
+        if (std::strcmp(change.name, "nothing") != 0) {
+            EXPECT_FALSE(SameGains(snap.gains, before)) << change.name;
+        }
+    }
 }
 
 }  // namespace

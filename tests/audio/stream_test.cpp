@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -295,6 +296,65 @@ TEST_F(AudioStreamTest, StopLeavesAThreadHungInItsDeviceWhichEndsOnceReleased) {
         EXPECT_FALSE(va::IsOpen()) << "the thread closed the device on its way out";
         va::Reset();
     }
+}
+
+// Between the device's returns the thread sleeps: a device that takes nothing
+// for a while sees only the few looks of the wait's timeout, where polling
+// every millisecond made a pass each; a returned buffer is refilled at once.
+TEST_F(AudioStreamTest, SleepsUntilTheDeviceHandsABufferBack) {
+    StartAndWaitReady();
+    const std::uint64_t from = audioStreamPasses.load();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double seconds = SecondsSince(start);
+    const std::uint64_t passes = audioStreamPasses.load() - from;
+    std::printf("%llu passes in %.3f s with nothing played\n",
+                static_cast<unsigned long long>(passes), seconds);
+    EXPECT_LE(passes, seconds * 1000 / kDeviceWaitTimeout.count() + 3);
+
+    const std::size_t mark = va::Events().size();
+    va::TakeFrames(kAudioBlockFrames);
+    ASSERT_TRUE(va::WaitForQueued(kAudioBufferCount, 10000));
+    EXPECT_EQ(Writes(va::Events(), mark), std::vector{Header(0)});
+}
+
+// A device that stays open but takes nothing (a hung sound server): after a
+// second the device is said not to respond, which clears as soon as it takes
+// audio again; left stalled, it is closed after five seconds and the default
+// device opened afresh, as for a device that went away. The judgement reads
+// only the time of the device's last progress, so it holds while the thread
+// itself is stuck in a device call too.
+TEST_F(AudioStreamTest, AStalledDeviceIsSaidNotToRespondAndThenRetried) {
+    StartAndWaitReady();
+    EXPECT_FALSE(AudioDeviceNotResponding());
+    ASSERT_TRUE(WaitFor([] { return AudioDeviceNotResponding(); }));
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::Playing);
+    EXPECT_TRUE(va::IsOpen());
+    va::TakeFrames(kAudioBlockFrames);
+    ASSERT_TRUE(va::WaitForQueued(kAudioBufferCount, 10000));
+    EXPECT_FALSE(AudioDeviceNotResponding()) << "it moved again";
+
+    const std::size_t mark = va::Events().size();
+    const auto stalled = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return OpsSince(mark).size() >= kShutdown.size(); }));
+    const double retriedAfter = SecondsSince(stalled);
+    EXPECT_GE(retriedAfter, 0.9 * kDeviceStallRetry.count() / 1000.0);
+    EXPECT_LT(retriedAfter, kDeviceStallRetry.count() / 1000.0 + 2.0);
+    ASSERT_TRUE(WaitFor([&] { return OpsSince(mark).size() >= kShutdown.size() + kPriming.size(); }));
+    std::vector<Op> expected = kShutdown;
+    expected.insert(expected.end(), kPriming.begin(), kPriming.end());
+    EXPECT_EQ(OpsSince(mark), expected);
+    ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::Playing; }));
+    EXPECT_FALSE(AudioDeviceNotResponding());
+
+    // Every device call blocking: the thread cannot look, the notice comes all
+    // the same, and stopping does not wait for the device.
+    va::SetStalled(true);
+    ASSERT_TRUE(WaitFor([] { return va::BlockedCalls() == 1; }));
+    ASSERT_TRUE(WaitFor([] { return AudioDeviceNotResponding(); }));
+    const auto stopping = std::chrono::steady_clock::now();
+    EXPECT_FALSE(StopAudio(thread));
+    EXPECT_LT(SecondsSince(stopping), 1.0);
 }
 
 TEST_F(AudioStreamTest, StopDuringOpeningStillPrimesThenShutsDown) {

@@ -122,11 +122,16 @@ protected:
         canvasRect = kCanvas;
         audioReady = true;
         audioDeviceState = AudioDeviceState::Playing;
+        // Progress in the future: the device responds however long a test runs.
+        audioDeviceProgressMs = kDeviceResponding;
         surface.Resize(1280, 860);
         plat::FillRect(surface, {0, 0, 1280, 860}, kSentinel);
     }
     void TearDown() override { controlPanel = {}; }
 
     static constexpr plat::Colour kSentinel = plat::Rgb(1, 2, 3);
+    static constexpr std::int64_t kDeviceResponding = std::int64_t{1} << 60;
+    // A playing device that has taken nothing for a second and a half.
+    static void StallDevice() { audioDeviceProgressMs = AudioClockMs() - 1500; }
     plat::Surface surface;
 };

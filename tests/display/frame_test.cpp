@@ -98,6 +98,7 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         const char* device;  // the device notice on line 0, if any
         bool mutedShown;
         int limitLine;  // -1: none
+        bool stalled = false;  // no buffer back for over a second
     };
     const Case cases[] = {
         {State::Opening, false, false, "Initializing audio...", false, -1},
@@ -107,16 +108,22 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         {State::Playing, true, false, nullptr, true, -1},
         {State::Playing, false, false, nullptr, false, -1},
         {State::Playing, true, true, nullptr, true, 0},
+        {State::Playing, true, false, "Audio device not responding", false, -1, true},
+        {State::Playing, false, true, "Audio device not responding", false, 1, true},
+        {State::NoDevice, false, false, "No audio device", false, -1, true},
     };
     const char* kLimit = "Source limit reached (2048)";
     for (const Case& c : cases) {
         audioDeviceState = c.state;
+        audioDeviceProgressMs = kDeviceResponding;
+        if (c.stalled) StallDevice();
         muted = c.isMuted;
         interaction.sourceLimitRefused = c.limit;
         interaction.sourceLimitRefusedMs = plat::TickCount();
         ComposeFrame(surface, kClient);
         const int line = static_cast<int>(&c - cases);
-        for (const char* device : {"Initializing audio...", "No audio device"}) {
+        for (const char* device :
+             {"Initializing audio...", "No audio device", "Audio device not responding"}) {
             const bool want = c.device != nullptr && std::string(c.device) == device;
             EXPECT_EQ(NoticeShown(surface, 0, device, NoticeCorner::Left), want) << line << device;
         }
@@ -129,6 +136,7 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
     }
     // The limit notice goes after a few seconds.
     audioDeviceState = State::Playing;
+    audioDeviceProgressMs = kDeviceResponding;
     muted = false;
     interaction.sourceLimitRefused = true;
     interaction.sourceLimitRefusedMs = plat::TickCount();

@@ -129,6 +129,21 @@ TEST_F(ListenerPlotTest, MutedShowsItsFlatLineAndSaysSoWhileNoDeviceReplacesTheT
                            colours::kPlotCentreLine})
         EXPECT_EQ(CountPixels(surface, kBox, c), 0);
 
+    // A device that takes nothing says so in place of the frozen trace, and
+    // the trace is back as soon as it moves again.
+    audioDeviceState = AudioDeviceState::Playing;
+    StallDevice();
+    Draw(loud);
+    const auto stalled = TextBounds(surface, colours::kPlotNotice, Px(colours::kPlotBackground), kBox);
+    ASSERT_TRUE(stalled);
+    EXPECT_GT(stalled->Width(), notice->Width());  // "Audio device not responding"
+    EXPECT_EQ(CountPixels(surface, kBox, colours::kTraceBoth), 0);
+    audioDeviceProgressMs = AudioClockMs();
+    Draw(loud);
+    EXPECT_FALSE(TextBounds(surface, colours::kPlotNotice, Px(colours::kPlotBackground), kBox));
+    EXPECT_GT(CountPixels(surface, kBox, colours::kTraceBoth), 0);
+    audioDeviceState = AudioDeviceState::NoDevice;
+
     // While the device is missing the history is dropped, so one that comes
     // back starts a fresh trace rather than joining the old one.
     ListenerTrace trace = loud;

@@ -74,11 +74,11 @@ end_of_script() {
 
 # The screen point of a grid cell's marker centre, for a 1280 x 860 client area
 # whose top-left corner is at screen ($1, $2): the canvas is {264, 16, 1264,
-# 812}, and a cell (x, y) is at left + trunc(x / 191 * W), top + trunc(y / 115 * H).
+# 620}, and a cell (x, y) is at left + trunc(x / 191 * W), top + trunc(y / 115 * H).
 # A fifth argument, a whole display scale, multiplies the logical point.
 marker_point() {
     python3 -c "import sys; cx, cy, x, y, k = (list(map(float, sys.argv[1:])) + [1])[:5]; \
-print(int(cx) + int(k) * (264 + int(x / 191 * 1000)), int(cy) + int(k) * (16 + int(y / 115 * 796)))" "$@"
+print(int(cx) + int(k) * (264 + int(x / 191 * 1000)), int(cy) + int(k) * (16 + int(y / 115 * 604)))" "$@"
 }
 
 # Compares the screenshot's pixel at ($3, $4) with "R,G,B" $2, saying what it

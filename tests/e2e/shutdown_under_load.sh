@@ -57,7 +57,7 @@ for round in $(seq "$rounds"); do
     done
     [[ -s "$work/audio.raw" ]] || { echo "round $round: no audio was played"; fail=1; }
 
-    # A wall-rectangle drag across the canvas {264, 16, 1264, 812}, left pressed.
+    # A wall-rectangle drag across the canvas {264, 16, 1264, 620}, left pressed.
     x=$(( X + 300 + RANDOM % 400 )) y=$(( Y + 100 + RANDOM % 300 ))
     xdotool mousemove "$x" "$y" mousedown 1
     for step in 1 2 3 4 5 6; do

@@ -24,6 +24,34 @@ TEST_F(LayerTest, ChildAtPointSkipsHiddenAndDisabledChildren) {
     EXPECT_EQ(ChildWindowFromPoint(main, {260, 20}), right);
 }
 
+TEST_F(LayerTest, AClippedChildIsHitAndPaintedOnlyInsideItsClip) {
+    const Rect clip{0, 0, 400, 40};  // left spans rows 10..59: only 10..39 stay
+    SetWindowClip(left, &clip);
+    EXPECT_EQ(ChildWindowFromPoint(main, {20, 39}), left);
+    EXPECT_EQ(ChildWindowFromPoint(main, {20, 40}), main);
+    headless::RunPending();
+    seen.clear();
+    headless::MouseMove(20, 50);
+    headless::RunPending();
+    EXPECT_TRUE(KindsFor(left).empty());
+    EXPECT_EQ(KindsFor(main), (std::vector<MsgKind>{MsgKind::MouseMove}));
+    // A paint of the whole window reaches the child only inside the clip.
+    seen.clear();
+    InvalidateRect(main, nullptr);
+    headless::RunPending();
+    ASSERT_EQ(KindsFor(left), (std::vector<MsgKind>{MsgKind::Paint}));
+    SetWindowClip(left, nullptr);
+    EXPECT_EQ(ChildWindowFromPoint(main, {20, 50}), left);
+    // A clip that leaves nothing of the child: it is neither painted nor hit.
+    const Rect none{0, 100, 400, 300};
+    SetWindowClip(left, &none);
+    seen.clear();
+    InvalidateRect(main, nullptr);
+    headless::RunPending();
+    EXPECT_TRUE(KindsFor(left).empty());
+    EXPECT_EQ(ChildWindowFromPoint(main, {20, 20}), main);
+}
+
 TEST_F(LayerTest, MouseGoesToTheChildUnderThePointerAndMovesAlsoToTheMainWindow) {
     headless::MouseMove(30, 40);
     headless::MouseDown(headless::Button::Left, 30, 40);
@@ -58,13 +86,17 @@ TEST_F(LayerTest, CaptureTakesTheMouseWhereverThePointerIs) {
     headless::Wheel(20, 20, -1);
     headless::MouseMove(30, 20);  // the capture alone sees it, not the main window
     headless::RunPending();
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].window, right);
     EXPECT_EQ(seen[0].message.point, (Point{-180, 10}));
     EXPECT_EQ(seen[1].kind, MsgKind::MouseWheel);
     EXPECT_EQ(seen[1].message.wheel, -1);
-    EXPECT_EQ(seen[2].kind, MsgKind::MouseMove);
-    EXPECT_EQ(seen[2].window, right);
+    // The child has no use for the wheel: its parent gets it, in its own coordinates.
+    EXPECT_EQ(seen[2].kind, MsgKind::MouseWheel);
+    EXPECT_EQ(seen[2].window, main);
+    EXPECT_EQ(seen[2].message.point, (Point{20, 20}));
+    EXPECT_EQ(seen[3].kind, MsgKind::MouseMove);
+    EXPECT_EQ(seen[3].window, right);
     // On release the window under the pointer, and the main window, see it
     // move there, having missed the movements under the capture.
     ReleaseCapture();

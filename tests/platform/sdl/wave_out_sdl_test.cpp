@@ -73,6 +73,30 @@ TEST(SdlWaveOut, DiskDriverKeepsTakingWholeFramesWithoutUnderrun) {
         EXPECT_GE(sizes[i], sizes[i - 1] + 4 * kAudioBlockFrames) << "second " << i;
 }
 
+// The device's callback wakes a caller waiting for a buffer; with none written
+// the wait ends at its timeout.
+TEST(SdlWaveOut, WaitForDoneWakesWhenTheDeviceHandsABufferBack) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::WaveDevice device = nullptr;
+    ASSERT_EQ(plat::WaveOpen(&device, plat::WaveFormat{}), plat::WaveResult::Ok);
+    std::vector<std::int16_t> data(2 * kAudioBlockFrames, 500);
+    plat::WaveBuffer buffers[2];
+    for (plat::WaveBuffer& b : buffers) {
+        b.data = data.data();
+        b.frames = kAudioBlockFrames;
+        ASSERT_EQ(plat::WavePrepare(device, &b), plat::WaveResult::Ok);
+    }
+    EXPECT_FALSE(plat::WaveWaitForDone(device, buffers, 2, std::chrono::milliseconds(30)));
+    ASSERT_EQ(plat::WaveWrite(device, &buffers[1]), plat::WaveResult::Ok);
+    EXPECT_TRUE(plat::WaveWaitForDone(device, buffers, 2, std::chrono::seconds(5)));
+    EXPECT_TRUE(buffers[1].done.load());
+    EXPECT_FALSE(buffers[0].done.load());
+    EXPECT_EQ(plat::WaveReset(device), plat::WaveResult::Ok);
+    for (plat::WaveBuffer& b : buffers) EXPECT_EQ(plat::WaveUnprepare(device, &b), plat::WaveResult::Ok);
+    EXPECT_EQ(plat::WaveClose(device), plat::WaveResult::Ok);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 // A driver that cannot open (none by that name, or ALSA without a sound card)
 // gives a failure status and no handle, and the stream reports not ready.
 TEST(SdlWaveOut, OpenWithoutAUsableDriverFailsCleanly) {

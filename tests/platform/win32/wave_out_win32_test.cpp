@@ -44,6 +44,28 @@ std::vector<int> PlayedLevels(const char* path) {
     return levels;
 }
 
+// The device's callback wakes a caller waiting for a buffer; with none written
+// the wait ends at its timeout.
+TEST(Win32WaveOut, WaitForDoneWakesWhenTheDeviceHandsABufferBack) {
+    WaveDevice device = nullptr;
+    ASSERT_EQ(WaveOpen(&device, WaveFormat{48000, 2, 16}), WaveResult::Ok);
+    std::vector<std::int16_t> data(2 * kFrames, 500);
+    std::vector<WaveBuffer> buffers(2);
+    for (WaveBuffer& b : buffers) {
+        b.data = data.data();
+        b.frames = kFrames;
+        ASSERT_EQ(WavePrepare(device, &b), WaveResult::Ok);
+    }
+    EXPECT_FALSE(WaveWaitForDone(device, buffers.data(), 2, 30ms)) << "nothing written";
+    ASSERT_EQ(WaveWrite(device, &buffers[1]), WaveResult::Ok);
+    EXPECT_TRUE(WaveWaitForDone(device, buffers.data(), 2, 5s));
+    EXPECT_TRUE(buffers[1].done.load());
+    EXPECT_FALSE(buffers[0].done.load());
+    EXPECT_EQ(WaveReset(device), WaveResult::Ok);
+    for (WaveBuffer& b : buffers) EXPECT_EQ(WaveUnprepare(device, &b), WaveResult::Ok);
+    EXPECT_EQ(WaveClose(device), WaveResult::Ok);
+}
+
 TEST(Win32WaveOut, BuffersPlayInWriteOrderComeBackDoneAndAResetHandsThemBack) {
     WaveDevice device = nullptr;
     ASSERT_EQ(WaveOpen(&device, WaveFormat{48000, 2, 16}), WaveResult::Ok);

@@ -1,0 +1,72 @@
+// The colour legend under the image: its ramp is the heat map's, and it is
+// drawn whole and only where a paint reaches it.
+#include "display/legend.h"
+
+#include <gtest/gtest.h>
+
+#include "display/heatmap.h"
+#include "display_fixture.h"
+#include "simulation/scene.h"
+#include "simulation/scenes.h"
+
+namespace {
+
+class Legend : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        UseFonts();
+        LayoutWindow(1280, 860);
+    }
+};
+
+// Each column of the bar shows exactly what the heat map gives a top-row air
+// cell of the magnitude the column stands for.
+TEST_F(Legend, RampBarShowsTheHeatMapsColoursForItsLevels) {
+    DrawLegend(surface);
+    const plat::Rect bar = LegendBarArea();
+    ASSERT_FALSE(bar.Empty());
+    ASSERT_LT(bar.right, LegendArea().right);
+    ClearScene();  // air everywhere, no sources
+    for (int i = 0; i < bar.Width(); ++i) {
+        const double level = LegendBarLevel(i);
+        // Top row, an outer-ring cell: no smoothing, no shading.
+        const int x = i % kGridWidth;
+        scene.curField[std::size_t(CellIndex(x, 0))] = level / kHeatmapLevelGain;
+        RenderHeatmap();
+        const std::uint32_t map = scene.pixels[std::size_t(CellIndex(x, 0))];
+        for (int y = bar.top; y < bar.bottom; ++y)
+            ASSERT_EQ(surface.At(bar.left + i, y), map) << "column " << i << " level " << level;
+    }
+    EXPECT_EQ(LegendBarLevel(0), 0.0);
+    EXPECT_EQ(LegendBarLevel(bar.Width() - 1), 1.0);
+    EXPECT_EQ(surface.At(bar.left, bar.top), 0x22140Au);              // level 0: 34, 20, 10
+    EXPECT_EQ(surface.At(bar.right - 1, bar.bottom - 1), 0xFFF0F5u);  // level 1: 255, 240, 245
+}
+
+// The key shows the three materials' colours and both markers' within the box,
+// and a paint clipped away from the legend leaves its pixels alone.
+TEST_F(Legend, KeyHoldsMaterialsAndMarkersAndAClippedPaintSkipsIt) {
+    DrawLegend(surface);
+    const plat::Rect box = LegendArea();
+    for (const Material& m : kMaterials) {
+        const std::uint32_t c = m.colour & 0x00FFFFFFu;
+        EXPECT_GE(CountPixels(surface, box, plat::Rgb(int(c >> 16), int(c >> 8 & 255), int(c & 255))),
+                  100)
+            << m.name;
+    }
+    EXPECT_GT(CountPixels(surface, box, colours::kSourceMarker), 80);
+    EXPECT_GT(CountPixels(surface, box, colours::kListenerMarker), 80);
+    EXPECT_GT(CountPixels(surface, box, colours::kPanelBackground), box.Width() * box.Height() / 2);
+    EXPECT_EQ(CountPixels(surface, {0, 0, 1280, box.top}, colours::kPanelBackground), 0);
+
+    plat::Surface other;
+    other.Resize(1280, 860);
+    plat::FillRect(other, {0, 0, 1280, 860}, kSentinel);
+    other.clip = canvasRect;  // what a tick repaints
+    DrawLegend(other);
+    other.clip = {0, 0, 1280, 860};
+    EXPECT_EQ(CountPixels(other, {0, 0, 1280, 860}, kSentinel), 1280 * 860);
+}
+
+}  // namespace
