@@ -26,16 +26,20 @@ constexpr SceneValueRanges kFileValueRanges{kThicknessRange.lo, kThicknessRange.
                                             kFrequencyRange.lo, kFrequencyRange.hi,
                                             kAmplitudeRange.lo, kAmplitudeRange.hi};
 
-std::string DocumentName() {
-    return document.path.empty() ? "Untitled" : plat::FileNameOf(document.path);
-}
-
-// A one-line notice on the canvas; a file's name or the reason may hold
-// anything, so control characters are shown as '?'.
-void ShowFileNotice(const std::string& text) {
+// A file's name may hold anything: control characters are shown as '?' in
+// the title and the notices, each of which is one line.
+std::string Printable(std::string_view text) {
     std::string line;
     for (const char c : text) line += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    interaction.fileNotice = line;
+    return line;
+}
+
+std::string DocumentName() {
+    return document.path.empty() ? "Untitled" : Printable(plat::FileNameOf(document.path));
+}
+
+void ShowFileNotice(const std::string& text) {
+    interaction.fileNotice = Printable(text);
     interaction.fileNoticeMs = plat::TickCount();
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, &canvasRect);
 }

@@ -83,7 +83,8 @@ void DropRedo() {
 }
 
 void DropOldestWhileOverBounds() {
-    while (!h.undo.empty() && (h.undo.size() > kMaxEditSteps || h.bytes > kMaxEditHistoryBytes)) {
+    while (h.undo.size() > kMaxEditSteps ||
+           (h.undo.size() > kMinEditSteps && h.bytes > kMaxEditHistoryBytes)) {
         h.bytes -= StepBytes(h.undo.front());
         h.base = h.undo.front().id;
         h.undo.pop_front();

@@ -9,8 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// At most this many steps are kept, and at most this much memory for them.
+// At most this many steps are kept, and beyond the first kMinEditSteps at most
+// this much memory for them. A step holds 24 bytes a run of changed cells, so
+// the worst step (every cell changed, no two alike in a row) takes about 530 KB
+// and the worst history about 110 MB; a common one takes a few MB.
 inline constexpr std::size_t kMaxEditSteps = 500;
+inline constexpr std::size_t kMinEditSteps = 200;
 inline constexpr std::size_t kMaxEditHistoryBytes = 32u << 20;
 
 // Opens a step: what the scene is now is what undoing it will bring back. A

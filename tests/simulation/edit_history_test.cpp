@@ -121,6 +121,21 @@ TEST_F(EditHistory, WholeSceneStepsStayWithinTheMemoryBoundAndKeepAtLeast200) {
     EXPECT_LE(EditHistoryBytes(), kMaxEditHistoryBytes);
 }
 
+TEST_F(EditHistory, TheWorstStepsStillKeep200AndTheirMemoryStaysBounded) {
+    // Two checkerboards of materials and thicknesses, one after the other: every
+    // cell changes at every step and no two changed cells in a row are alike.
+    for (int i = 0; i < 230; ++i) {
+        BeginEditStep();
+        for (int c = 0; c < kCellCount; ++c)
+            scene.grid.Set(std::size_t(c), Cell{true, (c + i) % 3, 0.05 + ((c + i) % 2) * 0.5});
+        EndEditStep();
+    }
+    EXPECT_EQ(UndoStepCount(), kMinEditSteps);
+    EXPECT_LT(EditHistoryBytes(), kMinEditSteps * (kCellCount * 24 + 4096));
+    ASSERT_TRUE(UndoEdit());
+    EXPECT_EQ(scene.grid[5].material, (5 + 228) % 3);
+}
+
 TEST_F(EditHistory, TheSavedMarkFollowsUndoAndRedo) {
     LoadOpenScene();
     MarkSceneSaved();
