@@ -29,9 +29,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string Path(const char* name) const { return (folder / name).string(); }
+    // Paths cross the layer as UTF-8, whatever the system's narrow code page.
+    static fs::path FromUtf8(const std::string& utf8) {
+        return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    }
+    std::string Path(const char* name) const {
+        const std::u8string u8 = (folder / FromUtf8(name)).u8string();
+        return std::string(u8.begin(), u8.end());
+    }
     static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(FromUtf8(path), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
