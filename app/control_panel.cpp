@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/field_keys.h"
+#include "app/output_commands.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/panel_layout.h"
@@ -71,6 +72,7 @@ void CreateControlPanel(plat::Window main) {
     // Both lists are of one class, so the procedure replaced first serves both.
     previousComboProc = plat::SetWindowProc(controlPanel.toolCombo, ComboKeyProc);
     plat::SetWindowProc(controlPanel.materialCombo, ComboKeyProc);
+    OfferImageChoiceOnRightClick(plat::GetDlgItem(main, IDC_SAVE_IMAGE));
 }
 
 void PlacePanelControls() {

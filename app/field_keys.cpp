@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/control_panel.h"
+#include "app/output_commands.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ bool IsListenerKey(int key) { return key == 'A' || key == 'D' || key == 'S' || k
 
 std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
     // The listener keys too: the main window moves at the press, so that even
-    // a short tap moves the listener one cell.
+    // a short tap moves the listener one cell. And the Ctrl shortcuts.
     if (m.kind == plat::MsgKind::KeyDown &&
-        (IsFieldKey(m.key) || IsListenerKey(m.key) || IsDocumentShortcut(m))) {
+        (IsFieldKey(m.key) || IsListenerKey(m.key) || IsDocumentShortcut(m) ||
+         OutputCommandForKey(m.key, m.ctrl, m.shift) != 0)) {
         return plat::SendMessage(plat::GetTopLevel(w), m);
     }
     const plat::WindowProc previous = PreviousProc(w);

@@ -1,8 +1,8 @@
 // The keys that act on the field whichever window has the keyboard focus: F5
 // pauses or resumes, F6 steps, F7 silences. No control uses a function key
 // beyond F4, so none of them loses a key of its own. A filter on each panel
-// control hands these keys to the main window; every other message goes on to
-// the control as before.
+// control hands these keys, and the Ctrl shortcuts of output_commands.h, to the
+// main window; every other message goes on to the control as before.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
+    plat::CloseOnEndSignals();
     // As UTF-8 on every system, so a file name in any script reaches the file.
     const std::vector<std::string> arguments = plat::Utf8Arguments(argc, argv);
     std::vector<const char*> pointers;

@@ -1,12 +1,15 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
 #include "app/field_keys.h"
+#include "app/output_commands.h"
 #include "app/scene_document.h"
 #include "app/slider_tips.h"
 #include "audio/output_levels.h"
@@ -35,30 +38,43 @@ std::thread audioThread;
 bool audioThreadStopped = true;  // false once it was left running on a hung device
 
 // A library may end the process with exit() while the audio thread runs (the X
-// library does when the display connection is lost). The thread object would
-// then be destroyed still joinable, which aborts, so the thread is stopped and
-// joined first, or left to a hung device. After a normal close it has been
-// joined already.
+// library does, with code 1, when the display connection is lost or the window
+// is destroyed under it). The thread object would then be destroyed still
+// joinable, which aborts, so the thread is stopped and joined first. A thread
+// hung in its device may hold a stream that the rest of exit() would flush
+// (the sound server's pipe, a file the device writes), so then the process
+// ends at once, as a failure. After a normal close it has been joined already.
 void StopAudioAtExit() {
     if (!audioThread.joinable()) return;
     if (audioThread.get_id() == std::this_thread::get_id()) {
         audioThread.detach();  // joining itself is impossible
         return;
     }
-    StopAudio(audioThread);
+    if (StopAudio(audioThread)) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
-void OnCreate(plat::Window window) {
+// False when the window cannot be used: without its fonts it would show no
+// text at all, so the program does not start.
+bool OnCreate(plat::Window window) {
     mainWindow = window;
     statusTickCount = 0;
     // The controls are made at their places for the size the window opens at.
     panelLayout = ComputePanelLayout(plat::GetClientRect(window).Height());
     CreateControlPanel(mainWindow);
+    if (!controlPanel.largeFont || !controlPanel.mediumFont || !controlPanel.smallFont) {
+        plat::RefuseWindowCreation(std::string("no font can be opened (looked for ") +
+                                   std::string(plat::kUiFontFamilies) + ")");
+        return false;
+    }
     BuildWaveTable();
     LoadDemoScene();
     ResetSceneDocument();  // the start scene is untitled and unchanged
     plat::SetTimer(window, kTimerId, kTimerIntervalMs);
     plat::SetFocus(window);
+    return true;
 }
 
 void OnDestroy(plat::Window window) {
@@ -68,6 +84,7 @@ void OnDestroy(plat::Window window) {
     // short while, and the program ends without it.
     plat::ShowWindow(window, false);
     FinishAudioThread();
+    FinishRecordingAtClose();  // after the audio thread, so its last blocks are in
     DeletePanelFonts(controlPanel);
     plat::KillTimer(window, kTimerId);
     plat::PostQuitMessage(0);
@@ -145,6 +162,15 @@ int FieldCommandForKey(int key) {
     }
 }
 
+void OnOutputCommand(plat::Window window, int id) {
+    switch (id) {
+        case IDC_RECORD: ToggleRecording(window); break;
+        case IDC_SAVE_IMAGE: SaveCanvasImage(window); break;
+        case IDM_SAVE_WINDOW_IMAGE: SaveWindowImage(window); break;
+        default: break;
+    }
+}
+
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     if (m.code != 0) {
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
@@ -158,6 +184,11 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     }
     if (m.id == IDC_PAUSE || m.id == IDC_STEP || m.id == IDC_SILENCE) {
         OnFieldCommand(window, m.id);
+        return 0;
+    }
+    if (m.id == IDC_RECORD || m.id == IDC_SAVE_IMAGE || m.id == IDM_SAVE_WINDOW_IMAGE) {
+        // Without sceneLock: the dialog's loop goes on ticking and painting.
+        OnOutputCommand(window, m.id);
         return 0;
     }
     // The built-in scenes replace the scene and may ask about unsaved changes
@@ -234,8 +265,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
     using plat::MsgKind;
     switch (m.kind) {
         case MsgKind::Create:
-            OnCreate(window);
-            return 0;
+            return OnCreate(window) ? 0 : -1;
         case MsgKind::Destroy:
             OnDestroy(window);
             return 0;
@@ -253,6 +283,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
             if (OnDocumentShortcut(m)) return 0;
+            if (const int command = OutputCommandForKey(m.key, m.ctrl, m.shift)) {
+                if (!m.repeat) OnOutputCommand(window, command);
+                return 0;
+            }
             if (IsFieldKey(m.key)) {
                 // Held, Pause would flip with every repeat; Step goes on stepping.
                 if (!(m.repeat && m.key == kPauseKey)) OnFieldCommand(window, FieldCommandForKey(m.key));
@@ -287,7 +321,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             OpenDroppedScene(m.path);
             return 0;
         case MsgKind::Timer:
-            if (m.id == kTimerId) OnTick(window, TickKind::Timer);
+            if (m.id == kTimerId) {
+                OnTick(window, TickKind::Timer);
+                WatchRecording(window);
+            }
             return 0;
         case MsgKind::HScroll: {
             // The slider values themselves are read at the next tick; the

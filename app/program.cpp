@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/main_window.h"
+#include "app/output_commands.h"
 #include "display/layout.h"
 #include "engine/program_state.h"
 #include "platform/window.h"
@@ -28,7 +29,8 @@ void RunMessageLoop() {
 
 bool StopProgram() {
     if (mainWindow != nullptr && plat::IsWindow(mainWindow)) plat::DestroyWindow(mainWindow);
-    return FinishAudioThread();
+    const bool audioStopped = FinishAudioThread();
+    return FinishRecordingAtClose() && audioStopped;
 }
 
 void EndProcess(bool audioStopped) {

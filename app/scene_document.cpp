@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
 #include "platform/file_io.h"
+#include "platform/files.h"
 #include "simulation/edit_history.h"
 #include "simulation/scene_file.h"
 
@@ -104,7 +105,7 @@ bool ChangesMayGo() {
 }
 
 bool OpenPath(std::string_view path) {
-    const std::string name = plat::FileNameOf(path);
+    const std::string name = plat::FileNameOf(std::string(path));
     std::string text, error;
     SceneContent content;
     if (!plat::ReadWholeFile(path, kMaxSceneFileBytes, text, error) ||

@@ -5,6 +5,7 @@
 #include "audio/gains.h"
 #include "audio/mixer.h"
 #include "audio/output_levels.h"
+#include "platform/wave_out.h"
 
 AudioSnapshot audioSnapshot;
 std::mutex audioLock;
@@ -21,11 +22,7 @@ std::atomic<bool> audioRunning{false};
 std::atomic<AudioDeviceState> audioDeviceState{AudioDeviceState::Opening};
 std::atomic<std::int64_t> audioDeviceProgressMs{0};
 
-std::int64_t AudioClockMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+std::int64_t AudioClockMs() { return std::int64_t(plat::WaveClockMs()); }
 
 bool AudioDeviceNotResponding() {
     return audioDeviceState.load() == AudioDeviceState::Playing &&

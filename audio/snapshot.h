@@ -48,7 +48,7 @@ extern std::atomic<std::int64_t> audioDeviceProgressMs;
 // A playing device that has taken no audio for this long is said not to
 // respond (a hung sound server, a pipe nobody reads).
 constexpr std::int64_t kDeviceStallNoticeMs = 1000;
-std::int64_t AudioClockMs();  // a steady clock
+std::int64_t AudioClockMs();  // the stream's clock, plat::WaveClockMs
 // Playing, but stalled past kDeviceStallNoticeMs: judged from the progress
 // time alone, so it holds even while the audio thread is stuck in the device.
 bool AudioDeviceNotResponding();

@@ -1,10 +1,8 @@
 #include "audio/stream.h"
 
-#include <condition_variable>
-#include <mutex>
-
 #include "audio/mixer.h"
 #include "audio/output_levels.h"
+#include "audio/recording.h"
 #include "audio/snapshot.h"
 
 plat::WaveDevice waveOutHandle = nullptr;
@@ -17,10 +15,6 @@ namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};
 constexpr std::chrono::milliseconds kPollInterval{1};
-
-// Wakes the thread waiting to retry a device when the stream is to stop.
-std::mutex stopLock;
-std::condition_variable stopRequested;
 
 // A header as it is before preparation: empty but for its buffer.
 void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer) {
@@ -36,11 +30,14 @@ void DescribeBuffer(plat::WaveBuffer& header, std::vector<std::int16_t>& buffer)
 // Mixes the next block into buffer b.
 void FillBuffer(int b) { MixBlock(outputBuffers[b].data(), kAudioBlockFrames, kAudioSampleRate); }
 
-// A write the device refuses because it has gone away. Other refusals are not
-// looked at: that buffer never comes back done, and streaming goes on with the
-// others.
-bool WriteLost(int b) {
-    return plat::WaveWrite(waveOutHandle, &waveHeaders[b]) == plat::WaveResult::NoDevice;
+// Queues buffer b on the device; true when the device refuses it because it
+// has gone away. Other refusals are not looked at: that buffer never comes back
+// done, and streaming goes on with the others. A block the device takes is
+// also what a recording gets.
+bool HandToDeviceLost(int b) {
+    const plat::WaveResult written = plat::WaveWrite(waveOutHandle, &waveHeaders[b]);
+    if (written == plat::WaveResult::Ok) RecordHandedBlock(outputBuffers[b].data(), kAudioBlockFrames);
+    return written == plat::WaveResult::NoDevice;
 }
 
 // Primes the open device with four mixed blocks and streams until audioRunning
@@ -48,13 +45,14 @@ bool WriteLost(int b) {
 // whether it went away; *closed gets the close's result.
 bool StreamOnDevice(plat::WaveResult* closed) {
     bool lost = false;
+    RecordDeviceBack();
     // Each buffer is prepared, then filled, then queued.
     for (int b = 0; b < kAudioBufferCount; ++b) {
         outputBuffers[b].assign(2 * kAudioBlockFrames, 0);  // keeps its storage after the first
         DescribeBuffer(waveHeaders[b], outputBuffers[b]);
         plat::WavePrepare(waveOutHandle, &waveHeaders[b]);
         FillBuffer(b);
-        lost = WriteLost(b) || lost;
+        lost = HandToDeviceLost(b) || lost;
     }
     std::int64_t lastProgress = AudioClockMs();
     if (!lost) {
@@ -72,8 +70,8 @@ bool StreamOnDevice(plat::WaveResult* closed) {
             waveHeaders[b].done.store(false);
             FillBuffer(b);
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
-            // The mixed block goes to the device here.
-            lost = WriteLost(b);
+            // The mixed block goes to the device here (and into a recording).
+            lost = HandToDeviceLost(b);
             lastProgress = AudioClockMs();
             audioDeviceProgressMs.store(lastProgress);
         }
@@ -96,8 +94,8 @@ bool StreamOnDevice(plat::WaveResult* closed) {
 // Waits out the retry interval; false as soon as the stream is to stop.
 bool WaitBeforeRetry() {
     audioStreamPasses.fetch_add(1);
-    std::unique_lock lock(stopLock);
-    stopRequested.wait_for(lock, kDeviceRetryInterval, [] { return !audioRunning.load(); });
+    plat::WaveSleepUntil(plat::WaveClockMs() + std::uint64_t(kDeviceRetryInterval.count()),
+                         [] { return !audioRunning.load(); });
     return audioRunning.load();
 }
 
@@ -109,6 +107,7 @@ plat::WaveResult StreamOnDefaultDevice() {
             if (!StreamOnDevice(&closed)) return closed;
         }
         // No device, or it went away: say so and try the default one again.
+        RecordDeviceLost();
         audioReady.store(false);
         audioDeviceState.store(AudioDeviceState::NoDevice);
         if (!WaitBeforeRetry()) return opened;
@@ -131,19 +130,15 @@ void StartAudio(std::thread& audioThread) {
 }
 
 void RequestAudioStop() {
-    {
-        // Under the lock, so a thread about to wait for the retry sees it.
-        std::lock_guard guard(stopLock);
-        audioRunning.store(false);
-    }
-    stopRequested.notify_all();
+    audioRunning.store(false);
+    plat::WaveWakeSleeper();  // a thread waiting to retry a device sees it at once
 }
 
 bool WaitForAudioThreadEnd(std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
+    const std::uint64_t until = plat::WaveClockMs() + std::uint64_t(timeout.count());
     while (!audioStreamEnded.load()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(kPollInterval);
+        if (plat::WaveClockMs() >= until) return false;
+        plat::WaveAwaitStream(kPollInterval);
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // Paints of the Demo scene's main window through the layer on the headless
-// backend: a timer tick's paint, with the canvas invalid only, and a
-// whole-window paint, each at the program's start size and on a 3840 x 2160
+// backend: a timer tick's paint, with the canvas invalid only, a whole-window
+// paint and a paint of the legend alone, each at the program's start size and on a 3840 x 2160
 // screen, and at the start size on a 200 % display (2560 x 1720 device pixels),
 // with the frame lent by the backend (as the SDL backend does) and with a
 // present that copies the dirty part.
@@ -9,6 +9,7 @@
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/layout.h"
+#include "display/legend.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -64,6 +65,22 @@ void PaintLoop(benchmark::State& state, bool canvasOnly) {
 void BM_PaintTick(benchmark::State& state) { PaintLoop(state, true); }
 void BM_PaintWhole(benchmark::State& state) { PaintLoop(state, false); }
 
+// The legend alone, as a paint that reaches it (a resize, a whole-window
+// repaint) draws it; a tick's paint leaves it out.
+void BM_PaintLegend(benchmark::State& state) {
+    const plat::Window window = MakeDemoWindow(int(state.range(0)), int(state.range(1)),
+                                               state.range(2) != 0, int(state.range(3)));
+    if (!window) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    const plat::Rect legend = LegendArea();
+    for (auto _ : state) {
+        plat::InvalidateRect(window, &legend);
+        plat::UpdateWindow(window);
+    }
+}
+
 // Arguments: logical client width and height, whether the backend lends the
 // frame, the display scale in percent.
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -74,5 +91,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_PaintTick)->Apply(Sizes);
 BENCHMARK(BM_PaintWhole)->Apply(Sizes);
+BENCHMARK(BM_PaintLegend)->Apply(Sizes);
 
 }  // namespace

@@ -40,10 +40,16 @@ void DrawMarker(plat::Surface& s, plat::Point c, int radius, plat::Colour fill) 
     plat::FillEllipse(s, {c.x - radius, c.y - radius, c.x + radius, c.y + radius}, fill);
 }
 
-// Cell rectangles divide the canvas into 192 x 116 equal cells, as the pointer
-// mapping does, so the preview follows the pointer cell by cell.
-int ColLeft(const plat::Rect& r, CanvasSize size, int cx) { return r.left + cx * size.w / kGridWidth; }
-int RowTop(const plat::Rect& r, CanvasSize size, int cy) { return r.top + cy * size.h / kGridHeight; }
+// Cell rectangles divide the canvas into 192 x 116 equal cells: a cell's first
+// column is the first one the stretched image shows it in (rounded up), which
+// is also where the pointer mapping starts it, so the preview frames exactly
+// the cells drawn under it.
+int ColLeft(const plat::Rect& r, CanvasSize size, int cx) {
+    return r.left + (cx * size.w + kGridWidth - 1) / kGridWidth;
+}
+int RowTop(const plat::Rect& r, CanvasSize size, int cy) {
+    return r.top + (cy * size.h + kGridHeight - 1) / kGridHeight;
+}
 
 }  // namespace
 

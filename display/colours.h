@@ -25,6 +25,7 @@ inline constexpr plat::Colour kMeterTrack = Rgb(28, 36, 52);
 inline constexpr plat::Colour kMeterNormal = Rgb(92, 210, 150);
 inline constexpr plat::Colour kMeterHot = Rgb(255, 120, 90);
 inline constexpr plat::Colour kPausedText = Rgb(255, 220, 150);
+inline constexpr plat::Colour kRecordingText = Rgb(255, 130, 130);
 inline constexpr plat::Colour kTooltipBox = Rgb(22, 34, 58);
 inline constexpr plat::Colour kTooltipText = Rgb(236, 246, 255);
 // Canvas notices: light orange on a near-black box (about 10 : 1), edged so

@@ -28,10 +28,14 @@ constexpr int IDC_SCENE_DEMO = 115;
 constexpr int IDC_PAUSE = 116;
 constexpr int IDC_STEP = 117;
 constexpr int IDC_SILENCE = 118;
+constexpr int IDC_RECORD = 119;      // "Record", "Stop" while recording
+constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
+// Not a control: the whole window's picture, by key or the Save image menu.
+constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_SILENCE;
+constexpr int kLastControlId = IDC_SAVE_IMAGE;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600

@@ -11,6 +11,7 @@
 #include "display/layout.h"
 #include "display/legend.h"
 #include "display/listener_plot.h"
+#include "display/output_status.h"
 #include "display/side_panel.h"
 #include "display/slider_tip.h"
 #include "simulation/scene.h"
@@ -56,15 +57,15 @@ int DrawAudioNotice(plat::Surface& s) {
 // For a few seconds after the Sound source tool refused a click, on the line
 // below a device notice, or in its place.
 static_assert(kMaxSources == 2048, "the notice names the limit");
-// Returns whether it took the line.
-bool DrawSourceLimitNotice(plat::Surface& s, int line) {
-    if (!interaction.sourceLimitRefused) return false;
-    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return false;
+// Returns the line below what it took.
+int DrawSourceLimitNotice(plat::Surface& s, int line) {
+    if (!interaction.sourceLimitRefused) return line;
+    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return line;
     DrawCanvasNotice(s, line, "Source limit reached (2048)");
-    return true;
+    return line + 1;
 }
 
-// For a while after a file could not be opened or saved, below the others.
+// For a while after a scene file could not be opened or saved, below the others.
 void DrawFileNotice(plat::Surface& s, int line) {
     if (interaction.fileNotice.empty()) return;
     if (plat::TickCount() - interaction.fileNoticeMs >= kFileNoticeMs) return;
@@ -99,8 +100,8 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawCanvas(back);
     DrawLegend(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    int noticeLine = DrawAudioNotice(back);
-    if (DrawSourceLimitNotice(back, noticeLine)) ++noticeLine;
+    int noticeLine = DrawSourceLimitNotice(back, DrawAudioNotice(back));
+    if (DrawOutputFailure(back, noticeLine)) ++noticeLine;
     DrawFileNotice(back, noticeLine);
     DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.

@@ -139,7 +139,7 @@ std::uint32_t HeatmapRampColour(double level) {
 
 void RenderHeatmap() {
     const RampBucket* buckets = RampBuckets();
-    const Cell* grid = scene.grid.data();
+    const CellGrid& grid = scene.grid;
     const double* p = scene.curField.data();
     std::uint32_t* pixels = scene.pixels.data();
     for (int y = 0; y < kGridHeight; ++y) {
@@ -147,11 +147,12 @@ void RenderHeatmap() {
         const double shade =
             (1.0 - static_cast<double>(y) / (kGridHeight - 1)) * kShadeRange + kBottomRowShade;
         const bool interiorRow = y >= 1 && y <= kGridHeight - 2;
+        // The grid's wall bits, so that air cells need not read their cell.
+        const std::uint64_t* walls = grid.WallBits(y);
         for (int x = 0; x < kGridWidth; ++x) {
             const int i = CellIndex(x, y);
-            const Cell& cell = grid[i];
-            if (cell.isWall) {
-                pixels[i] = LookupMaterial(cell.material).colour & 0x00FFFFFFu;
+            if (walls[x / 64] >> (x % 64) & 1) {
+                pixels[i] = LookupMaterial(grid[i].material).colour & 0x00FFFFFFu;
                 continue;
             }
             double v = std::fabs(p[i]);

@@ -42,7 +42,10 @@ constexpr PanelControl kTable[] = {
     Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70),
     Slider(IDC_BOOST, G::Atmosphere, &P::boostSlider, 12),
     Slider(IDC_VOLUME, G::Output, &P::volumeSlider, 92),
-    Button(IDC_MUTE, G::Output, "Mute", 88, K::CheckBox, &P::muteCheckBox),
+    // One row of 220: Mute, and the two that take the sound and the picture away.
+    Button(IDC_MUTE, G::Output, "Mute", 64, K::CheckBox, &P::muteCheckBox),
+    Button(IDC_RECORD, G::Output, "Record", 62),
+    Button(IDC_SAVE_IMAGE, G::Output, "Save image", 84),
     Button(IDC_CLEAR, G::Scenes, "Clear", 70),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 #include <string_view>
 
 #include "audio/snapshot.h"
@@ -9,6 +10,7 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/output_status.h"
 #include "display/panel_layout.h"
 #include "display/slider_tip.h"
 #include "platform/text.h"
@@ -152,7 +154,19 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
         plat::DrawText(s, controlPanel.smallFont, {pausedLeft, barTop + 10}, colours::kPausedText,
                        kPaused);
     }
-    DrawFieldKeysHint(s, {14 + LineWidth(line, length), barTop + 10}, pausedLeft - 16);
+    // The recording under way, or the word on a file just saved, left of
+    // "Paused" (or of the meter), over the end of the line if it reaches there.
+    const std::string output = StatusOutputText();
+    int hintLimit = fieldPaused ? pausedLeft - 16 : meterLeft - 16;
+    if (!output.empty()) {
+        const int outputLeft = hintLimit - plat::MeasureText(controlPanel.smallFont, output).x;
+        plat::FillRect(s, {outputLeft - 16, barTop + 1, hintLimit, client.bottom},
+                       colours::kStatusBackground);
+        plat::DrawText(s, controlPanel.smallFont, {outputLeft, barTop + 10},
+                       RecordingActive() ? colours::kRecordingText : colours::kStatusText, output);
+        hintLimit = outputLeft - 16;
+    }
+    DrawFieldKeysHint(s, {14 + LineWidth(line, length), barTop + 10}, hintLimit);
     plat::FillRect(s, {meterLeft, barTop + 12, right - 16, barTop + 22}, colours::kMeterTrack);
     if (pct >= 1) {
         plat::FillRect(s, {meterLeft, barTop + 12, meterLeft + pct * 120 / 100, barTop + 22},

@@ -23,9 +23,6 @@ constexpr double kPeakBound = 0.916;  // 30000 / 32760, rounded up
 // Long enough for a loaded machine; a thread this late is stuck.
 constexpr auto kAnswerTimeout = std::chrono::seconds(20);
 
-// A head byte at or above this is a setup byte: its low bits are faults the
-// device has before the program starts. Input for the steps never begins so.
-constexpr std::uint8_t kSetupByte = 0xF0;
 
 struct Faults {
     bool openFails = false;
@@ -66,44 +63,54 @@ bool WaitUntil(Pred done) {
 // Whether the audio thread, waiting for a device, would open one now: nothing
 // keeps the default device from opening. Its retry then comes within the
 // retry interval and primes the device from the snapshot of that moment, so
-// the input waits for it.
+// the input lets that interval pass on the stream's clock and waits for it.
 bool ReopenDue() { return !faults.absent && !faults.openFails && !faults.stalled; }
 
-// Waits until the audio thread has answered what the device just did, and
-// is where nothing the input does next can race with it: after a poll pass
-// begun after the action; waiting for a device that cannot be opened; blocked
-// in a stalled call; or ended.
+bool StreamEnded() { return audioStreamEnded.load(); }
+
+// How many times the thread is let run two passes before it counts as stuck:
+// a lost device takes one round to notice and one to close, a reopen one more.
+constexpr int kAnswerRounds = 8;
+
+// Lets the audio thread answer what the device just did and waits until it is
+// where nothing the input does next can race with it: paused between two
+// passes, waiting for a device that cannot be opened, blocked in a stalled
+// call, or ended. It runs only in these steps (virtual time), so every input
+// runs the same.
 void AwaitAnswer(int step) {
     // Calls blocked in a stall that was just lifted still count as blocked
     // until they have woken.
     if (!faults.stalled && !WaitUntil([] { return va::BlockedCalls() == 0; }))
         Violation("device calls stay blocked after the stall was lifted", step);
-    const std::uint64_t from = audioStreamPasses.load();
-    ThreadState state = ThreadState::Idle;
-    const bool answered = WaitUntil([&] {
+    for (int round = 0; round < kAnswerRounds; ++round) {
+        if (!va::StepStream(2, StreamEnded))
+            Violation("the audio thread did not answer the device", step);
         if (audioStreamEnded.load()) {
-            state = ThreadState::Ended;
-        } else if (va::BlockedCalls() > 0) {
-            state = ThreadState::Blocked;
-        } else {
-            switch (audioDeviceState.load()) {
-                case AudioDeviceState::Opening: return false;
-                case AudioDeviceState::NoDevice:
-                    if (ReopenDue()) return false;
-                    state = ThreadState::NoDevice;
-                    break;
-                case AudioDeviceState::Playing:
-                    // A lost device is noticed at the next pass, and then
-                    // closed: that is not an answer yet.
-                    if (faults.absent || audioStreamPasses.load() < from + 2) return false;
-                    state = ThreadState::Idle;
-                    break;
-            }
+            threadState = ThreadState::Ended;
+            return;
         }
-        return true;
-    });
-    if (!answered) Violation("the audio thread did not answer the device", step);
-    threadState = state;
+        if (va::BlockedCalls() > 0) {
+            threadState = ThreadState::Blocked;
+            return;
+        }
+        switch (audioDeviceState.load()) {
+            case AudioDeviceState::Opening: continue;
+            case AudioDeviceState::NoDevice:
+                if (ReopenDue()) {
+                    va::AdvanceClock(static_cast<std::uint64_t>(kDeviceRetryInterval.count()));
+                    continue;
+                }
+                threadState = ThreadState::NoDevice;
+                return;
+            case AudioDeviceState::Playing:
+                // A lost device is noticed at the next pass, and then closed:
+                // that is not an answer yet.
+                if (faults.absent) continue;
+                threadState = ThreadState::Idle;
+                return;
+        }
+    }
+    Violation("the audio thread did not settle", step);
 }
 
 void TakeAndAwait(int frames, int step) {
@@ -128,6 +135,7 @@ void CheckSamples(const std::int16_t* samples, std::size_t count, const char* wh
 
 void PrepareDevice(Bytes& in) {
     va::Reset();
+    va::SetVirtualTime(true);
     faults = Faults{};
     threadState = ThreadState::Ended;
     if (in.Peek() >= kSetupByte) {
@@ -171,6 +179,14 @@ void DeviceStep(Bytes& in, int step) {
     AwaitAnswer(step);
 }
 
+void TimePasses(std::uint64_t ms, int step) {
+    va::AdvanceClock(ms);
+    // A thread waiting to try a device again, or watching one that takes
+    // nothing, looks at the clock; one blocked in a device call cannot.
+    if (threadState == ThreadState::NoDevice || threadState == ThreadState::Idle)
+        AwaitAnswer(step);
+}
+
 void PlayAlong(std::uint64_t ms, int step) {
     constexpr int kChunk = 2 * kAudioBlockFrames;  // half the queue: no underrun
     for (int left = static_cast<int>(ms) * kAudioSampleRate / 1000; left > 0; left -= kChunk)
@@ -178,8 +194,8 @@ void PlayAlong(std::uint64_t ms, int step) {
 }
 
 void PrepareTeardown() {
-    // Spares the half second a close waits for a thread blocked in a stalled
-    // call; the input's own closes go through that wait.
+    // A close leaves a thread blocked in a stalled call running, which the
+    // input's own closes exercise; the last close need not.
     if (!faults.stalled) return;
     faults.stalled = false;
     ApplyFaults();
@@ -191,6 +207,7 @@ void ReleaseDevice() {
     // stall is lifted; the next input must not start beside it.
     faults.stalled = false;
     ApplyFaults();
+    va::SetVirtualTime(false);
     if (!WaitUntil([] { return audioStreamEnded.load(); }))
         Violation("the audio thread outlived the program", -1);
     threadState = ThreadState::Ended;

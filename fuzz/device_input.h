@@ -2,15 +2,15 @@
 // audio thread: faults switched on and off, frames taken in chunks of uneven
 // size, and the checks on what the thread mixed.
 //
-// Reproducible despite a second thread: the device plays only when the input
-// takes frames, and after every device action the fuzzer waits until the audio
-// thread has answered it (a whole poll pass begun after it; a lost device
-// closed; a device that can be opened again reopened and primed, which the
-// thread tries once a second; the thread blocked in a stalled call, or ended)
-// before the next input is handled. Every block is therefore mixed from the
-// same snapshot, in the same order, and the device state the window shows
-// changes at the same step, whatever the thread's timing; only the wall-clock
-// moments differ.
+// Reproducible despite a second thread, and at the speed of the code: the
+// stream runs in virtual time (virtual_audio.h), so the audio thread moves
+// only when the input lets it, and after every device action the fuzzer lets
+// it answer (two whole poll passes; a lost device closed; a device that can be
+// opened again reopened and primed, its retry interval passed on the stream's
+// clock; the thread blocked in a stalled call, or ended) before the next input
+// is handled. Every block is therefore mixed from the same snapshot, in the
+// same order, and the device state the window shows changes at the same step;
+// the retry interval and the close's patience cost no real time.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,10 @@ void AwaitAudioStart(int step);
 
 // One device action decoded from the input: a fault switched, or frames taken.
 void DeviceStep(Bytes& in, int step);
+
+// `ms` of virtual time pass for the stream too: a thread waiting to try a
+// device again does so when its interval is up.
+void TimePasses(std::uint64_t ms, int step);
 
 // The device plays what `ms` of virtual time holds, in blocks, as a real one
 // would while the timer ticks.

@@ -23,6 +23,13 @@ private:
     std::size_t pos_ = 0;
 };
 
+// A head byte at or above this is a setup byte: its low bits are faults the
+// device has before the program starts (device_input.cpp), and bit 3 keeps the
+// frame in the layer's own memory rather than in the memory the window shows.
+// Input for the steps never begins so.
+constexpr std::uint8_t kSetupByte = 0xF0;
+constexpr std::uint8_t kSetupOwnFrame = 0x08;
+
 [[noreturn]] inline void Violation(const char* what, int step) {
     std::fprintf(stderr, "invariant broken after step %d: %s\n", step, what);
     std::abort();

@@ -1,8 +1,11 @@
 // Drives the real main window on the headless backend with input decoded from
 // the fuzzer's bytes (pointer, buttons, context menus, keys, controls, scene
-// buttons, resizes, timer ticks, a close) and the virtual audio device beside
-// the real audio thread (faults, frames taken at uneven rates), and after every
-// step checks what must hold between two messages.
+// buttons, resizes, timer ticks, a close), macro steps (a built-in scene,
+// sources added in a pattern up to the scene's limit and beyond, runs of
+// ticks, a key held for a while) and the virtual audio device beside the real
+// audio thread (faults, frames taken at uneven rates), and after every step
+// checks what must hold between two messages. The audio thread runs in
+// virtual time, so an input runs at the speed of the code.
 //
 // Step codes, keys and buttons are appended to their tables, never renumbered:
 // an input whose choices are below the counts it was made with keeps its
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +35,7 @@
 #include "platform/headless/virtual_audio.h"
 #include "platform/keys.h"
 #include "platform/window.h"
+#include "simulation/editing.h"
 #include "simulation/scene.h"
 #include "simulation/solver.h"
 
@@ -194,7 +199,61 @@ void ScheduleMenuAnswer(Bytes& in, plat::Point clicked) {
     headless::At(at + 400, [] { headless::KeyTap(plat::key::Escape); });
 }
 
-constexpr int kStepKinds = 19;
+// The canvas point over the middle of grid cell (x, y), wrapped into the grid.
+plat::Point CellPoint(int x, int y) {
+    x = ((x % kGridWidth) + kGridWidth) % kGridWidth;
+    y = ((y % kGridHeight) + kGridHeight) % kGridHeight;
+    const int w = canvasRect.right - canvasRect.left, h = canvasRect.bottom - canvasRect.top;
+    return {canvasRect.left + (2 * x + 1) * w / (2 * kGridWidth),
+            canvasRect.top + (2 * y + 1) * h / (2 * kGridHeight)};
+}
+
+// How many sources a pattern adds: a few, or enough to fill the scene to its
+// limit and beyond.
+int PatternSourceCount(Bytes& in) {
+    constexpr int kCounts[] = {64, 256, 1024, 2047, 2048, 2049, 2100};
+    constexpr int kCount = sizeof(kCounts) / sizeof(kCounts[0]);
+    const int pick = in.Below(16 + kCount);
+    return pick < 16 ? 1 + pick : kCounts[pick - 16];
+}
+
+// k sources clicked with the Sound source tool: in rows of a spacing, all on
+// one cell, along a diagonal, or scattered by a small generator.
+void AddSourcesInPattern(Bytes& in) {
+    const int k = PatternSourceCount(in);
+    const int pattern = in.Below(4);
+    const int spacing = 1 + in.Below(8);
+    const int x0 = in.Byte(), y0 = in.Byte();
+    std::uint32_t seed = static_cast<std::uint32_t>(in.Word()) | 1u;
+    plat::ComboSetSelection(controlPanel.toolCombo, static_cast<int>(Tool::SoundSource));
+    const int perRow = std::max(1, kGridWidth / spacing);
+    for (int i = 0; i < k; ++i) {
+        plat::Point p;
+        switch (pattern) {
+            case 0: p = CellPoint(x0 + (i % perRow) * spacing, y0 + (i / perRow) * spacing); break;
+            case 1: p = CellPoint(x0, y0); break;
+            case 2: p = CellPoint(x0 + i * spacing, y0 + i); break;
+            default:
+                seed = seed * 1664525u + 1013904223u;
+                p = CellPoint(static_cast<int>(seed >> 8) % kGridWidth,
+                              static_cast<int>(seed >> 20) % kGridHeight);
+                break;
+        }
+        headless::Click(p.x, p.y);
+    }
+}
+
+// Timer ticks, one at a time, the device playing each one's audio when asked.
+void RunTicks(int ticks, bool playAlong, int step, const std::function<void()>& eachTick = {}) {
+    for (int i = 0; i < ticks && plat::IsWindow(mainWindow); ++i) {
+        if (eachTick) eachTick();
+        headless::RunUntil(headless::Now() + kTimerIntervalMs);
+        TimePasses(kTimerIntervalMs, step);
+        if (playAlong) PlayAlong(kTimerIntervalMs, step);
+    }
+}
+
+constexpr int kStepKinds = 23;
 
 bool Step(Bytes& in, int step, int& op) {
     op = in.Below(kStepKinds);
@@ -249,9 +308,12 @@ bool Step(Bytes& in, int step, int& op) {
             headless::Resize(w, h);
             break;
         }
-        case 12: case 13:
-            headless::RunUntil(headless::Now() + 1 + static_cast<std::uint64_t>(in.Below(8)) * kTimerIntervalMs);
+        case 12: case 13: {
+            const std::uint64_t ms = 1 + static_cast<std::uint64_t>(in.Below(8)) * kTimerIntervalMs;
+            headless::RunUntil(headless::Now() + ms);
+            TimePasses(ms, step);
             break;
+        }
         case 14: {
             const int kind = in.Below(4);
             const plat::Point p = PickPoint(in);
@@ -268,12 +330,34 @@ bool Step(Bytes& in, int step, int& op) {
                 return false;
             }
             headless::RunUntil(headless::Now() + kTimerIntervalMs);
+            TimePasses(kTimerIntervalMs, step);
             break;
         case 16: case 17: DeviceStep(in, step); break;
-        default: {  // ticks with the device playing what they last
+        case 18: {  // ticks with the device playing what they last
             const std::uint64_t ms = 1 + static_cast<std::uint64_t>(in.Below(8)) * kTimerIntervalMs;
             headless::RunUntil(headless::Now() + ms);
+            TimePasses(ms, step);
             PlayAlong(ms, step);
+            break;
+        }
+        // Macro steps: what a person does over many messages, in a few bytes.
+        case 19: ClickControl(kSceneButtons[in.Below(5)]); break;  // a built-in scene
+        case 20: AddSourcesInPattern(in); break;
+        case 21: {  // up to about 8.5 s of ticks
+            const int ticks = 1 + in.Byte();
+            RunTicks(ticks, in.Below(2) == 0, step);
+            break;
+        }
+        default: {  // a key held for a number of ticks, repeating or not
+            const int key = kKeys[in.Below(kKeyCount)];
+            const int ticks = 1 + in.Below(64);
+            const bool repeats = in.Below(2) == 0;
+            const bool playAlong = in.Below(2) == 0;
+            headless::KeyDown(key);
+            RunTicks(ticks, playAlong, step, [&] {
+                if (repeats) headless::KeyDown(key, true);
+            });
+            headless::KeyUp(key);
             break;
         }
     }
@@ -283,6 +367,10 @@ bool Step(Bytes& in, int step, int& op) {
 
 void StartFuzzedProgram(Bytes& in) {
     headless::Reset();
+    // As the SDL backend does, the window lends the layer the memory it shows,
+    // which spares a copy of every frame; a setup bit keeps the copy.
+    const bool ownFrame = in.Peek() >= kSetupByte && (in.Peek() & kSetupOwnFrame) != 0;
+    headless::LendFrameMemory(!ownFrame);
     PrepareDevice(in);
     if (!StartProgram()) {
         std::fprintf(stderr, "the main window did not open\n");

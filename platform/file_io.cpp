@@ -21,17 +21,6 @@
 
 namespace plat {
 
-std::string FileNameOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of(
-#ifdef _WIN32
-        "/\\"
-#else
-        "/"
-#endif
-    );
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 namespace {
 
 std::string TooLarge(std::size_t maxBytes) {

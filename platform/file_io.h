@@ -27,7 +27,4 @@ bool WriteFileAtomically(std::string_view path, std::string_view text, std::stri
 // itself elsewhere.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
-// The last part of a path ("room.ondrel" of "/home/u/room.ondrel").
-std::string FileNameOf(std::string_view path);
-
 }  // namespace plat

@@ -2,6 +2,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/font_source.h"
@@ -76,6 +77,57 @@ bool MatchFace(const std::vector<std::string>& families, int weight, Match& out)
     return ok;
 }
 
+// Where Debian installs the faces of the program's family list, for when
+// fontconfig names none that opens (its configuration missing or empty, its
+// cache out of date): the program then still has text.
+struct InstalledFace {
+    const char* family;
+    int weight;
+    const char* file;
+};
+constexpr InstalledFace kInstalledFaces[] = {
+    {"Open Sans", 400, "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf"},
+    {"Open Sans", 600, "/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf"},
+    {"Noto Sans", 400, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
+    {"Noto Sans", 500, "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf"},
+    {"Noto Sans", 600, "/usr/share/fonts/truetype/noto/NotoSans-SemiBold.ttf"},
+    {"DejaVu Sans", 400, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"DejaVu Sans", 700, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+};
+
+bool SameFamily(const std::string& a, const char* b) { return SDL_strcasecmp(a.c_str(), b) == 0; }
+
+// The installed files to try, best first: for each asked family in turn its
+// faces nearest the weight (the lighter of two as near, as fontconfig does),
+// then every other face, since any text beats none.
+std::vector<const InstalledFace*> InstalledCandidates(const std::vector<std::string>& families,
+                                                      int weight) {
+    std::vector<const InstalledFace*> order;
+    auto addFamily = [&](auto belongs) {
+        std::vector<const InstalledFace*> faces;
+        for (const InstalledFace& f : kInstalledFaces)
+            if (belongs(f) && std::find(order.begin(), order.end(), &f) == order.end())
+                faces.push_back(&f);
+        std::stable_sort(faces.begin(), faces.end(), [weight](auto* a, auto* b) {
+            const int da = std::abs(a->weight - weight), db = std::abs(b->weight - weight);
+            return da != db ? da < db : a->weight < b->weight;
+        });
+        order.insert(order.end(), faces.begin(), faces.end());
+    };
+    for (const std::string& family : families)
+        addFamily([&](const InstalledFace& f) { return SameFamily(family, f.family); });
+    addFamily([](const InstalledFace&) { return true; });
+    return order;
+}
+
+std::string FaceName(TTF_Font* font) {
+    const char* family = TTF_FontFaceFamilyName(font);
+    const char* style = TTF_FontFaceStyleName(font);
+    std::string name = family ? family : "";
+    if (style) name += std::string(name.empty() ? "" : " ") + style;
+    return name;
+}
+
 // Sets the size whose line height (TTF_FontHeight, the height of every rendered
 // run) equals cellHeight: a whole point size at 72 dpi where one fits, otherwise
 // the largest point size below it at a raised resolution.
@@ -101,11 +153,20 @@ bool Open(const std::vector<std::string>& families, int cellHeight, int weight,
           OpenedFace& out) {
     if (!InitLibraries()) return false;
     Match match;
-    if (!MatchFace(families, weight, match)) return false;
-    TTF_Font* font = TTF_OpenFontIndexDPI(match.file.c_str(), cellHeight, match.index, 72, 72);
-    if (!font) return false;
+    TTF_Font* font = nullptr;
+    if (MatchFace(families, weight, match))
+        font = TTF_OpenFontIndexDPI(match.file.c_str(), cellHeight, match.index, 72, 72);
+    if (font) {
+        out.name = std::move(match.face);
+    } else {
+        for (const InstalledFace* f : InstalledCandidates(families, weight)) {
+            font = TTF_OpenFontDPI(f->file, cellHeight, 72, 72);
+            if (font) break;
+        }
+        if (!font) return false;
+        out.name = FaceName(font);
+    }
     out.face = new FaceRec{font};
-    out.name = std::move(match.face);
     out.lineHeight = SizeToCellHeight(font, cellHeight);
     return true;
 }

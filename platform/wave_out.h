@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 
@@ -61,6 +62,19 @@ bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
 // written no longer plays, and it stays so. Reset and close it, then open the
 // default device again. Caller's thread.
 bool WaveDeviceLost(WaveDevice d);
+
+// The stream's clock and waits. The retry interval, the stall times and the
+// stop's patience are measured on WaveClockMs, so that a test can run the
+// audio thread in virtual time on the headless device (virtual_audio.h); on a
+// real device it is the steady clock and the waits are real.
+std::uint64_t WaveClockMs();
+// The audio thread without a device: waits until the clock reaches untilMs or
+// stop() holds, which is looked at again whenever WaveWakeSleeper is called
+// (call it after whatever stop() reads has changed).
+void WaveSleepUntil(std::uint64_t untilMs, const std::function<bool()>& stop);
+void WaveWakeSleeper();
+// Another thread's pause while it waits for the audio thread (to end, say).
+void WaveAwaitStream(std::chrono::milliseconds pause);
 
 // Times the device found its queue short while playing and filled with silence.
 // Readable from any thread.

@@ -111,6 +111,7 @@ struct Layer {
     bool topPaintEnded = false;
     bool inChildPass = false;
     std::string lastError;
+    std::string creationRefusal;  // set by a Create handler that returns -1
 };
 
 Layer g;
@@ -538,9 +539,11 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
     ResizeFrame(deviceWidth, deviceHeight);
     g.invalid.Clear();
     g.invalid.Add(ClientRectOf(w));
+    g.creationRefusal.clear();
     if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
         DestroyWindow(w);
-        g.lastError = "the window refused its creation";
+        g.lastError = g.creationRefusal.empty() ? "the window refused its creation"
+                                                : g.creationRefusal;
         return nullptr;
     }
     if (!Alive(w)) return nullptr;
@@ -552,6 +555,8 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
 }
 
 std::string LastWindowError() { return g.lastError; }
+
+void RefuseWindowCreation(std::string_view reason) { g.creationRefusal = std::string(reason); }
 
 void SetMinimumClientSize(Window top, int width, int height) {
     if (!Alive(top) || top != g.top) return;
@@ -877,6 +882,22 @@ void UpdateWindow(Window w) {
     }
 }
 
+Surface CopyWindowImage(Window top, const Rect& area) {
+    Surface image;
+    if (top == nullptr || top != g.top || !Alive(top)) return image;
+    UpdateWindow(top);
+    const Rect part = Intersect(ToDevice(Intersect(area, ClientRectOf(top)), g.scale),
+                                {0, 0, g.frame.width, g.frame.height});
+    if (part.Empty()) return image;
+    image.Resize(part.Width(), part.Height());
+    image.scale = g.scale;
+    for (int y = 0; y < part.Height(); ++y) {
+        const std::uint32_t* from = g.frame.Row(part.top + y) + part.left;
+        std::copy(from, from + part.Width(), image.Row(y));
+    }
+    return image;
+}
+
 void SetCapture(Window w) { g.capture = Alive(w) ? w : nullptr; }
 void ReleaseCapture() {
     // The windows that did not see the pointer while another held it learn
@@ -923,7 +944,11 @@ void DeliverReadyMessages() {
 void ResetLayer() {
     g.frame.Resize(0, 0);
     if (g.top != nullptr) backend::CloseTopLevel();
+    // The frame's memory is kept for the next window: fresh memory for every
+    // test run would cost it more than its paints.
+    std::vector<std::uint32_t> frameMemory = std::move(g.frame.pixels);
     g = Layer{};
+    g.frame.pixels = std::move(frameMemory);
     SetTextMeasureScale(kScaleOne);
     ClearHeldKeys();
 }

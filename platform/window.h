@@ -95,6 +95,14 @@ struct ClassOptions {
     bool tabStop = false;      // Tab and Shift+Tab stop at children of this class
 };
 
+// First thing in the program: from then on SIGINT, SIGTERM and SIGHUP ask the
+// main window to close, as its close box does; before a main window has been
+// opened they end the process at once with exit code 0, there being nothing to
+// close yet. A signal the program was started with ignored (a background job's
+// SIGINT, a hangup under nohup) stays ignored. Nothing where the system has no
+// such signals (Windows ends a program through its window).
+void CloseOnEndSignals();
+
 // Class registry. Returns false when the name is taken.
 bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions options = {});
 
@@ -108,6 +116,9 @@ bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions opt
 Window CreateMainWindow(std::string_view className, std::string_view title, int clientWidth,
                         int clientHeight);
 std::string LastWindowError();
+// For Create's handler that refuses the window (returns -1): what
+// LastWindowError() then says, in place of a bare refusal.
+void RefuseWindowCreation(std::string_view reason);
 // The display scale a window is drawn at, in quarters (kScaleOne: 100 %). Every
 // rectangle, point and size the layer takes or gives is in logical pixels; only
 // the frame's memory (Surface width, height, pixels) is in device pixels.
@@ -212,6 +223,10 @@ Surface& BeginPaint(Window w);
 void EndPaint(Window w);
 // Paints at once if anything is invalid (no queueing).
 void UpdateWindow(Window w);
+// A copy of `area` (logical pixels, cut to the client area) of the top-level
+// window's frame as it is shown, controls included, in device pixels at the
+// window's scale; anything invalid is painted first. Empty without a window.
+Surface CopyWindowImage(Window top, const Rect& area);
 
 // Mouse capture: while set, mouse input goes to w wherever the pointer is.
 // Releasing it queues a movement to where the pointer is, so the windows that

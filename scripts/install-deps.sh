@@ -9,14 +9,14 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
             libcanberra-dev libasound2-dev libx11-dev libgtk-3-dev nlohmann-json3-dev
-            libgtest-dev libbenchmark-dev fonts-open-sans librsvg2-bin)
+            libgtest-dev libbenchmark-dev fonts-open-sans librsvg2-bin libstb-dev)
 e2e_pkgs=(xvfb xauth xdotool imagemagick sox x11-xserver-utils)
 # clang's sanitizer runtime and libFuzzer, for the fuzzing preset.
 fuzz_pkgs=(clang libclang-rt-14-dev)
 # The Windows build (MinGW-w64, GoogleTest's sources, the icon tools) and Wine,
 # which runs its tests; the Wine e2e test also needs the e2e packages.
 windows_pkgs=(g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils wine64 libx11-dev
-              nlohmann-json3-dev)
+              nlohmann-json3-dev libstb-dev)
 # The Debian package: its dependencies from the binary, and the checks of what
 # it installs (scripts/package-check.sh).
 package_pkgs=(dpkg-dev lintian desktop-file-utils appstream man-db)

@@ -33,11 +33,20 @@ void CellGrid::Set(std::size_t i, const Cell& cell) {
         old.thickness == cell.thickness)
         return;
     old = cell;
+    const int x = static_cast<int>(i) % kGridWidth, y = static_cast<int>(i) / kGridWidth;
+    std::uint64_t& word = wallBits[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / 64)];
+    const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+    word = cell.isWall ? word | bit : word & ~bit;
     generation = ++lastGridGeneration;
 }
 
 void CellGrid::Fill(const Cell& cell) {
     cells.assign(kCellCount, cell);
+    for (auto& row : wallBits) {
+        row.fill(0);
+        if (cell.isWall)
+            for (int x = 0; x < kGridWidth; ++x) row[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
+    }
     generation = ++lastGridGeneration;
 }
 

@@ -4,6 +4,7 @@
 // user-interface thread and guarded by sceneLock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -59,10 +60,14 @@ public:
     // Makes the grid kCellCount copies of cell.
     void Fill(const Cell& cell);
     std::uint64_t Generation() const { return generation; }
+    // One bit per cell, set for walls: word w of row y holds cells 64 w .. 64 w + 63.
+    static constexpr int kWallWordsPerRow = (kGridWidth + 63) / 64;
+    const std::uint64_t* WallBits(int y) const { return wallBits[static_cast<std::size_t>(y)].data(); }
 
 private:
     std::vector<Cell> cells;
     std::uint64_t generation = 0;
+    std::array<std::array<std::uint64_t, kWallWordsPerRow>, kGridHeight> wallBits{};
 };
 
 struct SoundSource {

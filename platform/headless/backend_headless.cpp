@@ -171,7 +171,14 @@ namespace headless {
 
 void Reset() {
     core::ResetLayer();
+    // The presented image's memory is kept, as the layer keeps its frame's.
+    std::vector<std::uint32_t> presentedMemory = std::move(s.presented.pixels);
+    std::vector<std::uint32_t> lentMemory = std::move(s.lentFrame);
+    presentedMemory.clear();
+    lentMemory.clear();
     s = headless_state::State{};
+    s.presented.pixels = std::move(presentedMemory);
+    s.lentFrame = std::move(lentMemory);
     headless_dialogs::Reset();
 }
 
@@ -339,5 +346,8 @@ void PlayEventSound(std::string_view alias) {
     ++s.eventSounds;
     s.lastAlias = std::string(alias);
 }
+
+// Tests end the program through Close.
+void CloseOnEndSignals() {}
 
 }  // namespace plat

@@ -64,6 +64,23 @@ std::uint64_t Underruns();
 std::vector<std::int16_t> Capture();
 void ClearCapture();
 
+// Virtual time for the stream. While on, WaveClockMs() is a clock that moves
+// only by AdvanceClock and WaveAwaitStream, and the audio thread, wherever it
+// would wait (WaveWaitForDone between two passes, WaveSleepUntil without a
+// device), waits instead until it is let through one pass: it runs only in
+// StepStream, so what it does falls between two steps of the test, and the
+// retry interval, the stall times and the stop's patience cost no real time. A thread waiting
+// for it (WaveAwaitStream) lets it through one pass and moves the clock on by
+// its pause. Off after Reset; turning it off lets a paused thread go on.
+void SetVirtualTime(bool on);
+bool VirtualTime();
+void AdvanceClock(std::uint64_t ms);
+// Lets the audio thread run `passes` passes and waits until it is back in its
+// pause with none left, a call of it is blocked in a stall, or ended() (asked
+// under the device's lock, so it must take no lock) says it has ended. Passes
+// it has not run by then are dropped. False after timeoutMs of real time.
+bool StepStream(int passes, const std::function<bool()>& ended, int timeoutMs = 20000);
+
 // Every successful device call, in the order made.
 std::vector<Event> Events();
 

@@ -1,9 +1,11 @@
 // Wave output on a virtual device whose playback the test drives, with faults
 // the test injects (see virtual_audio.h).
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/headless/virtual_audio.h"
 #include "platform/wave_out.h"
@@ -42,6 +44,13 @@ struct VirtualAudio {
     std::vector<std::int16_t> capture;
     std::vector<virtual_audio::Event> events;
     std::shared_ptr<const Observer> observer;
+    // Virtual time (see virtual_audio.h).
+    // Atomic as well, so that reading the clock takes no lock (the audio
+    // thread reads it right after each write, while a test may be waiting).
+    std::atomic<bool> virtualTime{false};
+    std::atomic<std::uint64_t> clockMs{0};
+    int passesAllowed = 0;
+    bool pausing = false;  // the audio thread waits for a pass (virtual time)
 };
 
 // The device allocates nothing per call while the log has room, so a test can
@@ -105,6 +114,17 @@ WaveResult DeviceCall(WaveDevice d, virtual_audio::Op op, const WaveBuffer* b, B
     }
     Notify(observer, op, b);
     return WaveResult::Ok;
+}
+
+// In virtual time, under the lock: the audio thread between two passes waits
+// until the test lets it run one more.
+void PauseForPass(std::unique_lock<std::mutex>& lock) {
+    VirtualAudio& s = State();
+    s.pausing = true;
+    s.changed.notify_all();
+    s.changed.wait(lock, [&] { return s.passesAllowed > 0 || !s.virtualTime; });
+    if (s.passesAllowed > 0) --s.passesAllowed;
+    s.pausing = false;
 }
 
 }  // namespace
@@ -171,6 +191,10 @@ bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
                      std::chrono::milliseconds timeout) {
     VirtualAudio& s = State();
     std::unique_lock lock(s.lock);
+    if (s.virtualTime) {
+        PauseForPass(lock);
+        return AnyWaveBufferDone(buffers, count);
+    }
     s.changed.wait_for(lock, timeout, [&] {
         return AnyWaveBufferDone(buffers, count) || s.testActions != s.testActionsSeen ||
                (IsTheDevice(d) && d->lost);
@@ -189,6 +213,48 @@ std::uint64_t WaveUnderrunCount(WaveDevice d) {
     return d != nullptr ? d->queue.underruns.load() : 0;
 }
 
+std::uint64_t WaveClockMs() {
+    VirtualAudio& s = State();
+    if (s.virtualTime.load()) return s.clockMs.load();
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count());
+}
+
+void WaveSleepUntil(std::uint64_t untilMs, const std::function<bool()>& stop) {
+    VirtualAudio& s = State();
+    std::unique_lock lock(s.lock);
+    if (s.virtualTime) {
+        // One pass at a time, each looking at the clock the test moves.
+        while (s.virtualTime && s.clockMs < untilMs && !stop()) PauseForPass(lock);
+        if (s.virtualTime) return;
+    }
+    const auto until = std::chrono::steady_clock::time_point(std::chrono::milliseconds(untilMs));
+    s.changed.wait_until(lock, until, stop);
+}
+
+void WaveWakeSleeper() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.changed.notify_all();
+}
+
+void WaveAwaitStream(std::chrono::milliseconds pause) {
+    VirtualAudio& s = State();
+    bool virtualTime = false;
+    {
+        std::lock_guard guard(s.lock);
+        virtualTime = s.virtualTime;
+        if (virtualTime) s.clockMs.fetch_add(std::uint64_t(pause.count()));
+    }
+    if (!virtualTime) {
+        std::this_thread::sleep_for(pause);
+        return;
+    }
+    // A thread that has ended never pauses again: a short real wait tells.
+    virtual_audio::StepStream(1, [] { return false; }, 1);
+}
+
 namespace virtual_audio {
 
 void Reset() {
@@ -204,8 +270,52 @@ void Reset() {
     s.capture.clear();
     s.events.clear();
     s.observer = nullptr;
+    s.virtualTime = false;
+    s.clockMs = 0;
+    s.passesAllowed = 0;
     ++s.testActions;
     s.changed.notify_all();
+}
+
+void SetVirtualTime(bool on) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.virtualTime = on;
+    s.passesAllowed = 0;
+    s.changed.notify_all();
+}
+
+bool VirtualTime() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return s.virtualTime;
+}
+
+void AdvanceClock(std::uint64_t ms) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.clockMs += ms;
+}
+
+bool StepStream(int passes, const std::function<bool()>& ended, int timeoutMs) {
+    VirtualAudio& s = State();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(s.lock);
+    s.passesAllowed += passes;
+    s.changed.notify_all();
+    for (;;) {
+        if (s.pausing && s.passesAllowed == 0) return true;
+        // Passes not taken now must not run later, between two steps of the test.
+        if (s.blockedCalls > 0 || ended()) {
+            s.passesAllowed = 0;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            s.passesAllowed = 0;
+            return false;
+        }
+        s.changed.wait_for(lock, std::chrono::microseconds(200));
+    }
 }
 
 void SetOpenFails(bool fails) {

@@ -3,6 +3,7 @@
 // one, no filtering).
 #include <SDL.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -32,25 +33,21 @@ Borders windowFrame;  // the window manager's frame around the client area, if k
 // lent memory stays valid until the layer asks anew.
 std::uint32_t* lentPixels = nullptr;
 
-// SDL turns SIGINT and SIGTERM into a quit event, which becomes a close; a
-// hangup (the terminal gone) ends the program the same way.
-volatile std::sig_atomic_t hangupPending = 0;
+// SIGINT, SIGTERM and SIGHUP become a close of the window, noticed by the loop
+// within a timer interval. They are caught from the program's first instant;
+// SDL is told to leave them alone.
+volatile std::sig_atomic_t endSignalPending = 0;
+volatile std::sig_atomic_t windowOpened = 0;  // once set, never cleared
 
-void OnHangup(int) { hangupPending = 1; }
-
-// Not when the program was started to outlive its terminal (hangup ignored).
-void CloseOnHangup() {
-    struct sigaction current {};
-    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
-    struct sigaction hangup {};
-    hangup.sa_handler = OnHangup;
-    sigemptyset(&hangup.sa_mask);
-    sigaction(SIGHUP, &hangup, nullptr);
+void OnEndSignal(int) {
+    // Before the window exists nothing has been started that needs ending.
+    if (windowOpened == 0) _exit(0);
+    endSignalPending = 1;
 }
 
-void PushCloseOnHangup() {
-    if (hangupPending == 0 || window == nullptr) return;
-    hangupPending = 0;
+void PushCloseOnEndSignal() {
+    if (endSignalPending == 0 || window == nullptr) return;
+    endSignalPending = 0;
     core::InputEvent close;
     close.kind = core::InputKind::Close;
     close.bySystem = true;
@@ -164,12 +161,6 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
 void Handle(const SDL_Event& ev) {
     if (window == nullptr) return;
     switch (ev.type) {
-        case SDL_QUIT: {  // a signal asked the program to end
-            core::InputEvent close = Event(core::InputKind::Close);
-            close.bySystem = true;
-            core::PushInput(close);
-            break;
-        }
         case SDL_DROPFILE:
             if (ev.drop.file != nullptr) {
                 core::InputEvent e = Event(core::InputKind::FileDropped);
@@ -252,9 +243,11 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
                   int& scale, std::string& error) {
     // A close request becomes a Close message, never a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Frames go to the window system's own framebuffer. A texture-backed one would
     // make SDL destroy and recreate the just-shown window to suit its renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl::SilenceLibraries();
     const bool noWayland = sdl::SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* x11Display = SDL_getenv("DISPLAY");
@@ -310,7 +303,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     // closes its device: a request on a destroyed window ends the program.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
-    CloseOnHangup();
+    windowOpened = 1;
     return true;
 }
 
@@ -346,7 +339,7 @@ void SetTitle(std::string_view title) {
 }
 
 void PollInput() {
-    PushCloseOnHangup();
+    PushCloseOnEndSignal();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) Handle(ev);
 }
@@ -355,7 +348,7 @@ bool WaitForInput(int timeoutMs) {
     SDL_Event ev;
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
     if (got) Handle(ev);
-    PushCloseOnHangup();
+    PushCloseOnEndSignal();
     return true;
 }
 
@@ -419,3 +412,18 @@ Point ClientOrigin() {
 }
 
 }  // namespace plat::backend
+
+namespace plat {
+
+void CloseOnEndSignals() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction ending {};
+        ending.sa_handler = backend::OnEndSignal;
+        sigemptyset(&ending.sa_mask);
+        sigaction(signal, &ending, nullptr);
+    }
+}
+
+}  // namespace plat

@@ -24,7 +24,7 @@ const char* EventIdFor(std::string_view alias) {
 bool OpenContext() {
     if (context != nullptr) return true;
     if (unavailable) return false;
-    sdl::SilenceAlsa();
+    sdl::SilenceLibraries();
     if (ca_context_create(&context) != CA_SUCCESS) {
         context = nullptr;
         unavailable = true;

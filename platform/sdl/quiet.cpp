@@ -10,14 +10,18 @@ namespace plat::sdl {
 namespace {
 
 void DiscardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+void DiscardSdlMessage(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-void SilenceAlsa() {
+void SilenceLibraries() {
     // SDL opens the same shared library at run time, so the handler set here
     // is the one its ALSA driver reports through too.
     static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(DiscardAlsaMessage); });
+    std::call_once(once, [] {
+        snd_lib_error_set_handler(DiscardAlsaMessage);
+        SDL_LogSetOutputFunction(DiscardSdlMessage, nullptr);
+    });
 }
 
 bool SkipUnreachableWayland() {

@@ -42,7 +42,7 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
         format.sampleRate <= 0) {
         return WaveResult::BadFormat;
     }
-    sdl::SilenceAlsa();
+    sdl::SilenceLibraries();
     // A device that writes into a pipe (the disk driver on a FIFO) whose reader
     // has gone must fail that write, which loses the device, rather than end
     // the program.

@@ -475,6 +475,14 @@ Point ClientOrigin() {
 
 }  // namespace plat::backend
 
+namespace plat {
+
+// A Windows program is asked to end through its window (WM_CLOSE, the session's
+// end), never by a signal.
+void CloseOnEndSignals() {}
+
+}  // namespace plat
+
 namespace plat::win32 {
 
 HWND TopLevelWindow() { return backend::window; }

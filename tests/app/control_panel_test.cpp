@@ -23,6 +23,8 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_BOOST, plat::kTrackbarClass, ""},
         {IDC_VOLUME, plat::kTrackbarClass, ""},
         {IDC_MUTE, plat::kCheckBoxClass, "Mute"},
+        {IDC_RECORD, plat::kButtonClass, "Record"},
+        {IDC_SAVE_IMAGE, plat::kButtonClass, "Save image"},
         {IDC_CLEAR, plat::kButtonClass, "Clear"},
         {IDC_SCENE_OPEN, plat::kButtonClass, "Open"},
         {IDC_SCENE_ROOM, plat::kButtonClass, "Room"},

@@ -298,6 +298,43 @@ TEST_F(AudioStreamTest, StopLeavesAThreadHungInItsDeviceWhichEndsOnceReleased) {
     }
 }
 
+// On the headless device's virtual time the thread moves only when let, and
+// the retry interval, the stall notice and the stop's patience are measured on
+// the stream's clock: the retry comes when that clock has moved on by the interval, not a
+// millisecond before, and a stop gives up on a hung thread once that clock
+// has moved on by the patience.
+TEST_F(AudioStreamTest, RetryAndStopPatienceRunOnTheStreamClock) {
+    auto ended = [] { return audioStreamEnded.load(); };
+    va::SetVirtualTime(true);
+    va::SetOpenFails(true);
+    StartAudio(thread);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::NoDevice);
+
+    va::SetOpenFails(false);
+    va::AdvanceClock(kDeviceRetryInterval.count() - 1);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::NoDevice);
+    EXPECT_TRUE(va::Events().empty());
+    va::AdvanceClock(1);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    EXPECT_EQ(audioDeviceState.load(), AudioDeviceState::Playing);
+    EXPECT_EQ(OpsSince(0), kPriming);
+    EXPECT_FALSE(AudioDeviceNotResponding());
+    va::AdvanceClock(kDeviceStallNoticeMs);
+    EXPECT_TRUE(AudioDeviceNotResponding()) << "a second on the stream's clock with no progress";
+
+    // A returned buffer whose refill hangs in the write.
+    va::TakeFrames(kAudioBlockFrames);
+    va::SetStalled(true);
+    ASSERT_TRUE(va::StepStream(2, ended));
+    ASSERT_EQ(va::BlockedCalls(), 1);
+    const std::uint64_t stopping = plat::WaveClockMs();
+    EXPECT_FALSE(StopAudio(thread));
+    EXPECT_EQ(plat::WaveClockMs() - stopping, std::uint64_t(kAudioStopPatience.count()))
+        << "the patience passed on the stream's clock";
+}
+
 // Between the device's returns the thread sleeps: a device that takes nothing
 // for a while sees only the few looks of the wait's timeout, where polling
 // every millisecond made a pass each; a returned buffer is refilled at once.
@@ -332,7 +369,8 @@ TEST_F(AudioStreamTest, AStalledDeviceIsSaidNotToRespondAndThenRetried) {
     EXPECT_TRUE(va::IsOpen());
     va::TakeFrames(kAudioBlockFrames);
     ASSERT_TRUE(va::WaitForQueued(kAudioBufferCount, 10000));
-    EXPECT_FALSE(AudioDeviceNotResponding()) << "it moved again";
+    // The refill's write is seen before the thread has noted its progress.
+    EXPECT_TRUE(WaitFor([] { return !AudioDeviceNotResponding(); })) << "it moved again";
 
     const std::size_t mark = va::Events().size();
     const auto stalled = std::chrono::steady_clock::now();

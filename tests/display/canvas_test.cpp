@@ -77,8 +77,9 @@ TEST_F(CanvasTest, MarkerMappingSpreadsColumnsOver191Intervals) {
 }
 
 // The outline of the inclusive block from (10, 5) to (12, 7) on a 984 x 684
-// canvas: columns [51, 66), rows [29, 47).
-constexpr plat::Rect kBlock{kLeft + 51, kTop + 29, kLeft + 66, kTop + 47};
+// canvas: columns [52, 67), rows [30, 48), exactly the pixels the stretched
+// image shows those cells in (column 51 still shows cell 9: 51 * 192 / 984 < 10).
+constexpr plat::Rect kBlock{kLeft + 52, kTop + 30, kLeft + 67, kTop + 48};
 
 TEST_F(CanvasTest, DragPreviewOutlinesExactlyTheDraggedBlockEitherWay) {
     struct Case {
@@ -89,10 +90,10 @@ TEST_F(CanvasTest, DragPreviewOutlinesExactlyTheDraggedBlockEitherWay) {
         {{10, 5}, {12, 7}, kBlock},
         {{12, 7}, {10, 5}, kBlock},
         {{12, 5}, {10, 7}, kBlock},
-        // One cell: column [51, 56), row [29, 35).
-        {{10, 5}, {10, 5}, {kLeft + 51, kTop + 29, kLeft + 56, kTop + 35}},
+        // One cell: the image shows it in columns [52, 57) and rows [30, 36).
+        {{10, 5}, {10, 5}, {kLeft + 52, kTop + 30, kLeft + 57, kTop + 36}},
         // The last cell ends on the image's right and bottom edges.
-        {{191, 115}, {191, 115}, {kLeft + 978, kTop + 678, kLeft + kW, kTop + kH}},
+        {{191, 115}, {191, 115}, {kLeft + 979, kTop + 679, kLeft + kW, kTop + kH}},
     };
     for (const Case& c : cases) {
         SetUp();

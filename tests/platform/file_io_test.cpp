@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>

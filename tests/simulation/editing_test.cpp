@@ -1,5 +1,6 @@
 #include "fresh_scene.h"
 #include "simulation/editing.h"
+#include "simulation/scenes.h"
 
 namespace {
 
@@ -160,6 +161,41 @@ TEST_F(Editing, SourceListEdits) {
     ASSERT_EQ(scene.sources.size(), 2u);
     EXPECT_EQ(scene.sources[0].frequency, 200);
     EXPECT_EQ(scene.sources[1].frequency, 300);
+}
+
+// The grid's wall bits and generation follow every kind of write: what the
+// heat map and the solver's and the sound paths' kept layouts rely on.
+TEST_F(Editing, GridWritesKeepWallBitsAndGenerationCurrent) {
+    const auto bitsMatchCells = [] {
+        for (int y = 0; y < kGridHeight; ++y)
+            for (int x = 0; x < kGridWidth; ++x) {
+                const bool bit = scene.grid.WallBits(y)[x / 64] >> (x % 64) & 1;
+                if (bit != scene.grid[CellIndex(x, y)].isWall) return false;
+            }
+        return true;
+    };
+    struct Write {
+        const char* name;
+        void (*apply)();
+        bool changes;
+    };
+    const Write writes[] = {
+        {"rectangle", [] { FillWallRectangle({0, 0}, {191, 3}, kConcreteBrush); }, true},
+        {"the same rectangle again", [] { FillWallRectangle({0, 0}, {191, 3}, kConcreteBrush); }, false},
+        {"eraser at the row's last cell", [] { PaintCell(191, 2, Tool::Eraser, kConcreteBrush); }, true},
+        {"delete wall at a word's edge", [] { DeleteWall({63, 1}); }, true},
+        {"material", [] { SetWallMaterial({64, 1}, Glass); }, true},
+        {"thickness of an air cell", [] { SetWallThickness({100, 50}, 1.5); }, true},
+        {"fill with walls", [] { scene.grid.Fill(Cell{true, Wood, 1}); }, true},
+        {"scene load", [] { LoadRoomScene(); }, true},
+        {"reset", [] { ResetGrid(); }, true},
+    };
+    for (const Write& write : writes) {
+        const std::uint64_t before = scene.grid.Generation();
+        write.apply();
+        EXPECT_TRUE(bitsMatchCells()) << write.name;
+        EXPECT_EQ(scene.grid.Generation() != before, write.changes) << write.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// WAV files of 16-bit PCM: the 44-byte RIFF header, written by hand, and a
+// writer that appends frames and keeps the header true for what has reached
+// the file, so a file cut short at any point is still a valid WAV of whole
+// frames.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+constexpr int kWavHeaderBytes = 44;
+// The header's sizes are 32-bit: the RIFF size (data + 36) must fit, in whole
+// stereo frames.
+constexpr std::uint64_t kWavMaxDataBytes = (0xFFFFFFFFull - 36) / 4 * 4;
+
+struct WavFormat {
+    int sampleRate = 48000;
+    int channels = 2;  // 16-bit signed samples, interleaved
+};
+
+// The header of a file of dataBytes bytes of samples.
+std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const WavFormat& format,
+                                                    std::uint32_t dataBytes);
+
+// A WAV file being written. Not shared between threads.
+struct WavWriter {
+    std::FILE* file = nullptr;
+    std::string path;  // UTF-8; empty when written to a stream the caller opened
+    WavFormat format;
+    std::uint64_t dataBytes = 0;        // sample bytes that reached the file
+    std::uint64_t maxDataBytes = kWavMaxDataBytes;
+    int error = 0;                      // errno of the first failure, 0 while none
+    bool full = false;                  // maxDataBytes reached; nothing more is taken
+};
+
+// Creates the file at a UTF-8 path with an empty WAV in it. False with
+// writer.error set when it cannot be created or written.
+bool OpenWav(WavWriter& writer, const std::string& utf8Path, const WavFormat& format);
+// The same on a stream the caller has opened for binary writing and closes.
+bool StartWav(WavWriter& writer, std::FILE* file, const WavFormat& format);
+
+// Appends interleaved frames, or as many as fit below maxDataBytes. False
+// once a write has failed or the file is full; the frames that reached the
+// file stay counted.
+bool AppendWavFrames(WavWriter& writer, const std::int16_t* frames, std::uint64_t frameCount);
+// Appends frameCount frames of silence, in the same way.
+bool AppendWavSilence(WavWriter& writer, std::uint64_t frameCount);
+
+// Rewrites the header's sizes for what has reached the file.
+bool UpdateWavHeader(WavWriter& writer);
+
+// Updates the header, closes the file and cuts off any part of a frame a
+// failed write left behind. False when any of that failed (writer.error says
+// why, unless an earlier failure did).
+bool CloseWav(WavWriter& writer);
+
+// Frames written so far.
+inline std::uint64_t WavFrames(const WavWriter& writer) {
+    return writer.dataBytes / (2u * static_cast<unsigned>(writer.format.channels));
+}
