@@ -102,6 +102,7 @@ void PointerLeftCanvas() {
 }
 
 void ShowHintAfterRest() {
+    if (interaction.menuOpen) return;
     if (interaction.tooltipVisible || !HoverCellIsWall() || !RestedLongEnough()) return;
     const PointerMarks before = CurrentPointerMarks();
     interaction.tooltipVisible = true;
@@ -162,29 +163,47 @@ std::string ThicknessEntry(std::string_view word, double thickness) {
 
 }  // namespace
 
-std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listenerHit) {
+std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, const SoundSource* source,
+                                          bool listenerHit) {
     std::vector<MenuEntry> entries;
-    if (wall) {
-        static const std::string thin = ThicknessEntry("thin", kThicknessThin);
-        static const std::string medium = ThicknessEntry("medium", kThicknessMedium);
-        static const std::string thick = ThicknessEntry("thick", kThicknessThick);
-        entries.insert(entries.end(), {{IDM_DELETE_WALL, "Delete wall"},
-                                       {0, {}},
-                                       {IDM_MATERIAL_CONCRETE, "Material: Concrete"},
-                                       {IDM_MATERIAL_GLASS, "Material: Glass"},
-                                       {IDM_MATERIAL_WOOD, "Material: Wood"},
-                                       {0, {}},
-                                       {IDM_THICKNESS_THIN, thin},
-                                       {IDM_THICKNESS_MEDIUM, medium},
-                                       {IDM_THICKNESS_THICK, thick}});
+    if (wall != nullptr) {
+        const std::int32_t material = wall->material;  // out of range: no mark
+        entries.insert(entries.end(),
+                       {{IDM_DELETE_WALL, "Delete wall"},
+                        {0, {}},
+                        {IDM_MATERIAL_CONCRETE, "Material: Concrete", material == Concrete},
+                        {IDM_MATERIAL_GLASS, "Material: Glass", material == Glass},
+                        {IDM_MATERIAL_WOOD, "Material: Wood", material == Wood},
+                        {0, {}}});
+        struct Preset {
+            int id;
+            std::string_view word;
+            double thickness;
+        };
+        const Preset presets[] = {{IDM_THICKNESS_THIN, "thin", kThicknessThin},
+                                  {IDM_THICKNESS_MEDIUM, "medium", kThicknessMedium},
+                                  {IDM_THICKNESS_THICK, "thick", kThicknessThick}};
+        // A thickness from the slider matches no preset: the menu says what it is.
+        bool matched = false;
+        for (const Preset& p : presets) matched = matched || wall->thickness == p.thickness;
+        if (!matched) {
+            entries.push_back({0, "Thickness: now " + std::string(ThicknessValueText(wall->thickness).View()),
+                               false, true});
+        }
+        for (const Preset& p : presets)
+            entries.push_back({p.id, ThicknessEntry(p.word, p.thickness), wall->thickness == p.thickness});
     }
-    if (sourceHit) {
-        if (wall) entries.push_back({0, {}});
+    if (source != nullptr) {
+        if (wall != nullptr) entries.push_back({0, {}});
+        entries.push_back({0,
+                           "Source: " + std::string(FrequencyValueText(source->frequency).View()) +
+                               ", amplitude " + std::string(AmplitudeValueText(source->amplitude).View()),
+                           false, true});
         entries.push_back({IDM_APPLY_SOURCE, "Source: apply slider values"});
         entries.push_back({IDM_DELETE_SOURCE, "Delete source"});
     }
     if (listenerHit) {
-        if (wall || sourceHit) entries.push_back({0, {}});
+        if (wall != nullptr || source != nullptr) entries.push_back({0, {}});
         entries.push_back({IDM_DELETE_LISTENER, "Delete listener"});
     }
     return entries;
@@ -221,28 +240,38 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
                      std::unique_lock<std::mutex>& lock) {
     // Ticks while the menu is open never change walls or the source list, so
     // these hit tests still hold when the command is applied.
-    const bool wall = scene.grid[CellIndex(cell.x, cell.y)].isWall;
+    const Cell& here = scene.grid[CellIndex(cell.x, cell.y)];
+    const bool wall = here.isWall;
     const std::optional<std::size_t> sourceIndex = FindSourceNear(cell);
     const bool listenerHit = ListenerNear(cell);
 
     // A cell that offers nothing opens nothing, rather than an empty box.
-    const std::vector<MenuEntry> entries =
-        ContextMenuEntries(wall, sourceIndex.has_value(), listenerHit);
+    const std::vector<MenuEntry> entries = ContextMenuEntries(
+        wall ? &here : nullptr, sourceIndex ? &scene.sources[*sourceIndex] : nullptr, listenerHit);
     if (entries.empty()) return;
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;
     for (const MenuEntry& entry : entries) {
-        if (entry.id == 0) {
+        if (entry.id == 0 && !entry.disabled) {
             plat::AppendMenuSeparator(menu);
         } else {
-            plat::AppendMenuItem(menu, entry.id, entry.text);
+            plat::AppendMenuItem(menu, entry.id, entry.text, {entry.checked, entry.disabled});
         }
     }
 
+    // The wall reminder gives way to the menu, and comes back only after a
+    // fresh rest once the menu has gone.
+    const PointerMarks before = CurrentPointerMarks();
+    interaction.tooltipVisible = false;
+    interaction.menuOpen = true;
+    InvalidateMarkChanges(before);
     lock.unlock();
     const int command = plat::TrackPopupMenu(menu, screenPoint, window);
     plat::DestroyMenu(menu);
     lock.lock();
+    interaction.menuOpen = false;
+    interaction.hoverCount = 0;
+    interaction.hoverSinceMs = plat::TickCount();
 
     if (command == 0) return;
     RecordEdit([&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit); });

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/scene.h"
 
 // Context-menu command ids.
 enum : int {
@@ -36,11 +38,16 @@ constexpr std::uint64_t kTooltipRestMs = 600;
 // One line of a cell's context menu; id 0 is a separator.
 struct MenuEntry {
     int id;
-    std::string_view text;
+    std::string text;
+    bool checked = false;   // the wall's current material or thickness
+    bool disabled = false;  // a line that only informs
 };
-// The lines offered for a cell that is a wall, has a source within reach and
-// has the listener within reach, in menu order.
-std::vector<MenuEntry> ContextMenuEntries(bool wall, bool sourceHit, bool listenerHit);
+// The lines offered for a cell: for its wall (nullptr: none), the source
+// within reach (nullptr: none) and the listener when within reach, in menu
+// order. The wall's material and thickness are marked; the source's own
+// frequency and amplitude are shown above what can be done with it.
+std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, const SoundSource* source,
+                                          bool listenerHit);
 
 // A pointer position as a mouse message gives it: the logical client point,
 // and the device pixel it came from at the window's display scale, which tells

@@ -49,6 +49,9 @@ const SliderEntry* EntryOf(plat::Window slider) {
 
 }  // namespace
 
+SliderTipText FrequencyValueText(double frequency) { return Whole(frequency, " Hz"); }
+SliderTipText AmplitudeValueText(double amplitude) { return Format("%.2f", amplitude); }
+
 SliderTipText ThicknessValueText(double thickness) { return Format("%.2f cells", thickness); }
 
 SliderTipText SpeedUpValueText(double temperature, double humidity, double speedBoost) {
@@ -60,8 +63,8 @@ SliderTipText SliderValueText(plat::Window slider) {
     const SliderEntry* entry = EntryOf(slider);
     if (entry == nullptr) return {};
     switch (entry->value) {
-        case Value::Frequency: return Whole(SliderValue(slider, kFrequencyRange), " Hz");
-        case Value::Amplitude: return Format("%.2f", SliderValue(slider, kAmplitudeRange));
+        case Value::Frequency: return FrequencyValueText(SliderValue(slider, kFrequencyRange));
+        case Value::Amplitude: return AmplitudeValueText(SliderValue(slider, kAmplitudeRange));
         case Value::Thickness: return ThicknessValueText(SliderValue(slider, kThicknessRange));
         case Value::Temperature: return Whole(SliderValue(slider, kTemperatureRange), " \u00B0C");
         case Value::Humidity: return Whole(SliderValue(slider, kHumidityRange) * 100, " %");

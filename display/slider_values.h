@@ -18,6 +18,9 @@ struct SliderTipText {
     }
 };
 
+// "430 Hz" and "0.54": a source's frequency and amplitude.
+SliderTipText FrequencyValueText(double frequency);
+SliderTipText AmplitudeValueText(double amplitude);
 // "0.58 cells": a wall's thickness, in grid cells.
 SliderTipText ThicknessValueText(double thickness);
 // "1.08 ×", or "1.12 × (at the limit)" once moving the speed-up further makes

@@ -20,6 +20,8 @@ struct MenuRec {
         int id = 0;  // 0 with separator set
         bool separator = false;
         std::string text;
+        MenuItemOptions options;
+        bool Selectable() const { return !separator && !options.disabled; }
     };
     std::vector<Entry> entries;
 };
@@ -69,7 +71,7 @@ int EntryAt(const MenuRec& m, Point p, int width) {
     int y = 1 + kPadding;
     for (int i = 0; i < int(m.entries.size()); ++i) {
         int h = EntryHeight(m.entries[std::size_t(i)]);
-        if (p.y >= y && p.y < y + h) return m.entries[std::size_t(i)].separator ? -1 : i;
+        if (p.y >= y && p.y < y + h) return m.entries[std::size_t(i)].Selectable() ? i : -1;
         y += h;
     }
     return -1;
@@ -81,7 +83,7 @@ int NextEntry(const MenuRec& m, int from, int step) {
     int i = from >= 0 ? from : step > 0 ? -1 : n;
     for (int k = 0; k < n; ++k) {
         i = ((i + step) % n + n) % n;
-        if (!m.entries[std::size_t(i)].separator) return i;
+        if (m.entries[std::size_t(i)].Selectable()) return i;
     }
     return -1;
 }
@@ -109,8 +111,18 @@ void PaintMenu(Window w, Surface& s, const Tracking& t) {
         } else {
             Rect row{1, y, r.right - 1, y + kItemHeight};
             if (i == t.hot) FillRect(s, row, style::kFacePressed);
-            style::TextInRow(s, MenuFont(), row, kTextIndent - 1,
-                             i == t.hot ? style::kTextBright : style::kText, e.text);
+            const Colour colour = e.options.disabled ? style::kTextDisabled
+                                  : i == t.hot       ? style::kTextBright
+                                                     : style::kText;
+            // A tick in the indent, left of the text.
+            if (e.options.checked) {
+                const int cy = y + kItemHeight / 2;
+                DrawLine(s, {3, cy}, {6, cy + 3}, colour);
+                DrawLine(s, {6, cy + 3}, {11, cy - 3}, colour);
+                DrawLine(s, {3, cy + 1}, {6, cy + 4}, colour);
+                DrawLine(s, {6, cy + 4}, {11, cy - 2}, colour);
+            }
+            style::TextInRow(s, MenuFont(), row, kTextIndent - 1, colour, e.text);
         }
         y += EntryHeight(e);
     }
@@ -174,12 +186,12 @@ std::intptr_t MenuProc(Window w, const Message& m) {
 
 Menu CreatePopupMenu() { return new MenuRec; }
 
-void AppendMenuItem(Menu m, int id, std::string_view text) {
-    if (m) m->entries.push_back({id, false, std::string(text)});
+void AppendMenuItem(Menu m, int id, std::string_view text, MenuItemOptions options) {
+    if (m) m->entries.push_back({id, false, std::string(text), options});
 }
 
 void AppendMenuSeparator(Menu m) {
-    if (m) m->entries.push_back({0, true, {}});
+    if (m) m->entries.push_back({0, true, {}, {}});
 }
 
 void DestroyMenu(Menu m) { delete m; }

@@ -13,7 +13,11 @@ struct MenuRec;
 using Menu = MenuRec*;
 
 Menu CreatePopupMenu();  // nullptr on failure
-void AppendMenuItem(Menu m, int id, std::string_view text);
+struct MenuItemOptions {
+    bool checked = false;   // drawn with a check mark: the state it names holds now
+    bool disabled = false;  // shown dimmed; never highlighted or chosen
+};
+void AppendMenuItem(Menu m, int id, std::string_view text, MenuItemOptions options = {});
 void AppendMenuSeparator(Menu m);
 void DestroyMenu(Menu m);
 

@@ -36,17 +36,61 @@ protected:
     static const Cell& At(int x, int y) { return scene.grid[CellIndex(x, y)]; }
 };
 
-TEST_F(ContextMenu, OffersTheGroupsInOrderWithSeparators) {
+// The menu as lines: "-" a separator, "*" before a checked entry, "~" before
+// one that only informs.
+std::string Lines(const std::vector<MenuEntry>& entries) {
     std::string lines;
-    for (const MenuEntry& e : ContextMenuEntries(true, true, true))
-        lines += (e.id == 0 ? std::string("-") : std::string(e.text)) + "|";
-    EXPECT_EQ(lines,
-              "Delete wall|-|Material: Concrete|Material: Glass|Material: Wood|-|"
-              "Thickness: thin (0.10 cells)|Thickness: medium (0.55 cells)|Thickness: thick (1.40 cells)|-|"
-              "Source: apply slider values|Delete source|-|Delete listener|");
-    EXPECT_EQ(ContextMenuEntries(false, false, true).size(), 1u);
-    EXPECT_EQ(ContextMenuEntries(false, true, true).size(), 4u);
-    EXPECT_TRUE(ContextMenuEntries(false, false, false).empty());
+    for (const MenuEntry& e : entries) {
+        if (e.id == 0 && !e.disabled) {
+            lines += "-|";
+            continue;
+        }
+        lines += (e.checked ? "*" : "") + std::string(e.disabled ? "~" : "") + e.text + "|";
+    }
+    return lines;
+}
+
+TEST_F(ContextMenu, OffersTheGroupsInOrderMarkingTheWallAndNamingTheSource) {
+    Cell wall;
+    wall.isWall = true;
+    wall.material = Glass;
+    wall.thickness = kThicknessMedium;
+    SoundSource source{};
+    source.frequency = 429.6;
+    source.amplitude = 0.544;
+    EXPECT_EQ(Lines(ContextMenuEntries(&wall, &source, true)),
+              "Delete wall|-|Material: Concrete|*Material: Glass|Material: Wood|-|"
+              "Thickness: thin (0.10 cells)|*Thickness: medium (0.55 cells)|Thickness: thick (1.40 cells)|-|"
+              "~Source: 430 Hz, amplitude 0.54|Source: apply slider values|Delete source|-|Delete listener|");
+    // A thickness from the slider is no preset: none is marked, the figure is given.
+    wall.material = Wood;
+    wall.thickness = 0.3;
+    EXPECT_EQ(Lines(ContextMenuEntries(&wall, nullptr, false)),
+              "Delete wall|-|Material: Concrete|Material: Glass|*Material: Wood|-|"
+              "~Thickness: now 0.30 cells|Thickness: thin (0.10 cells)|Thickness: medium (0.55 cells)|"
+              "Thickness: thick (1.40 cells)|");
+    EXPECT_EQ(ContextMenuEntries(nullptr, nullptr, true).size(), 1u);
+    EXPECT_EQ(ContextMenuEntries(nullptr, &source, true).size(), 5u);
+    EXPECT_TRUE(ContextMenuEntries(nullptr, nullptr, false).empty());
+}
+
+TEST_F(ContextMenu, TheWallReminderGivesWayToTheMenuAndNeedsAFreshRestAfter) {
+    const plat::Point p = CellPoint(50, 50);
+    headless::MouseMove(p.x, p.y);
+    headless::RunUntil(headless::Now() + kTooltipRestMs + 100);
+    ASSERT_TRUE(interaction.tooltipVisible);
+    bool shownDuringMenu = true;
+    headless::At(headless::Now() + 2 * kTooltipRestMs, [&] {
+        shownDuringMenu = interaction.tooltipVisible;
+        headless::KeyTap(plat::key::Escape);
+    });
+    headless::MouseDown(headless::Button::Right, p.x, p.y);
+    headless::RunPending();
+    EXPECT_FALSE(shownDuringMenu);
+    EXPECT_FALSE(interaction.tooltipVisible);
+    // Resting on the wall again brings it back.
+    headless::RunUntil(headless::Now() + kTooltipRestMs + 100);
+    EXPECT_TRUE(interaction.tooltipVisible);
 }
 
 TEST_F(ContextMenu, EachEntryDoesWhatItSays) {

@@ -120,6 +120,56 @@ TEST_F(MenuTest, ChoosingAnEntryReturnsItsId) {
     }
 }
 
+TEST_F(MenuTest, ADisabledEntryIsPassedOverAndACheckedOneShowsItsMark) {
+    // Entries from y = 100: the three above, then "Now: glass" (disabled, at
+    // 100 + 5 + 24 + 9 + 48) and "Wood" (checked).
+    AppendMenuItem(menu, 2009, "Now: glass", {.disabled = true});
+    AppendMenuItem(menu, 2004, "Material: Wood", {.checked = true});
+    const int disabledRow = 100 + 5 + 24 + 9 + 48 + 12;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int id;
+    };
+    const std::vector<Case> cases = {
+        {"click the disabled one, then escape",
+         [=] {
+             hl::MouseMove(230, disabledRow);
+             hl::Click(230, disabledRow);
+             hl::KeyTap(key::Escape);
+         },
+         0},
+        {"up from the top skips it",
+         [] {
+             hl::KeyTap(key::Up);
+             hl::KeyTap(key::Up);
+             hl::KeyTap(key::Enter);
+         },
+         2003},
+        {"click the checked one", [=] { hl::Click(230, disabledRow + 24); }, 2004},
+    };
+    for (const Case& c : cases) {
+        hl::At(hl::Now() + 100, c.act);
+        EXPECT_EQ(Track({200, 100}), c.id) << c.name;
+    }
+    // The mark sits in the indent, left of the checked entry's text only.
+    Surface shown;
+    hl::At(hl::Now() + 100, [&] {
+        shown = hl::PresentedFrame();
+        hl::KeyTap(key::Escape);
+    });
+    Track({200, 100});
+    auto markPixels = [&](int rowTop) {
+        int n = 0;
+        for (int y = rowTop; y < rowTop + 24; ++y)
+            for (int x = 200 + 2; x < 200 + 13; ++x) n += shown.At(x, y) != shown.At(200 + 2, rowTop + 1);
+        return n;
+    };
+    EXPECT_GT(markPixels(disabledRow - 12 + 24), 6);
+    EXPECT_EQ(markPixels(disabledRow - 12), 0);
+    EXPECT_EQ(markPixels(100 + 5), 0);
+}
+
 TEST_F(MenuTest, ClickOutsideDismissesAndIsConsumed) {
     Window child = CreateChildWindow("Owner", "", owner, 5, {400, 300, 500, 400});
     hl::RunPending();
