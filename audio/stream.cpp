@@ -5,12 +5,6 @@
 #include "audio/recording.h"
 #include "audio/snapshot.h"
 
-plat::WaveDevice waveOutHandle = nullptr;
-std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
-plat::WaveBuffer waveHeaders[kAudioBufferCount];
-std::atomic<std::uint64_t> audioStreamPasses{0};
-std::atomic<bool> audioStreamEnded{true};
-
 namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};
@@ -68,12 +62,13 @@ bool StreamOnDevice(plat::WaveResult* closed) {
         for (int b = 0; b < kAudioBufferCount && !lost; ++b) {
             if (!waveHeaders[b].done.load()) continue;
             waveHeaders[b].done.store(false);
+            // The device took a whole buffer: it is moving.
+            lastProgress = AudioClockMs();
+            audioDeviceProgressMs.store(lastProgress);
             FillBuffer(b);
             RecordMixedBlock(outputBuffers[b].data(), kAudioBlockFrames);
             // The mixed block goes to the device here (and into a recording).
             lost = HandToDeviceLost(b);
-            lastProgress = AudioClockMs();
-            audioDeviceProgressMs.store(lastProgress);
         }
         // A device that takes nothing for long is given up as if it had gone.
         if (AudioClockMs() - lastProgress >= kDeviceStallRetry.count()) lost = true;

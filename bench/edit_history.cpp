@@ -5,6 +5,7 @@
 #include "simulation/edit_history.h"
 #include "simulation/editing.h"
 #include "simulation/scene.h"
+#include "simulation/state.h"
 #include "simulation/scenes.h"
 
 namespace {
@@ -17,7 +18,7 @@ void Stroke(int row) {
 }
 
 void BM_RecordStroke(benchmark::State& state) {
-    ResetScene();
+    ResetSimulationState();
     LoadDemoScene();
     ClearEditHistory();
     int row = 10;
@@ -33,7 +34,7 @@ BENCHMARK(BM_RecordStroke);
 
 // A whole scene replaced: the heaviest common step.
 void BM_RecordSceneLoad(benchmark::State& state) {
-    ResetScene();
+    ResetSimulationState();
     ClearEditHistory();
     bool room = true;
     for (auto _ : state) {
@@ -49,7 +50,7 @@ void BM_RecordSceneLoad(benchmark::State& state) {
 BENCHMARK(BM_RecordSceneLoad);
 
 void BM_UndoRedoSceneLoad(benchmark::State& state) {
-    ResetScene();
+    ResetSimulationState();
     ClearEditHistory();
     BeginEditStep();
     LoadCorridorScene();
@@ -65,7 +66,7 @@ BENCHMARK(BM_UndoRedoSceneLoad);
 // memory the whole history then holds.
 void BM_FullHistoryOfScatteredScenes(benchmark::State& state) {
     for (auto _ : state) {
-        ResetScene();
+        ResetSimulationState();
         ClearEditHistory();
         unsigned seed = 5;
         for (std::size_t i = 0; i < kMaxEditSteps; ++i) {

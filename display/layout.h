@@ -17,10 +17,11 @@ constexpr int kStatusBarHeight = 36;
 constexpr int kLegendHeight = 68;
 constexpr int kLegendGap = 12;
 
-extern plat::Window mainWindow;
+// In the display's record (display/state.h), as is interaction below.
+extern plat::Window& mainWindow;
 // Rewritten by every LayoutWindow; the start value holds until the first one.
-extern plat::Rect canvasRect;
-extern plat::Rect statusRect;
+extern plat::Rect& canvasRect;
+extern plat::Rect& statusRect;
 
 struct InteractionState {
     bool buttonDown = false;      // left button went down in the canvas, not yet released
@@ -48,7 +49,7 @@ constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
 // How long it shows why a file could not be opened or saved.
 constexpr std::uint64_t kFileNoticeMs = 8000;
 
-extern InteractionState interaction;
+extern InteractionState& interaction;
 
 // Splits a client area of the given size into the canvas and the status bar.
 // The canvas is the largest rectangle of the grid's shape, so cells are square
@@ -58,8 +59,3 @@ void LayoutWindow(int clientWidth, int clientHeight);
 // The largest rectangle of the grid's shape within area, at its top and centred
 // across it; area itself when it holds no pixel.
 plat::Rect GridShapedRect(const plat::Rect& area);
-
-// No main window, the start layout, a clear interaction record and an empty
-// control panel record (its fonts and controls belong to the window, which
-// deletes them).
-void ResetDisplayState();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "simulation/scene.h"
+#include "simulation/state.h"
 #include "simulation/scene_file.h"
 
 namespace {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ParseSceneFile(written, kRanges, again, error)) Broken("its own file refused");
     if (FormatSceneFile(again) != written) Broken("a round trip that changes the scene");
     static const bool sceneReady = [] {
-        ResetScene();
+        ResetSimulationState();
         return true;
     }();
     (void)sceneReady;

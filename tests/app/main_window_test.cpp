@@ -234,6 +234,7 @@ protected:
         plat::virtual_audio::SetOpenFails(true);
         ASSERT_TRUE(StartProgram());
         window = mainWindow;
+        StartPlayer();
     }
     // Width of the notice text's ink on the canvas's top left, 0 when none shows.
     static int NoticeWidth() {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/main_window.h"
 #include "app/program.h"
 #include "audio/snapshot.h"
@@ -29,9 +33,33 @@ protected:
         plat::virtual_audio::Reset();
         ASSERT_TRUE(StartProgram());
         window = mainWindow;
+        StartPlayer();
     }
 
-    void TearDown() override { StopProgram(); }
+    void TearDown() override {
+        StopPlayer();
+        StopProgram();
+    }
+
+    // The virtual device plays only what is taken from it, and a device that
+    // takes nothing for a second is said not to respond. The player takes a
+    // block's worth every block, as a sound card would, so the canvas shows
+    // what it shows with a working device however long a test runs.
+    void StartPlayer() {
+        playing = true;
+        player = std::thread([this] {
+            while (playing.load()) {
+                plat::virtual_audio::TakeFrames(1024);
+                std::this_thread::sleep_for(std::chrono::milliseconds(21));
+            }
+        });
+    }
+    void StopPlayer() {
+        playing = false;
+        if (player.joinable()) player.join();
+    }
+    std::atomic<bool> playing{false};
+    std::thread player;
 
     // The centre pixel of a grid cell on the 1280 x 860 window's canvas.
     static plat::Point CellPoint(int cx, int cy) {

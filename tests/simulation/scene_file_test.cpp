@@ -57,7 +57,7 @@ SceneContent ReadBack(const std::string& text) {
     SceneContent content;
     std::string error;
     EXPECT_TRUE(ParseSceneFile(text, kRanges, content, error)) << error;
-    ResetScene();
+    ResetSimulationState();
     ApplySceneContent(content);
     return CaptureSceneContent();
 }
@@ -67,7 +67,7 @@ TEST_F(SceneFile, EveryBuiltInSceneAndItsExampleFileReadBackExactly) {
     ASSERT_NE(data, nullptr);
     for (const BuiltIn& b : kBuiltIns) {
         SCOPED_TRACE(b.file);
-        ResetScene();
+        ResetSimulationState();
         b.load();
         const SceneContent built = CaptureSceneContent();
         ExpectSameScene(built, ReadBack(FormatSceneFile(built)));
