@@ -27,7 +27,8 @@ wait_for_named_window() {
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 start_program
 sleep 0.5
-xdotool mousemove --window "$wid" 42 569
+# The "Open" button of the 1280 x 860 window (as in program_under_xvfb.sh).
+xdotool mousemove --window "$wid" 124 615
 sleep 0.2
 xdotool click 1
 sleep 0.5
