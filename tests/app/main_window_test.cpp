@@ -216,6 +216,7 @@ TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
 #endif
     EXPECT_EXIT(
         {
+            StopPlayer();  // exit() destroys the device the player would still be using
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!audioReady.load() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
