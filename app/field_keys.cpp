@@ -6,11 +6,11 @@
 
 #include "app/control_panel.h"
 #include "app/output_commands.h"
+#include "app/state.h"
 
 namespace {
 
-// Each filtered control with the procedure the filter stands in front of.
-std::vector<std::pair<plat::Window, plat::WindowProc>> filteredControls;
+auto& filteredControls = appState.filteredControls;
 
 plat::WindowProc PreviousProc(plat::Window w) {
     for (const auto& [control, proc] : filteredControls)

@@ -11,6 +11,7 @@
 #include "app/field_keys.h"
 #include "app/output_commands.h"
 #include "app/slider_tips.h"
+#include "app/state.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
@@ -28,13 +29,10 @@
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
 
-std::int32_t statusTickCount = 0;
-ListenerKeyPress listenerKeyPresses[4] = {{'W', 0}, {'A', 0}, {'S', 0}, {'D', 0}};
-
 namespace {
 
-std::thread audioThread;
-bool audioThreadStopped = true;  // false once it was left running on a hung device
+std::thread& audioThread = appState.audioThread;
+bool& audioThreadStopped = appState.audioThreadStopped;
 
 // A library may end the process with exit() while the audio thread runs (the X
 // library does, with code 1, when the display connection is lost or the window

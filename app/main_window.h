@@ -24,7 +24,7 @@ constexpr int kTimerIntervalMs = 33;
 constexpr int kStatusRefreshTicks = 6;
 
 // Timer ticks since the status bar was last invalidated.
-extern std::int32_t statusTickCount;
+extern std::int32_t& statusTickCount;  // in the app's record (app/state.h)
 
 std::intptr_t MainWndProc(plat::Window window, const plat::Message& m);
 
@@ -39,7 +39,8 @@ struct ListenerKeyPress {
     int key;
     std::uint64_t pressedMs;
 };
-extern ListenerKeyPress listenerKeyPresses[4];
+constexpr ListenerKeyPress kListenerKeysAtStart[4] = {{'W', 0}, {'A', 0}, {'S', 0}, {'D', 0}};
+extern ListenerKeyPress (&listenerKeyPresses)[4];  // in the app's record (app/state.h)
 
 // The one-cell step of a listener key; {0, 0} for any other key.
 ListenerStep ListenerKeyStep(int key);

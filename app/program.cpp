@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/output_commands.h"
 #include "display/layout.h"
-#include "engine/program_state.h"
+#include "app/program_state.h"
 #include "platform/window.h"
 
 bool StartProgram() {

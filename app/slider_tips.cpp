@@ -5,18 +5,11 @@
 #include "display/slider_tip.h"
 #include "platform/keys.h"
 
+#include "app/state.h"
+
 namespace {
 
-struct TipState {
-    plat::Window keySlider = nullptr;  // last moved from the keyboard
-    std::uint64_t keyHeldMs = 0;       // when its key was last seen held
-    bool pointerInWindow = false;
-    // What was last asked to be drawn, to repaint where it was.
-    plat::Rect shownArea;
-    SliderTipText shownText;
-};
-
-TipState tip;
+TipState& tip = appState.tip;
 
 bool IsSlider(plat::Window w) { return w != nullptr && !SliderTipTextOf(w).View().empty(); }
 

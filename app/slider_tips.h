@@ -6,10 +6,22 @@
 
 #include <cstdint>
 
+#include "display/slider_tip.h"
+#include "platform/geometry.h"
 #include "platform/window.h"
 
 // How long a tooltip stays after the last key that moved its slider.
 constexpr std::uint64_t kSliderTipLingerMs = 1000;
+
+// What chooses and remembers the tooltip; in the app's record (app/state.h).
+struct TipState {
+    plat::Window keySlider = nullptr;  // last moved from the keyboard
+    std::uint64_t keyHeldMs = 0;       // when its key was last seen held
+    bool pointerInWindow = false;
+    // What was last asked to be drawn, to repaint where it was.
+    plat::Rect shownArea;
+    SliderTipText shownText;
+};
 
 // The main window's pointer, slider and tick messages call these, with
 // sceneLock held (the painting reads the result under it).

@@ -7,16 +7,11 @@
 
 #include "simulation/scene.h"
 
+#include "app/state.h"
+
 namespace {
 
-struct Stroke {
-    std::vector<std::pair<int, Cell>> before;  // cell index and its state before the stroke
-    std::vector<std::uint8_t> touched = std::vector<std::uint8_t>(kCellCount, 0);
-    CellCoord last{0, 0};
-    bool joined = false;  // the next cell continues from `last`
-};
-
-Stroke stroke;
+Stroke& stroke = appState.stroke;
 
 void PaintStrokeCell(int x, int y, Tool tool, const WallBrush& brush) {
     if (x < 0 || x >= kGridWidth || y < 0 || y >= kGridHeight) return;

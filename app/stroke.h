@@ -4,7 +4,20 @@
 // the whole stroke can be taken back (Escape during the drag).
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "simulation/editing.h"
+#include "simulation/scene.h"
+
+// The stroke in progress; in the app's record (app/state.h).
+struct Stroke {
+    std::vector<std::pair<int, Cell>> before;  // cell index and its state before the stroke
+    std::vector<std::uint8_t> touched = std::vector<std::uint8_t>(kCellCount, 0);
+    CellCoord last{0, 0};
+    bool joined = false;  // the next cell continues from `last`
+};
 
 // Forgets the previous stroke; the next StrokeTo starts a new one.
 void StartStroke();

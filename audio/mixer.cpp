@@ -8,8 +8,6 @@
 #include "audio/oscillator_bank.h"
 #include "audio/snapshot.h"
 
-std::vector<double> oscillatorPhases;
-
 namespace {
 
 constexpr double kOutputScale = 30000.0;

@@ -27,8 +27,9 @@ constexpr double kEarSwellDepth = 0.5;
 constexpr double kEarSwellScale = 0.12;
 double EarLevel(double earValue);
 
-// One oscillator phase per source, radians in [0, 2*pi]. Audio thread only.
-extern std::vector<double> oscillatorPhases;
+// One oscillator phase per source, radians in [0, 2*pi]. Audio thread only. In
+// the audio record (audio/state.h).
+extern std::vector<double>& oscillatorPhases;
 
 void MixBlock(std::int16_t* frames, int frameCount, int sampleRate);
 

@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-LevelRing outputLevels;
-
-namespace {
-
-// The audio thread's stretch in progress.
-LevelStretch mixedStretch;
-
-}  // namespace
+#include "audio/state.h"
 
 void SummariseFrames(LevelRing& ring, LevelStretch& stretch, const std::int16_t* frames,
                      int frameCount) {
@@ -35,9 +28,9 @@ void SummariseFrames(LevelRing& ring, LevelStretch& stretch, const std::int16_t*
 void ResetOutputLevels() {
     for (auto& slot : outputLevels.slots) slot.store(0);
     outputLevels.written.store(0);
-    mixedStretch = LevelStretch{};
+    audioState.mixedStretch = LevelStretch{};
 }
 
 void RecordMixedBlock(const std::int16_t* frames, int frameCount) {
-    SummariseFrames(outputLevels, mixedStretch, frames, frameCount);
+    SummariseFrames(outputLevels, audioState.mixedStretch, frames, frameCount);
 }

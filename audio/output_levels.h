@@ -21,8 +21,9 @@ struct LevelStretch {
 void SummariseFrames(LevelRing& ring, LevelStretch& stretch, const std::int16_t* frames,
                      int frameCount);
 
-// Written by the audio thread only, read by the UI thread only.
-extern LevelRing outputLevels;
+// Written by the audio thread only, read by the UI thread only. In the audio
+// record (audio/state.h), with the stretch in progress.
+extern LevelRing& outputLevels;
 
 // Audio thread, after each mixed block: folds it into outputLevels.
 void RecordMixedBlock(const std::int16_t* frames, int frameCount);

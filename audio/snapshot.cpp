@@ -3,24 +3,8 @@
 #include <chrono>
 
 #include "audio/gains.h"
-#include "audio/mixer.h"
-#include "audio/output_levels.h"
+#include "audio/state.h"
 #include "platform/wave_out.h"
-
-AudioSnapshot audioSnapshot;
-std::mutex audioLock;
-
-namespace {
-constexpr double kStartVolume = 0.92;  // the Volume slider's start position
-}
-
-std::atomic<double> volume{kStartVolume};
-std::atomic<bool> muted{false};
-std::atomic<double> peakLevel{0.0};
-std::atomic<bool> audioReady{false};
-std::atomic<bool> audioRunning{false};
-std::atomic<AudioDeviceState> audioDeviceState{AudioDeviceState::Opening};
-std::atomic<std::int64_t> audioDeviceProgressMs{0};
 
 std::int64_t AudioClockMs() { return std::int64_t(plat::WaveClockMs()); }
 
@@ -30,11 +14,7 @@ bool AudioDeviceNotResponding() {
 }
 
 namespace {
-// The next snapshot, built on the UI thread without the lock (the gains are the
-// costly part), then swapped in whole. Its arrays keep their storage from one
-// publish to the next, so publishing allocates nothing once they are large
-// enough. UI thread only.
-AudioSnapshot pendingSnapshot;
+AudioSnapshot& pendingSnapshot = audioState.pendingSnapshot;
 }  // namespace
 
 void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
@@ -76,21 +56,4 @@ AudioSnapshot CopyAudioSnapshot() {
 void CopyAudioSnapshotInto(AudioSnapshot& into) {
     std::lock_guard guard(audioLock);
     into = audioSnapshot;
-}
-
-void ResetAudioState() {
-    {
-        std::lock_guard guard(audioLock);
-        audioSnapshot = AudioSnapshot{};
-    }
-    pendingSnapshot = AudioSnapshot{};
-    volume.store(kStartVolume);
-    muted.store(false);
-    peakLevel.store(0.0);
-    audioReady.store(false);
-    audioRunning.store(false);
-    audioDeviceState.store(AudioDeviceState::Opening);
-    audioDeviceProgressMs.store(0);
-    ResetMixer();
-    ResetOutputLevels();
 }

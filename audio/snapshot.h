@@ -26,25 +26,26 @@ struct AudioSnapshot {
     std::vector<SourceGain> gains;  // one per source, same order
 };
 
-extern AudioSnapshot audioSnapshot;
-extern std::mutex audioLock;  // guards audioSnapshot and nothing else
+// In the audio record (audio/state.h).
+extern AudioSnapshot& audioSnapshot;
+extern std::mutex& audioLock;  // guards audioSnapshot and nothing else
 
-extern std::atomic<double> volume;
-extern std::atomic<bool> muted;
-extern std::atomic<double> peakLevel;
-extern std::atomic<bool> audioReady;  // the four buffers are queued on a device
-extern std::atomic<bool> audioRunning;
+extern std::atomic<double>& volume;
+extern std::atomic<bool>& muted;
+extern std::atomic<double>& peakLevel;
+extern std::atomic<bool>& audioReady;  // the four buffers are queued on a device
+extern std::atomic<bool>& audioRunning;
 
 // Where the output device stands, as the audio thread last found it; any thread
 // may read it. Opening: the first open is under way. Playing: the stream runs
 // on a device. NoDevice: none could be opened, or the one in use went away;
 // the thread tries the default device again every second.
 enum class AudioDeviceState : std::uint8_t { Opening, Playing, NoDevice };
-extern std::atomic<AudioDeviceState> audioDeviceState;
+extern std::atomic<AudioDeviceState>& audioDeviceState;
 
 // When the device in use last handed a buffer back (or was primed), in
 // milliseconds of AudioClockMs. Written by the audio thread, read by any.
-extern std::atomic<std::int64_t> audioDeviceProgressMs;
+extern std::atomic<std::int64_t>& audioDeviceProgressMs;
 // A playing device that has taken no audio for this long is said not to
 // respond (a hung sound server, a pipe nobody reads).
 constexpr std::int64_t kDeviceStallNoticeMs = 1000;
@@ -68,7 +69,3 @@ AudioSnapshot CopyAudioSnapshot();
 // The same into a record the caller keeps: its arrays are reused, so the copy
 // allocates nothing while they are large enough. The mixer's, once per block.
 void CopyAudioSnapshotInto(AudioSnapshot& into);
-
-// The snapshot, the atomics and the oscillators as at program start. Only while
-// no audio thread runs.
-void ResetAudioState();

@@ -5,12 +5,6 @@
 #include "audio/recording.h"
 #include "audio/snapshot.h"
 
-plat::WaveDevice waveOutHandle = nullptr;
-std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
-plat::WaveBuffer waveHeaders[kAudioBufferCount];
-std::atomic<std::uint64_t> audioStreamPasses{0};
-std::atomic<bool> audioStreamEnded{true};
-
 namespace {
 
 constexpr plat::WaveFormat kOutputFormat{kAudioSampleRate, 2, 16};

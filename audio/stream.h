@@ -24,10 +24,11 @@ constexpr std::chrono::milliseconds kDeviceWaitTimeout{25};
 // How long stopping waits for the thread before leaving it to its device.
 constexpr std::chrono::milliseconds kAudioStopPatience{500};
 
-// Audio thread only while it runs; null while closed.
-extern plat::WaveDevice waveOutHandle;
-extern std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
-extern plat::WaveBuffer waveHeaders[kAudioBufferCount];
+// Audio thread only while it runs; null while closed. In the audio record
+// (audio/state.h), as are the two below.
+extern plat::WaveDevice& waveOutHandle;
+extern std::vector<std::int16_t> (&outputBuffers)[kAudioBufferCount];
+extern plat::WaveBuffer (&waveHeaders)[kAudioBufferCount];
 
 // The audio thread's progress, for a test that drives the device beside it and
 // must know when the thread has answered: one more after every pass over the
@@ -36,8 +37,8 @@ extern plat::WaveBuffer waveHeaders[kAudioBufferCount];
 // again. Two more after an action on the device mean a whole pass began after
 // it.
 // audioStreamEnded is set when the thread returns (cleared at start).
-extern std::atomic<std::uint64_t> audioStreamPasses;
-extern std::atomic<bool> audioStreamEnded;
+extern std::atomic<std::uint64_t>& audioStreamPasses;
+extern std::atomic<bool>& audioStreamEnded;
 
 // Streams until audioRunning is cleared, through any number of devices lost and
 // found again. Returns the last failed open's result when it ends without a

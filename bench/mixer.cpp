@@ -6,6 +6,7 @@
 
 #include "audio/mixer.h"
 #include "audio/snapshot.h"
+#include "audio/state.h"
 
 namespace {
 

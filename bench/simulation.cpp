@@ -19,7 +19,7 @@ constexpr TickInputs kStartInputs{17.8, 0.7, 3.6, 0.92, {}};
 
 // The Demo scene after a couple of seconds, so the field is busy everywhere.
 void PrepareDemo() {
-    ResetProgramState();
+    ResetStateBelowApp();
     LoadDemoScene();
     for (int i = 0; i < 120; ++i) SimulationTick(kStartInputs);
 }
@@ -72,7 +72,7 @@ BENCHMARK(BM_RenderHeatmap)->Unit(benchmark::kMicrosecond);
 
 // Sources spread over the Room scene's interior, many paths through the block.
 AudioSnapshot RoomSnapshot(int count) {
-    ResetProgramState();
+    ResetStateBelowApp();
     LoadRoomScene();
     AudioSnapshot snap;
     snap.listenerPresent = true;

@@ -6,9 +6,6 @@
 #include "display/panel_layout.h"
 #include "platform/controls.h"
 
-ControlPanel controlPanel;
-plat::WindowProc previousComboProc = nullptr;
-
 void CreatePanelFonts(ControlPanel& panel) {
     panel.largeFont = plat::CreateFont(plat::kUiFontFamilies, 22, 600);
     panel.mediumFont = plat::CreateFont(plat::kUiFontFamilies, 16, 500);

@@ -53,15 +53,12 @@ struct ControlPanel {
     plat::Window muteCheckBox = nullptr;
 };
 
-extern ControlPanel controlPanel;
+extern ControlPanel& controlPanel;  // in the display's record (display/state.h)
 
 // The panel's three fonts, from the layer's user-interface families; missing
 // ones stay nullptr. Deleting clears them.
 void CreatePanelFonts(ControlPanel& panel);
 void DeletePanelFonts(ControlPanel& panel);
-
-// The drop-down lists' procedure before their key filter replaced it.
-extern plat::WindowProc previousComboProc;
 
 // The slider's position mapped linearly from its range onto [lo, hi]; lo when
 // the range is empty.

@@ -2,20 +2,7 @@
 
 #include <algorithm>
 
-#include "display/control_panel.h"
-#include "display/listener_plot.h"
 #include "display/panel_layout.h"
-
-plat::Window mainWindow = nullptr;
-namespace {
-// What the canvas and status bar cover until the first LayoutWindow.
-constexpr plat::Rect kStartCanvasRect{264, 96, 1268, 780};
-constexpr plat::Rect kStartStatusRect{0, 0, 0, 0};
-}  // namespace
-
-plat::Rect canvasRect = kStartCanvasRect;
-plat::Rect statusRect = kStartStatusRect;
-InteractionState interaction;
 
 plat::Rect GridShapedRect(const plat::Rect& area) {
     const long long aw = area.Width(), ah = area.Height();
@@ -45,13 +32,3 @@ void LayoutWindow(int clientWidth, int clientHeight) {
     panelLayout = ComputePanelLayout(clientHeight, panelLayout.scroll);
 }
 
-void ResetDisplayState() {
-    mainWindow = nullptr;
-    canvasRect = kStartCanvasRect;
-    statusRect = kStartStatusRect;
-    interaction = InteractionState{};
-    controlPanel = ControlPanel{};
-    previousComboProc = nullptr;
-    listenerTrace = ListenerTrace{};
-    panelLayout = PanelLayout{};
-}

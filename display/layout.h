@@ -16,10 +16,11 @@ constexpr int kStatusBarHeight = 36;
 constexpr int kLegendHeight = 68;
 constexpr int kLegendGap = 12;
 
-extern plat::Window mainWindow;
+// In the display's record (display/state.h), as is interaction below.
+extern plat::Window& mainWindow;
 // Rewritten by every LayoutWindow; the start value holds until the first one.
-extern plat::Rect canvasRect;
-extern plat::Rect statusRect;
+extern plat::Rect& canvasRect;
+extern plat::Rect& statusRect;
 
 struct InteractionState {
     bool buttonDown = false;      // left button went down in the canvas, not yet released
@@ -42,7 +43,7 @@ struct InteractionState {
 // How long the canvas shows "Source limit reached" after a refused click.
 constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
 
-extern InteractionState interaction;
+extern InteractionState& interaction;
 
 // Splits a client area of the given size into the canvas and the status bar.
 // The canvas is the largest rectangle of the grid's shape, so cells are square
@@ -52,8 +53,3 @@ void LayoutWindow(int clientWidth, int clientHeight);
 // The largest rectangle of the grid's shape within area, at its top and centred
 // across it; area itself when it holds no pixel.
 plat::Rect GridShapedRect(const plat::Rect& area);
-
-// No main window, the start layout, a clear interaction record and an empty
-// control panel record (its fonts and controls belong to the window, which
-// deletes them).
-void ResetDisplayState();

@@ -11,8 +11,6 @@
 #include "display/panel_layout.h"
 #include "platform/text.h"
 
-ListenerTrace listenerTrace;
-
 namespace {
 
 // The current level is the loudest of the newest 100 ms.

@@ -26,8 +26,9 @@ struct ListenerTrace {
     std::uint64_t nextLevel = 0;  // reading position in the level ring
 };
 
-// The program's trace, fed from outputLevels.
-extern ListenerTrace listenerTrace;
+// The program's trace, fed from outputLevels; in the display's record
+// (display/state.h).
+extern ListenerTrace& listenerTrace;
 
 // Appends what the ring has received since the last call, dropping the oldest.
 void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring);

@@ -4,7 +4,6 @@
 
 #include "display/layout.h"
 
-PanelLayout panelLayout;
 
 namespace {
 

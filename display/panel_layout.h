@@ -85,8 +85,9 @@ PanelLayout ComputePanelLayout(int clientHeight, int scroll = 0);
 // The smallest client height at which every control fits without scrolling.
 int MinimumPanelClientHeight();
 
-// The current layout: recomputed by LayoutWindow and by scrolling.
-extern PanelLayout panelLayout;
+// The current layout: recomputed by LayoutWindow and by scrolling. In the
+// display's record (display/state.h).
+extern PanelLayout& panelLayout;
 
 // The row index of a control in the table, or -1.
 int PanelRowIndex(int id);

@@ -1,13 +1,13 @@
 #include "engine/program_state.h"
 
 #include "audio/recording.h"
-#include "audio/snapshot.h"
+#include "audio/state.h"
 #include "display/output_status.h"
-#include "display/layout.h"
-#include "simulation/scene.h"
+#include "display/state.h"
+#include "simulation/state.h"
 
-void ResetProgramState() {
-    ResetScene();
+void ResetStateBelowApp() {
+    ResetSimulationState();
     ResetRecording();
     ResetAudioState();
     ResetDisplayState();

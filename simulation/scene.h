@@ -1,7 +1,8 @@
 // The scene: grid of cells with their walls, the material table, the sound
 // sources, the listener, the atmosphere, the three pressure fields, the heat-map
-// pixels and the source waveform table. One program-wide instance, owned by the
-// user-interface thread and guarded by sceneLock.
+// pixels and the source waveform table. One program-wide instance (in the
+// simulation's record, simulation/state.h), owned by the user-interface thread
+// and guarded by sceneLock.
 #pragma once
 
 #include <array>
@@ -105,16 +106,11 @@ struct Scene {
     double speedBoost = 3.0;
 };
 
-extern Scene scene;
+extern Scene& scene;
 
 // Taken on the user-interface thread by every handler that reads or changes the
 // scene, and by painting. Never taken recursively; always before audioLock.
-extern std::mutex sceneLock;
+extern std::mutex& sceneLock;
 
 void ResetGrid();
 void ResetFields();
-
-// The scene as at program start: default grid, silent fields and image, no
-// sources, an absent listener at (0, 0), the start atmosphere, the waveform
-// table built, and no phase reset pending.
-void ResetScene();

@@ -2,8 +2,6 @@
 
 #include "simulation/scene.h"
 
-std::atomic<bool> phaseResetPending{false};
-
 void RequestPhaseReset() { phaseResetPending.store(true); }
 
 namespace {

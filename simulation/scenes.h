@@ -13,5 +13,5 @@ void LoadDemoScene();  // the Room with a second source; shown at start-up
 
 // Set by any thread (every scene load sets it), consumed by the mixer at the
 // start of its next block: every oscillator restarts at phase 0.
-extern std::atomic<bool> phaseResetPending;
+extern std::atomic<bool>& phaseResetPending;
 void RequestPhaseReset();

@@ -2,9 +2,9 @@
 # -DRULES=<include_rules.cmake> -P check_includes.cmake. Fails, naming each
 # file and line, on any include that climbs out with "../" and on any include
 # of one of our folders that the including file's folder may not use. A file
-# a target lists has that target's rule; another file has the rule of the
-# deepest folder of the rules that holds it; files of no such folder are not
-# the build's and are left alone.
+# a target lists has that target's rule; a header has the rule of the deepest
+# folder of the rules that holds it; other files are not the build's and are
+# left alone.
 cmake_minimum_required(VERSION 3.25)
 include(${RULES})
 
@@ -22,12 +22,16 @@ endforeach()
 
 set(faults 0)
 foreach(source IN LISTS sources)
-  # The file's own rule, else the deepest rule folder that holds it.
+  # The file's own rule, else the deepest rule folder that holds it. A source
+  # file no target lists is not built here (the other system's backend and its
+  # tests) and is checked by the build that lists it.
   cmake_path(GET source PARENT_PATH dir)
   set(rule "")
   if(DEFINED "ONDREL_RULE_${source}")
     set(rule ${source})
     set(dir "")
+  elseif(source MATCHES "\\.cpp$")
+    continue()
   endif()
   while(NOT dir STREQUAL "")
     if(dir IN_LIST ONDREL_RULE_DIRS)

@@ -10,6 +10,7 @@
 #include "audio/mixer.h"
 #include "audio/recording.h"
 #include "audio/snapshot.h"
+#include "audio/state.h"
 #include "audio/stream.h"
 #include "tests/audio/wav_reader.h"
 #include "platform/headless/virtual_audio.h"

@@ -6,10 +6,11 @@
 
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
+#include "simulation/state.h"
 #include "engine/tick.h"
 
 inline void LoadDemoAfterThreeSeconds() {
-    ResetScene();
+    ResetSimulationState();
     LoadDemoScene();
     for (int i = 0; i < 90; ++i) {
         std::lock_guard<std::mutex> hold(sceneLock);

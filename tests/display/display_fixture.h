@@ -116,7 +116,7 @@ protected:
     static constexpr plat::Rect kCanvas{264, 16, 1248, 700};
 
     void SetUp() override {
-        ResetProgramState();
+        ResetStateBelowApp();
         scene.pixels.assign(kCellCount, kImagePixel);
         scene.temperature = 17.8;
         canvasRect = kCanvas;

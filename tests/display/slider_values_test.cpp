@@ -11,13 +11,14 @@
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
+#include "simulation/state.h"
 
 namespace {
 
 // How far the crest of a round pulse from the grid's centre moves along its row
 // between two step counts, in cells: the waves' speed over that time.
 double CrestTravel(double temperature, double humidity, double speedBoost) {
-    ResetScene();
+    ResetSimulationState();
     ClearScene();
     scene.temperature = temperature;
     scene.humidity = humidity;

@@ -54,7 +54,7 @@ class DemoSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         va::Reset();
-        ResetProgramState();
+        ResetStateBelowApp();
         {
             std::lock_guard guard(sceneLock);
             LoadDemoScene();

@@ -5,10 +5,11 @@
 
 #include "simulation/scene.h"
 #include "simulation/solver.h"
+#include "simulation/state.h"
 
 class FreshScene : public ::testing::Test {
 protected:
-    void SetUp() override { ResetScene(); }
+    void SetUp() override { ResetSimulationState(); }
 
     static const Cell& At(int x, int y) { return scene.grid[CellIndex(x, y)]; }
     static void Wall(int x, int y, std::int32_t material, double thickness) {

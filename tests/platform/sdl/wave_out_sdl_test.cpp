@@ -11,6 +11,7 @@
 
 #include "audio/mixer.h"
 #include "audio/snapshot.h"
+#include "audio/state.h"
 #include "audio/stream.h"
 #include "platform/wave_out.h"
 

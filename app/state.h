@@ -1,0 +1,39 @@
+// Every program-wide object of the app in one record: the slider tooltip's
+// choice, the stroke in progress, the key filters' chains, the status bar's
+// tick count, when each listener key was pressed and the audio thread. The
+// names previousComboProc, statusTickCount, listenerKeyPresses and audioThread
+// are references into it; the others are reached through appState.
+#pragma once
+
+#include <cstdint>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/slider_tips.h"
+#include "app/stroke.h"
+#include "platform/window.h"
+
+struct AppState {
+    TipState tip;
+    Stroke stroke;
+    // Each control behind the field keys' filter, with the procedure the filter
+    // stands in front of.
+    std::vector<std::pair<plat::Window, plat::WindowProc>> filteredControls;
+    plat::WindowProc previousComboProc = nullptr;
+    std::int32_t statusTickCount = 0;
+    ListenerKeyPress listenerKeyPresses[4] = {kListenerKeysAtStart[0], kListenerKeysAtStart[1],
+                                             kListenerKeysAtStart[2], kListenerKeysAtStart[3]};
+    std::thread audioThread;
+    bool audioThreadStopped = true;  // false once it was left running on a hung device
+};
+
+extern AppState appState;
+
+// Everything but the audio thread back to the start: no tooltip remembered (a
+// freed window's handle must not match a new one), no stroke, no filters, the
+// tick count at 0. Only while no main window is open; the audio thread is
+// started and stopped by the window, and a thread left to a hung device stays
+// where it is.
+void ResetAppState();

@@ -1,3 +1,0 @@
-#include "simulation/run_state.h"
-
-bool fieldPaused = false;

@@ -1,0 +1,26 @@
+#include "simulation/state.h"
+
+#include "simulation/run_state.h"
+#include "simulation/scenes.h"
+#include "simulation/solver.h"
+
+SimulationState simulationState;
+
+Scene& scene = simulationState.scene;
+std::mutex& sceneLock = simulationState.sceneLock;
+std::atomic<bool>& phaseResetPending = simulationState.phaseResetPending;
+bool& fieldPaused = simulationState.fieldPaused;
+
+void ResetSimulationState() {
+    ResetGrid();
+    ResetFields();
+    scene.sources.clear();
+    scene.listener = Listener{};
+    const Scene start;
+    scene.temperature = start.temperature;
+    scene.humidity = start.humidity;
+    scene.speedBoost = start.speedBoost;
+    BuildWaveTable();
+    phaseResetPending.store(false);
+    fieldPaused = false;
+}

@@ -1,0 +1,26 @@
+// Every program-wide object of the simulation in one record: the scene, the
+// lock that guards it, the flag a scene load raises for the mixer and the
+// Pause flag. The names the rest of the program uses (scene, sceneLock,
+// phaseResetPending, fieldPaused) are references into it, declared beside
+// their types.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "simulation/scene.h"
+
+struct SimulationState {
+    Scene scene;
+    std::mutex sceneLock;
+    std::atomic<bool> phaseResetPending{false};
+    bool fieldPaused = false;
+};
+
+extern SimulationState simulationState;
+
+// The scene as at program start: default grid, silent fields and image, no
+// sources, an absent listener at (0, 0), the start atmosphere, the waveform
+// table built; no phase reset pending and the field not held. Only while no
+// audio thread runs.
+void ResetSimulationState();
