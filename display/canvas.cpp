@@ -1,6 +1,7 @@
 #include "display/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "display/colours.h"
@@ -77,12 +78,12 @@ void DrawCanvas(plat::Surface& s) {
     // The image covers the frame's inside, so only the border around it is filled.
     const plat::Rect holes[] = {image};
     plat::FillRectExcept(s, CanvasFrameArea(), colours::kCanvasFrame, holes);
-    plat::StretchImage(s, image, scene.pixels.data(), kGridWidth, kGridHeight);
-
-    for (int i = 0; i <= kGuideColumns; ++i) {
-        const int x = r.left + i * size.w / kGuideColumns;
-        plat::DrawLine(s, {x, r.top}, {x, r.bottom}, colours::kGridLine);
-    }
+    // The guide columns go in with the image, so each of its rows is written once.
+    std::array<int, kGuideColumns + 1> guideColumns{};
+    for (int i = 0; i <= kGuideColumns; ++i)
+        guideColumns[std::size_t(i)] = r.left + i * size.w / kGuideColumns;
+    plat::StretchImage(s, image, scene.pixels.data(), kGridWidth, kGridHeight,
+                       {guideColumns, colours::kGridLine});
     for (int j = 0; j <= kGuideRows; ++j) {
         const int y = r.top + j * size.h / kGuideRows;
         plat::DrawLine(s, {r.left, y}, {r.right, y}, colours::kGridLine);

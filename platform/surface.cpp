@@ -286,8 +286,14 @@ void FillEllipse(Surface& s, const Rect& box, Colour fill) {
 
 namespace {
 
+// A guide column's device pixels within the visible columns, as indices into
+// the expanded row.
+struct GuideSpan {
+    int lo, hi;
+};
+
 void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::uint32_t* image,
-                    int imageWidth, int imageHeight) {
+                    int imageWidth, int imageHeight, const ImageGuides& guides) {
     Rect d = Placed(s, dst);
     if (d.Empty()) return;
     Rect target = Intersect(d, clip);
@@ -296,17 +302,34 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
     const int count = target.Width();
     const bool streamed = StreamsPastCache(s);
 
-    // Destination column i takes source column i * imageWidth / dw; the table
-    // covers the visible columns only. One source row's span is expanded once
-    // through it. Both keep their allocation between calls.
-    static thread_local std::vector<int> columns;
+    // Destination column i takes source column i * imageWidth / dw. The visible
+    // columns fall into runs showing one source column each; a source row is
+    // expanded once, run by run, each by whole 4-pixel stores that may spill
+    // into the next run (written after it) or the buffer's spare end. Both keep
+    // their allocation between calls.
+    struct Run {
+        int start, source;
+    };
+    static thread_local std::vector<Run> runs;
     static thread_local std::vector<std::uint32_t> expanded;
-    if (int(columns.size()) < count) {
-        columns.resize(std::size_t(count));
-        expanded.resize(std::size_t(count));
+    if (int(expanded.size()) < count + 4) expanded.resize(std::size_t(count) + 4);
+    runs.clear();
+    for (int i = 0; i < count; ++i) {
+        const int source = int((target.left - d.left + i) * imageWidth / dw);
+        if (runs.empty() || runs.back().source != source) runs.push_back({i, source});
     }
-    for (int i = 0; i < count; ++i)
-        columns[std::size_t(i)] = int((target.left - d.left + i) * imageWidth / dw);
+    runs.push_back({count, 0});  // the end of the last run
+
+    // The guide columns' pens, cut to the visible columns; a logical x left of
+    // dst.right may still start at or past the image's last device column.
+    static thread_local std::vector<GuideSpan> guideSpans;
+    guideSpans.clear();
+    const std::uint32_t guidePixel = ColourToPixel(guides.colour);
+    for (int x : guides.columns) {
+        const PenSpan pen = Across(x + s.origin.x, s.scale);
+        const int lo = std::max(pen.lo, target.left), hi = std::min(pen.hi, target.right);
+        if (lo < hi) guideSpans.push_back({lo - target.left, hi - target.left});
+    }
 
     int y = target.top;
     while (y < target.bottom) {
@@ -317,8 +340,19 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
         const int rowsEnd = int(std::min<long long>(nextTop, target.bottom));
 
         const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
-        for (int i = 0; i < count; ++i)
-            expanded[std::size_t(i)] = in[columns[std::size_t(i)]] & 0x00FFFFFFu;
+        for (std::size_t k = 0; k + 1 < runs.size(); ++k) {
+            const std::uint32_t pixel = in[runs[k].source] & 0x00FFFFFFu;
+            const int end = runs[k + 1].start;
+#if defined(__SSE2__)
+            const __m128i four = _mm_set1_epi32(int(pixel));
+            for (int i = runs[k].start; i < end; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(expanded.data() + i), four);
+#else
+            std::fill(expanded.begin() + runs[k].start, expanded.begin() + end, pixel);
+#endif
+        }
+        for (const GuideSpan& g : guideSpans)
+            std::fill(expanded.begin() + g.lo, expanded.begin() + g.hi, guidePixel);
         for (; y < rowsEnd; ++y) {
             if (streamed)
                 StreamPixels(s.Row(y) + target.left, expanded.data(), count);
@@ -332,11 +366,32 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
 
 void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
                   int imageHeight) {
+    StretchImage(s, dst, image, imageWidth, imageHeight, ImageGuides{{}, Colour{}});
+}
+
+void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
+                  int imageHeight, const ImageGuides& guides) {
     if (!image || imageWidth <= 0 || imageHeight <= 0) return;
     ForEachClip(s, [&](const Rect& clip) {
-        StretchImageIn(s, clip, dst, image, imageWidth, imageHeight);
+        StretchImageIn(s, clip, dst, image, imageWidth, imageHeight, guides);
     });
     FinishStreaming();
+    // A pen's device pixels beside the image (a line on its right edge, or one
+    // wider than its last column) are drawn as DrawLine would.
+    const Rect d = Placed(s, dst);
+    if (d.Empty() || guides.columns.empty()) return;
+    const std::uint32_t pixel = ColourToPixel(guides.colour);
+    ForEachClip(s, [&](const Rect& clip) {
+        for (int x : guides.columns) {
+            const PenSpan pen = Across(x + s.origin.x, s.scale);
+            const Rect sides[] = {{pen.lo, d.top, std::min(pen.hi, d.left), d.bottom},
+                                  {std::max(pen.lo, d.right), d.top, pen.hi, d.bottom}};
+            for (const Rect& side : sides) {
+                const Rect r = Intersect(side, clip);
+                if (!r.Empty()) FillClipped(s, r, pixel);
+            }
+        }
+    });
 }
 
 void CopySurface(Surface& dst, int x, int y, const Surface& src) {

@@ -81,6 +81,16 @@ void FillEllipse(Surface& s, const Rect& box, Colour fill);
 // down to 1 x 1).
 void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
                   int imageHeight);
+// Vertical one-pen lines laid over a stretched image as it is written, so each
+// destination row is stored once with them in it: the same pixels as DrawLine
+// from (x, dst.top) to (x, dst.bottom) afterwards, for each x with
+// dst.left <= x < dst.right.
+struct ImageGuides {
+    std::span<const int> columns;  // logical x, in the caller's coordinates
+    Colour colour;
+};
+void StretchImage(Surface& s, const Rect& dst, const std::uint32_t* image, int imageWidth,
+                  int imageHeight, const ImageGuides& guides);
 // Block copy of the whole of src, from its pixel (0, 0) (its origin and scale are
 // ignored), into dst at (x, y) in dst's coordinates, clipped by dst.clip.
 void CopySurface(Surface& dst, int x, int y, const Surface& src);

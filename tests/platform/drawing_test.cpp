@@ -351,6 +351,49 @@ TEST(Drawing, StretchOfTheHeatMapTo984WideMapsEveryColumn) {
     EXPECT_EQ(s.At(991, 797), std::uint32_t(115 << 8 | 191));
 }
 
+TEST(Drawing, GuideColumnsInTheStretchMatchLinesDrawnAfterIt) {
+    // Columns left of the image, on its first and last pixel, one wide pen on
+    // its right edge and one just past it; scales with uneven device columns,
+    // an origin, a clip cutting the image and a clip in two parts.
+    constexpr int kW = 19, kH = 7;
+    std::vector<std::uint32_t> image(kW * kH);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = std::uint32_t(i * 2654435761u) | 0xFF000000u;
+    const int columns[] = {2, 5, 6, 17, 33, 40, 52, 53, 60};
+    const Rect dst{5, 4, 53, 31};
+    struct GuideCase {
+        int scale;
+        Point origin;
+        Rect clip;
+        bool twoParts;
+    };
+    const GuideCase cases[] = {{kScaleOne, {}, {}, false}, {5, {}, {}, false},  {6, {1, 2}, {}, false},
+                          {7, {}, {9, 6, 41, 20}, false}, {8, {}, {}, true}, {6, {3, 0}, {}, true}};
+    for (const GuideCase& c : cases) {
+        auto draw = [&](bool inPass) {
+            Surface s = Blank(160, 120);
+            s.scale = c.scale;
+            s.origin = c.origin;
+            if (!c.clip.Empty()) s.clip = c.clip;
+            if (c.twoParts) {
+                s.parts.count = 2;
+                s.parts.rects[0] = {0, 0, 30, 60};
+                s.parts.rects[1] = {44, 10, 80, 25};
+            }
+            if (inPass) {
+                StretchImage(s, dst, image.data(), kW, kH, {columns, kInk});
+            } else {
+                StretchImage(s, dst, image.data(), kW, kH);
+                for (int x : columns) DrawLine(s, {x, dst.top}, {x, dst.bottom}, kInk);
+            }
+            return s;
+        };
+        const Surface together = draw(true), after = draw(false);
+        for (int y = 0; y < after.height; ++y)
+            for (int x = 0; x < after.width; ++x)
+                ASSERT_EQ(together.At(x, y), after.At(x, y)) << "scale " << c.scale << " at " << x << "," << y;
+    }
+}
+
 TEST(Drawing, FramesPastTheCacheSizeGetTheSamePixels) {
     // A large frame takes stores past the cache, a small one ordinary stores:
     // the image, its odd start column and a long grid column come out alike.
