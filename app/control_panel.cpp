@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/field_keys.h"
+#include "app/key_filters.h"
 #include "app/output_commands.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
@@ -70,8 +71,8 @@ void CreateControlPanel(plat::Window main) {
     }
 
     // Both lists are of one class, so the procedure replaced first serves both.
-    previousComboProc = plat::SetWindowProc(controlPanel.toolCombo, ComboKeyProc);
-    plat::SetWindowProc(controlPanel.materialCombo, ComboKeyProc);
+    PutFilterInFront(controlPanel.toolCombo, ComboKeyProc);
+    PutFilterInFront(controlPanel.materialCombo, ComboKeyProc);
     OfferImageChoiceOnRightClick(plat::GetDlgItem(main, IDC_SAVE_IMAGE));
 }
 
@@ -84,11 +85,7 @@ void PlacePanelControls() {
         // An open list keeps its height; a closed one its field's.
         if (rows[i].kind == PanelControlKind::DropDown)
             to.bottom = to.top + plat::GetClientRect(w).Height();
-        const plat::Rect screen = plat::GetWindowRect(w);
-        plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
-        plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
-        if (plat::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y} != to)
-            plat::MoveWindow(w, to);
+        if (RectInMainWindow(w) != to) plat::MoveWindow(w, to);
         // A control scrolled partly out of the view must not paint over the
         // status bar; while all fits, an opened list may reach past it.
         plat::SetWindowClip(w, panelLayout.maxScroll > 0 ? &panelLayout.view : nullptr);
@@ -150,7 +147,7 @@ std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {
         if (m.kind == plat::MsgKind::KeyDown) plat::SendMessage(mainWindow, m);
         return 0;
     }
-    return plat::CallWindowProc(previousComboProc, w, m);
+    return CallBehindFilter(ComboKeyProc, w, m);
 }
 
 void UpdateHoveredControl(plat::Point point) {

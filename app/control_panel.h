@@ -33,9 +33,5 @@ plat::Window CreateSlider(plat::Window parent, int id, int x, int y, int width, 
 // else reaches the list as usual.
 std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m);
 
-// The drop-down lists' procedure before their key filter replaced it; in the
-// app's record (app/state.h).
-extern plat::WindowProc& previousComboProc;
-
 // Pointer movement at a client point of the main window; caller holds sceneLock.
 void UpdateHoveredControl(plat::Point point);

@@ -1,22 +1,10 @@
 #include "app/field_keys.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include "app/control_panel.h"
+#include "app/key_filters.h"
 #include "app/output_commands.h"
-#include "app/state.h"
 
 namespace {
-
-auto& filteredControls = appState.filteredControls;
-
-plat::WindowProc PreviousProc(plat::Window w) {
-    for (const auto& [control, proc] : filteredControls)
-        if (control == w) return proc;
-    return plat::DefWindowProc;
-}
 
 bool IsListenerKey(int key) { return key == 'A' || key == 'D' || key == 'S' || key == 'W'; }
 
@@ -28,27 +16,16 @@ std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
          OutputCommandForKey(m.key, m.ctrl, m.shift) != 0)) {
         return plat::SendMessage(plat::GetTopLevel(w), m);
     }
-    const plat::WindowProc previous = PreviousProc(w);
     if (m.kind == plat::MsgKind::SetFocus) {
-        const std::intptr_t result = plat::CallWindowProc(previous, w, m);
+        const std::intptr_t result = CallBehindFilter(FieldKeyFilter, w, m);
         BringPanelControlIntoView(w);
         return result;
     }
-    if (m.kind == plat::MsgKind::Destroy) {
-        // The control's handle may come back for another window later.
-        std::erase_if(filteredControls, [w](const auto& entry) { return entry.first == w; });
-    }
-    return plat::CallWindowProc(previous, w, m);
+    return CallBehindFilter(FieldKeyFilter, w, m);
 }
 
 }  // namespace
 
 bool IsFieldKey(int key) { return key == kPauseKey || key == kStepKey || key == kSilenceKey; }
 
-void ForwardFieldKeys(plat::Window control) {
-    if (!control) return;
-    const plat::WindowProc previous = plat::SetWindowProc(control, FieldKeyFilter);
-    if (previous == FieldKeyFilter) return;  // filtered already
-    std::erase_if(filteredControls, [control](const auto& entry) { return entry.first == control; });
-    filteredControls.emplace_back(control, previous);
-}
+void ForwardFieldKeys(plat::Window control) { PutFilterInFront(control, FieldKeyFilter); }

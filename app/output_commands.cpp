@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/key_filters.h"
 #include "audio/recording.h"
 #include "display/control_panel.h"
 #include "display/image_export.h"
@@ -76,8 +77,6 @@ void SaveImage(plat::Window window, bool wholeWindow) {
     }
 }
 
-plat::WindowProc saveImageButtonProc = plat::DefWindowProc;
-
 void OfferImageChoice(plat::Window window, plat::Point screenPoint) {
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;
@@ -94,7 +93,7 @@ std::intptr_t SaveImageButtonProc(plat::Window w, const plat::Message& m) {
         OfferImageChoice(plat::GetTopLevel(w), plat::ClientToScreen(w, m.point));
         return 0;
     }
-    return plat::CallWindowProc(saveImageButtonProc, w, m);
+    return CallBehindFilter(SaveImageButtonProc, w, m);
 }
 
 }  // namespace
@@ -120,7 +119,7 @@ void SaveWindowImage(plat::Window window) { SaveImage(window, true); }
 
 void OfferImageChoiceOnRightClick(plat::Window saveImageButton) {
     if (saveImageButton == nullptr) return;
-    saveImageButtonProc = plat::SetWindowProc(saveImageButton, SaveImageButtonProc);
+    PutFilterInFront(saveImageButton, SaveImageButtonProc);
 }
 
 void WatchRecording(plat::Window window) {

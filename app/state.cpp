@@ -1,6 +1,5 @@
 #include "app/state.h"
 
-#include "app/control_panel.h"
 #include <algorithm>
 #include <iterator>
 
@@ -8,15 +7,13 @@
 
 AppState appState;
 
-plat::WindowProc& previousComboProc = appState.previousComboProc;
 std::int32_t& statusTickCount = appState.statusTickCount;
 ListenerKeyPress (&listenerKeyPresses)[4] = appState.listenerKeyPresses;
 
 void ResetAppState() {
     appState.tip = TipState{};
     appState.stroke = Stroke{};
-    appState.filteredControls.clear();
-    appState.previousComboProc = nullptr;
+    appState.keyFilters.clear();
     appState.statusTickCount = 0;
     std::copy(std::begin(kListenerKeysAtStart), std::end(kListenerKeysAtStart),
               std::begin(appState.listenerKeyPresses));

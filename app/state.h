@@ -1,8 +1,8 @@
 // Every program-wide object of the app in one record: the slider tooltip's
-// choice, the stroke in progress, the key filters' chains, the status bar's
+// choice, the stroke in progress, the key filters' chain, the status bar's
 // tick count, when each listener key was pressed and the audio thread. The
-// names previousComboProc, statusTickCount, listenerKeyPresses and audioThread
-// are references into it; the others are reached through appState.
+// names statusTickCount, listenerKeyPresses and audioThread are references
+// into it; the others are reached through appState.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/key_filters.h"
 #include "app/slider_tips.h"
 #include "app/stroke.h"
 #include "platform/window.h"
@@ -18,10 +19,8 @@
 struct AppState {
     TipState tip;
     Stroke stroke;
-    // Each control behind the field keys' filter, with the procedure the filter
-    // stands in front of.
-    std::vector<std::pair<plat::Window, plat::WindowProc>> filteredControls;
-    plat::WindowProc previousComboProc = nullptr;
+    // The key filters in front of the panel's controls (app/key_filters.h).
+    std::vector<KeyFilter> keyFilters;
     std::int32_t statusTickCount = 0;
     ListenerKeyPress listenerKeyPresses[4] = {kListenerKeysAtStart[0], kListenerKeysAtStart[1],
                                              kListenerKeysAtStart[2], kListenerKeysAtStart[3]};

@@ -32,3 +32,9 @@ void LayoutWindow(int clientWidth, int clientHeight) {
     panelLayout = ComputePanelLayout(clientHeight, panelLayout.scroll);
 }
 
+plat::Rect RectInMainWindow(plat::Window w) {
+    const plat::Rect screen = plat::GetWindowRect(w);
+    plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
+    plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}

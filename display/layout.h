@@ -45,6 +45,10 @@ constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
 
 extern InteractionState& interaction;
 
+// A child window's rectangle in the main window's client coordinates (the
+// control's own, an open list's included).
+plat::Rect RectInMainWindow(plat::Window w);
+
 // Splits a client area of the given size into the canvas and the status bar.
 // The canvas is the largest rectangle of the grid's shape, so cells are square
 // to within a pixel's rounding, at the top of the area right of the panel and

@@ -58,10 +58,7 @@ plat::Rect StatusBarArea(const plat::Rect& client) {
 plat::Rect HoverHighlightArea() {
     const plat::Window hovered = interaction.hoveredControl;
     if (!hovered || !IsPanelControl(hovered)) return {};
-    const plat::Rect screen = plat::GetWindowRect(hovered);
-    plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
-    plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
-    return plat::Inflate({corners[0].x, corners[0].y, corners[1].x, corners[1].y}, 3, 3);
+    return plat::Inflate(RectInMainWindow(hovered), 3, 3);
 }
 
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {

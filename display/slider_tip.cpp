@@ -19,11 +19,9 @@ bool IsSlider(plat::Window w) { return !SliderName(w).empty(); }
 constexpr int kGap = 8, kPadX = 8, kPadY = 6, kBoxHeight = 30;
 
 plat::Point TextOrigin(plat::Window slider) {
-    const plat::Rect screen = plat::GetWindowRect(slider);
-    plat::Point corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
-    plat::MapWindowPoints(nullptr, mainWindow, corners, 2);
-    const int boxTop = (corners[0].y + corners[1].y - kBoxHeight) / 2;
-    return {corners[1].x + kGap + kPadX, boxTop + kPadY};
+    const plat::Rect r = RectInMainWindow(slider);
+    const int boxTop = (r.top + r.bottom - kBoxHeight) / 2;
+    return {r.right + kGap + kPadX, boxTop + kPadY};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // input entry point and a few queries. Internal to the platform layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -114,8 +115,13 @@ bool QuitPosted();
 void DeliverReadyMessages();
 
 // Forgets every window, class, timer, queued message, key state and the quit
-// state, without sending any message (test isolation).
+// state, without sending any message (test isolation). Handles given before
+// stay unlike every handle given after.
 void ResetLayer();
+
+// How many window records the layer holds, live or free for reuse: what the
+// windows of the busiest moment needed, however many came and went since.
+std::size_t WindowSlotCount();
 
 }  // namespace plat::core
 

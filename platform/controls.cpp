@@ -14,7 +14,9 @@ Font lastFont = nullptr;
 
 Font LastControlFont() { return IsFont(lastFont) ? lastFont : nullptr; }
 
-State* StateOf(Window w) { return w ? static_cast<State*>(GetWindowData(w)) : nullptr; }
+State* StateOf(Window w) {
+    return GetWindowKind(w) == WindowKind::Control ? static_cast<State*>(GetWindowData(w)) : nullptr;
+}
 
 std::intptr_t CreateState(Window w) {
     SetWindowData(w, new State);
@@ -53,7 +55,7 @@ void SetFocused(Window w, State& st, bool focused) {
 
 void RegisterControlClasses() {
     // RegisterClass refuses a taken name, which makes this idempotent.
-    const ClassOptions controlClass{.focusOnClick = true, .tabStop = true};
+    const ClassOptions controlClass{.focusOnClick = true, .tabStop = true, .kind = WindowKind::Control};
     RegisterClass(kButtonClass, control::ButtonProc, controlClass);
     RegisterClass(kCheckBoxClass, control::CheckBoxProc, controlClass);
     RegisterClass(kComboBoxClass, control::ComboBoxProc, controlClass);

@@ -2,7 +2,7 @@
 // whose cell height is the line height asked for, rendered anti-aliased in grey
 // (not sub-pixel: the coverage is blended in any colour later) as white on black
 // into a memory bitmap, whose brightness is the coverage.
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <cctype>
 #include <cstring>

@@ -198,7 +198,8 @@ void DestroyMenu(Menu m) { delete m; }
 
 int TrackPopupMenu(Menu m, Point screenPoint, Window owner) {
     if (!m || !IsWindow(owner)) return 0;
-    RegisterClass(kMenuClass, MenuProc);  // refused, harmlessly, once registered
+    // Refused, harmlessly, once registered.
+    RegisterClass(kMenuClass, MenuProc, {.focusOnClick = true, .tabStop = false, .kind = WindowKind::Menu});
 
     // Top-left at the point, moved inward where it would leave the owner.
     Rect area = GetClientRect(owner);

@@ -4,10 +4,10 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/backend.h"
@@ -16,8 +16,17 @@
 
 namespace plat {
 
-struct WindowRec {
+namespace {
+
+// A window's record. Its handle is not its address: the handle carries the
+// record's slot and the window's serial number, which no other window ever
+// gets, so a stale handle finds its slot empty or holding another window, and
+// the slots of destroyed windows are used again.
+struct Rec {
+    Window handle = nullptr;
+    std::uint64_t serial = 0;  // creation order, which Tab follows
     std::string className;
+    WindowKind kind = WindowKind::Plain;
     WindowProc proc = nullptr;
     bool focusOnClick = true;
     bool tabStop = false;
@@ -26,14 +35,19 @@ struct WindowRec {
     std::string text;
     bool visible = true;
     bool enabled = true;
-    WindowRec* parent = nullptr;
+    Rec* parent = nullptr;
     bool clipped = false;
     Rect clip;  // parent client coordinates: the part of the window that shows and is hit
-    std::vector<WindowRec*> children;  // stacking order, the top one last
+    std::vector<Window> children;  // stacking order, the top one last
     void* data = nullptr;
 };
 
-namespace {
+constexpr int kSlotBits = 20;  // up to a million windows at once
+constexpr std::uintptr_t kSlotMask = (std::uintptr_t(1) << kSlotBits) - 1;
+
+// Counts every window the process makes, across ResetLayer too, so that no
+// handle is ever given twice.
+std::uint64_t lastSerial = 0;
 
 struct ClassRec {
     WindowProc proc = nullptr;
@@ -85,10 +99,9 @@ struct InvalidArea {
 
 struct Layer {
     std::map<std::string, ClassRec, std::less<>> classes;
-    // Every window made, destroyed ones included, so that a stale handle never
-    // aliases a new window; `live` says which still exist.
-    std::vector<std::unique_ptr<WindowRec>> records;
-    std::unordered_set<const WindowRec*> live;
+    // The live windows' records by slot; an empty slot is free.
+    std::vector<std::unique_ptr<Rec>> slots;
+    std::vector<std::size_t> freeSlots;
     Window top = nullptr;
     Window focus = nullptr;
     Window capture = nullptr;
@@ -116,14 +129,28 @@ struct Layer {
 
 Layer g;
 
-bool Alive(const WindowRec* w) { return w != nullptr && g.live.count(w) != 0; }
+// The record of a live window; nullptr for no window or a destroyed one.
+Rec* Find(Window w) {
+    const std::size_t slot = reinterpret_cast<std::uintptr_t>(w) & kSlotMask;
+    if (w == nullptr || slot >= g.slots.size()) return nullptr;
+    Rec* r = g.slots[slot].get();
+    return r != nullptr && r->handle == w ? r : nullptr;
+}
 
-Rect ClientRectOf(const WindowRec* w) { return {0, 0, w->rect.Width(), w->rect.Height()}; }
+bool Alive(Window w) { return Find(w) != nullptr; }
+
+// The record of a window known to be live: one in a live window's child list
+// (a window leaves it as it is destroyed), or one just checked.
+Rec& LiveRec(Window w) { return *g.slots[reinterpret_cast<std::uintptr_t>(w) & kSlotMask]; }
+
+Rec* Top() { return Find(g.top); }
+
+Rect ClientRectOf(const Rec* w) { return {0, 0, w->rect.Width(), w->rect.Height()}; }
 
 Rect Offset(const Rect& r, Point d) { return {r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y}; }
 
 // Where w's client origin lies in its top-level window's client coordinates.
-Point OriginInTop(const WindowRec* w) {
+Point OriginInTop(const Rec* w) {
     Point p;
     for (; w != nullptr && w->parent != nullptr; w = w->parent) {
         p.x += w->rect.left;
@@ -134,9 +161,9 @@ Point OriginInTop(const WindowRec* w) {
 
 // w's client area in top-level coordinates, cut by its ancestors and by the
 // clips set on it and on them.
-Rect VisibleRectInTop(const WindowRec* w) {
+Rect VisibleRectInTop(const Rec* w) {
     Rect r = Offset(ClientRectOf(w), OriginInTop(w));
-    for (const WindowRec* c = w; c != nullptr; c = c->parent) {
+    for (const Rec* c = w; c != nullptr; c = c->parent) {
         if (c->parent != nullptr && c->clipped) r = Intersect(r, Offset(c->clip, OriginInTop(c->parent)));
         if (c != w) r = Intersect(r, Offset(ClientRectOf(c), OriginInTop(c)));
     }
@@ -144,23 +171,22 @@ Rect VisibleRectInTop(const WindowRec* w) {
 }
 
 // Whether a point of the parent's client area hits the child.
-bool HitsChild(const WindowRec* c, Point p) {
+bool HitsChild(const Rec* c, Point p) {
     return c->visible && c->enabled && c->rect.Contains(p.x, p.y) &&
            (!c->clipped || c->clip.Contains(p.x, p.y));
 }
 
-bool ShownWithAncestors(const WindowRec* w) {
+bool ShownWithAncestors(const Rec* w) {
     for (; w != nullptr; w = w->parent)
         if (!w->visible) return false;
     return true;
 }
 
 void InvalidateInTop(const Rect& r) {
-    if (g.top == nullptr) return;
-    g.invalid.Add(Intersect(r, ClientRectOf(g.top)));
+    if (const Rec* top = Top()) g.invalid.Add(Intersect(r, ClientRectOf(top)));
 }
 
-void InvalidateWhole(const WindowRec* w) {
+void InvalidateWhole(const Rec* w) {
     if (w->parent == nullptr || ShownWithAncestors(w->parent)) InvalidateInTop(VisibleRectInTop(w));
 }
 
@@ -189,15 +215,16 @@ bool MeetsPaint(const Rect& r) {
     return false;
 }
 
-void PaintChildren(WindowRec* parent) {
-    const std::vector<WindowRec*> children = parent->children;  // a paint may restack
-    for (WindowRec* c : children) {
-        if (!Alive(c) || !c->visible) continue;
-        if (!MeetsPaint(VisibleRectInTop(c))) continue;
+void PaintChildren(const Rec* parent) {
+    const std::vector<Window> children = parent->children;  // a paint may restack
+    for (Window c : children) {
+        const Rec* r = Find(c);
+        if (r == nullptr || !r->visible) continue;
+        if (!MeetsPaint(VisibleRectInTop(r))) continue;
         Message m;
         m.kind = MsgKind::Paint;
         Deliver(c, m);
-        if (Alive(c)) PaintChildren(c);
+        if (const Rec* still = Find(c)) PaintChildren(still);
     }
 }
 
@@ -207,7 +234,7 @@ void FinishFrame() {
     g.topPaintEnded = false;
     const Rect painted = g.paintRect;
     g.inChildPass = true;
-    PaintChildren(g.top);
+    if (const Rec* top = Top()) PaintChildren(top);
     g.inChildPass = false;
     g.frame.origin = {};
     g.frame.clip = {0, 0, g.frame.width, g.frame.height};
@@ -217,10 +244,12 @@ void FinishFrame() {
 }
 
 std::intptr_t Deliver(Window w, const Message& m) {
-    if (!Alive(w)) return 0;
+    const Rec* r = Find(w);
+    if (r == nullptr) return 0;
     Message copy = m;
     copy.window = w;
-    const std::intptr_t result = w->proc != nullptr ? w->proc(w, copy) : DefWindowProc(w, copy);
+    const WindowProc proc = r->proc;
+    const std::intptr_t result = proc != nullptr ? proc(w, copy) : DefWindowProc(w, copy);
     if (m.kind == MsgKind::Paint && w == g.top && g.topPaintEnded) FinishFrame();
     return result;
 }
@@ -235,23 +264,23 @@ Message MakeMessage(MsgKind kind, Window w) {
 // The window that mouse input at p (top-level client coordinates) goes to, and
 // p in that window's client coordinates.
 Window RouteMouse(Point p, Point& local) {
-    if (Alive(g.capture)) {
-        const Point o = OriginInTop(g.capture);
+    if (const Rec* capture = Find(g.capture)) {
+        const Point o = OriginInTop(capture);
         local = {p.x - o.x, p.y - o.y};
         return g.capture;
     }
-    Window w = g.top;
+    const Rec* w = Top();
     local = p;
     for (;;) {
-        Window hit = nullptr;
+        const Rec* hit = nullptr;
         for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-            Window c = *it;
+            const Rec* c = &LiveRec(*it);
             if (HitsChild(c, local)) {
                 hit = c;
                 break;
             }
         }
-        if (hit == nullptr) return w;
+        if (hit == nullptr) return w->handle;
         local = {local.x - hit->rect.left, local.y - hit->rect.top};
         w = hit;
     }
@@ -266,19 +295,20 @@ void Post(const Message& m) {
 // The top-level window's client area is now width x height device pixels: the
 // frame follows, all of it is invalid and the window hears of its logical size.
 void TakeClientSize(int width, int height) {
-    g.top->rect = {0, 0, ToLogicalSize(width, g.scale), ToLogicalSize(height, g.scale)};
+    Rec* top = Top();
+    top->rect = {0, 0, ToLogicalSize(width, g.scale), ToLogicalSize(height, g.scale)};
     ResizeFrame(width, height);
     g.invalid.Clear();
-    g.invalid.Add(ClientRectOf(g.top));
+    g.invalid.Add(ClientRectOf(top));
     Message m = MakeMessage(MsgKind::Size, g.top);
-    m.width = g.top->rect.right;
-    m.height = g.top->rect.bottom;
+    m.width = top->rect.right;
+    m.height = top->rect.bottom;
     Post(m);
 }
 
 // Turns one raw input event into the messages it makes, in delivery order.
 void TranslateInput(core::InputEvent e) {
-    if (g.top == nullptr) return;
+    if (Top() == nullptr) return;
     // The backend's points are device pixels; every handler sees logical ones,
     // so the same place of the window is the same point at every scale.
     const Point device = e.point;
@@ -394,7 +424,7 @@ void TranslateInput(core::InputEvent e) {
             break;
         case InputKind::Expose:
             g.invalid.Clear();
-            g.invalid.Add(ClientRectOf(g.top));
+            g.invalid.Add(ClientRectOf(Top()));
             break;
     }
 }
@@ -449,12 +479,24 @@ std::uint32_t CharForKey(const Message& m) {
     }
 }
 
-Window CreateWindowRec(std::string_view className, std::string_view text, Window parent, int id,
+Window CreateWindowRec(std::string_view className, std::string_view text, Rec* parent, int id,
                        const Rect& rect) {
     auto cls = g.classes.find(className);
     if (cls == g.classes.end()) return nullptr;
-    auto rec = std::make_unique<WindowRec>();
+    std::size_t slot = g.slots.size();
+    if (!g.freeSlots.empty()) {
+        slot = g.freeSlots.back();
+        g.freeSlots.pop_back();
+    } else if (slot > kSlotMask) {
+        return nullptr;
+    } else {
+        g.slots.emplace_back();
+    }
+    auto rec = std::make_unique<Rec>();
+    rec->serial = ++lastSerial;
+    rec->handle = reinterpret_cast<Window>(std::uintptr_t(rec->serial) << kSlotBits | slot);
     rec->className = std::string(className);
+    rec->kind = cls->second.options.kind;
     rec->proc = cls->second.proc;
     rec->focusOnClick = cls->second.options.focusOnClick;
     rec->tabStop = cls->second.options.tabStop;
@@ -462,42 +504,51 @@ Window CreateWindowRec(std::string_view className, std::string_view text, Window
     rec->rect = rect;
     rec->text = std::string(text);
     rec->parent = parent;
-    Window w = rec.get();
-    g.records.push_back(std::move(rec));
-    g.live.insert(w);
+    const Window w = rec->handle;
+    g.slots[slot] = std::move(rec);
     return w;
 }
 
-bool IsTabStop(const WindowRec* w) {
-    return Alive(w) && w->tabStop && w->parent == g.top && w->visible && w->enabled;
+bool IsTabStop(const Rec* w) {
+    return w != nullptr && w->tabStop && w->parent != nullptr && w->parent->handle == g.top &&
+           w->visible && w->enabled;
 }
 
 // The tab stop after (or before) `from` among the top-level's children in
 // creation order, wrapping; from the top-level itself, the first (or the last).
 Window NextTabStop(Window from, bool backward) {
-    std::vector<Window> stops;
-    for (const auto& rec : g.records)
-        if (IsTabStop(rec.get())) stops.push_back(rec.get());
+    const Rec* top = Top();
+    if (top == nullptr) return nullptr;
+    std::vector<const Rec*> stops;
+    for (Window c : top->children)
+        if (const Rec* r = Find(c); IsTabStop(r)) stops.push_back(r);
     if (stops.empty()) return nullptr;
-    const auto at = std::find(stops.begin(), stops.end(), from);
-    if (at == stops.end()) return backward ? stops.back() : stops.front();
+    std::sort(stops.begin(), stops.end(),
+              [](const Rec* a, const Rec* b) { return a->serial < b->serial; });
+    const auto at = std::find_if(stops.begin(), stops.end(),
+                                 [from](const Rec* r) { return r->handle == from; });
+    if (at == stops.end()) return backward ? stops.back()->handle : stops.front()->handle;
     const std::size_t i = std::size_t(at - stops.begin());
     const std::size_t n = stops.size();
-    return stops[backward ? (i + n - 1) % n : (i + 1) % n];
+    return stops[backward ? (i + n - 1) % n : (i + 1) % n]->handle;
 }
 
 void DestroyTree(Window w) {
-    const std::vector<WindowRec*> children = w->children;
-    for (WindowRec* c : children)
+    const std::vector<Window> children = LiveRec(w).children;
+    for (Window c : children)
         if (Alive(c)) DestroyTree(c);
     Deliver(w, MakeMessage(MsgKind::Destroy, w));
-    g.live.erase(w);
     std::erase_if(g.timers, [w](const TimerRec& t) { return t.window == w; });
     std::erase_if(g.posted, [w](const Message& m) { return m.window == w; });
     if (g.focus == w) g.focus = nullptr;
     if (g.capture == w) g.capture = nullptr;
     if (g.hover == w) g.hover = nullptr;
-    if (w->parent != nullptr) std::erase(w->parent->children, w);
+    Rec* r = Find(w);
+    if (r == nullptr) return;
+    if (r->parent != nullptr) std::erase(r->parent->children, w);
+    const std::size_t slot = reinterpret_cast<std::uintptr_t>(w) & kSlotMask;
+    g.slots[slot].reset();
+    g.freeSlots.push_back(slot);
 }
 
 }  // namespace
@@ -532,10 +583,15 @@ Window CreateMainWindow(std::string_view className, std::string_view title, int 
     clientWidth = ToLogicalSize(deviceWidth, g.scale);
     clientHeight = ToLogicalSize(deviceHeight, g.scale);
     Window w = CreateWindowRec(className, title, nullptr, 0, {0, 0, clientWidth, clientHeight});
+    if (w == nullptr) {
+        backend::CloseTopLevel();
+        g.lastError = "too many windows";
+        return nullptr;
+    }
     g.top = w;
     ResizeFrame(deviceWidth, deviceHeight);
     g.invalid.Clear();
-    g.invalid.Add(ClientRectOf(w));
+    g.invalid.Add(ClientRectOf(Find(w)));
     g.creationRefusal.clear();
     if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
         DestroyWindow(w);
@@ -565,22 +621,25 @@ int WindowScale(Window w) { return Alive(w) && GetTopLevel(w) == g.top ? g.scale
 
 Window CreateChildWindow(std::string_view className, std::string_view text, Window parent, int id,
                          const Rect& rect) {
-    if (!Alive(parent)) return nullptr;
-    Window w = CreateWindowRec(className, text, parent, id, rect);
+    Rec* p = Find(parent);
+    if (p == nullptr) return nullptr;
+    Window w = CreateWindowRec(className, text, p, id, rect);
     if (w == nullptr) return nullptr;
-    parent->children.push_back(w);
+    p->children.push_back(w);
     if (Deliver(w, MakeMessage(MsgKind::Create, w)) == -1) {
         DestroyWindow(w);
         return nullptr;
     }
-    if (!Alive(w)) return nullptr;
-    InvalidateWhole(w);
+    const Rec* r = Find(w);
+    if (r == nullptr) return nullptr;
+    InvalidateWhole(r);
     return w;
 }
 
 void DestroyWindow(Window w) {
-    if (!Alive(w)) return;
-    if (w->parent != nullptr) InvalidateWhole(w);
+    const Rec* r = Find(w);
+    if (r == nullptr) return;
+    if (r->parent != nullptr) InvalidateWhole(r);
     const bool top = w == g.top;
     DestroyTree(w);
     if (top) {
@@ -594,9 +653,10 @@ void DestroyWindow(Window w) {
 bool IsWindow(Window w) { return Alive(w); }
 
 WindowProc SetWindowProc(Window w, WindowProc proc) {
-    if (!Alive(w) || proc == nullptr) return nullptr;
-    WindowProc previous = w->proc;
-    w->proc = proc;
+    Rec* r = Find(w);
+    if (r == nullptr || proc == nullptr) return nullptr;
+    WindowProc previous = r->proc;
+    r->proc = proc;
     return previous;
 }
 
@@ -619,14 +679,14 @@ std::intptr_t DefWindowProc(Window w, const Message& m) {
         case MsgKind::MouseWheel:
             // A child that does not use the wheel hands it to its parent, so
             // that the wheel over a button scrolls what the button is in.
-            if (Alive(w->parent)) {
+            if (const Rec* r = Find(w); r != nullptr && r->parent != nullptr) {
                 Message up = m;
-                up.point = {m.point.x + w->rect.left, m.point.y + w->rect.top};
-                return Deliver(w->parent, up);
+                up.point = {m.point.x + r->rect.left, m.point.y + r->rect.top};
+                return Deliver(r->parent->handle, up);
             }
             return 0;
         case MsgKind::KeyDown:
-            if (m.key == key::Tab && !m.alt && !m.ctrl && (w == g.top || IsTabStop(w))) {
+            if (m.key == key::Tab && !m.alt && !m.ctrl && (w == g.top || IsTabStop(Find(w)))) {
                 if (Window next = NextTabStop(w, m.shift)) SetFocus(next);
             }
             return 0;
@@ -642,95 +702,131 @@ void PostMessage(Window w, Message m) {
     Post(m);
 }
 
-Window GetParent(Window w) { return Alive(w) ? w->parent : nullptr; }
+Window GetParent(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr && r->parent != nullptr ? r->parent->handle : nullptr;
+}
 
 Window GetTopLevel(Window w) {
-    if (!Alive(w)) return nullptr;
-    while (w->parent != nullptr) w = w->parent;
-    return w;
+    const Rec* r = Find(w);
+    if (r == nullptr) return nullptr;
+    while (r->parent != nullptr) r = r->parent;
+    return r->handle;
 }
 
 Window GetDlgItem(Window parent, int id) {
-    if (!Alive(parent)) return nullptr;
-    for (Window c : parent->children)
-        if (c->id == id) return c;
+    const Rec* p = Find(parent);
+    if (p == nullptr) return nullptr;
+    for (Window c : p->children)
+        if (LiveRec(c).id == id) return c;
     return nullptr;
 }
 
-int GetControlId(Window w) { return Alive(w) ? w->id : 0; }
-std::string_view GetClassName(Window w) { return Alive(w) ? std::string_view(w->className) : ""; }
-std::string GetWindowText(Window w) { return Alive(w) ? w->text : std::string(); }
+int GetControlId(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr ? r->id : 0;
+}
+std::string_view GetClassName(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr ? std::string_view(r->className) : "";
+}
+WindowKind GetWindowKind(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr ? r->kind : WindowKind::Plain;
+}
+std::string GetWindowText(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr ? r->text : std::string();
+}
 
 void SetWindowText(Window w, std::string_view text) {
-    if (!Alive(w)) return;
-    w->text = std::string(text);
+    Rec* r = Find(w);
+    if (r == nullptr) return;
+    r->text = std::string(text);
     if (w == g.top)
         backend::SetTitle(text);
     else
-        InvalidateWhole(w);
+        InvalidateWhole(r);
 }
 
 void ShowWindow(Window w, bool visible) {
-    if (!Alive(w) || w->visible == visible) return;
-    if (!visible) InvalidateWhole(w);
-    w->visible = visible;
-    if (visible) InvalidateWhole(w);
+    Rec* r = Find(w);
+    if (r == nullptr || r->visible == visible) return;
+    if (!visible) InvalidateWhole(r);
+    r->visible = visible;
+    if (visible) InvalidateWhole(r);
     if (w == g.top) backend::ShowTopLevel(visible);
 }
 
-bool IsWindowVisible(Window w) { return Alive(w) && ShownWithAncestors(w); }
-
-void EnableWindow(Window w, bool enabled) {
-    if (!Alive(w) || w->enabled == enabled) return;
-    w->enabled = enabled;
-    InvalidateWhole(w);
+bool IsWindowVisible(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr && ShownWithAncestors(r);
 }
 
-bool IsWindowEnabled(Window w) { return Alive(w) && w->enabled; }
+void EnableWindow(Window w, bool enabled) {
+    Rec* r = Find(w);
+    if (r == nullptr || r->enabled == enabled) return;
+    r->enabled = enabled;
+    InvalidateWhole(r);
+}
+
+bool IsWindowEnabled(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr && r->enabled;
+}
 
 void MoveWindow(Window w, const Rect& rect) {
-    if (!Alive(w) || w->parent == nullptr) return;
-    InvalidateWhole(w);
-    w->rect = rect;
-    InvalidateWhole(w);
+    Rec* r = Find(w);
+    if (r == nullptr || r->parent == nullptr) return;
+    InvalidateWhole(r);
+    r->rect = rect;
+    InvalidateWhole(r);
 }
 
 void SetWindowClip(Window w, const Rect* clip) {
-    if (!Alive(w) || w->parent == nullptr) return;
+    Rec* r = Find(w);
+    if (r == nullptr || r->parent == nullptr) return;
     const bool clipped = clip != nullptr;
-    if (clipped == w->clipped && (!clipped || *clip == w->clip)) return;
-    InvalidateWhole(w);
-    w->clipped = clipped;
-    w->clip = clipped ? *clip : Rect{};
-    InvalidateWhole(w);
+    if (clipped == r->clipped && (!clipped || *clip == r->clip)) return;
+    InvalidateWhole(r);
+    r->clipped = clipped;
+    r->clip = clipped ? *clip : Rect{};
+    InvalidateWhole(r);
 }
 
 void BringWindowToTop(Window w) {
-    if (!Alive(w) || w->parent == nullptr) return;
-    auto& siblings = w->parent->children;
+    const Rec* r = Find(w);
+    if (r == nullptr || r->parent == nullptr) return;
+    auto& siblings = r->parent->children;
     std::erase(siblings, w);
     siblings.push_back(w);
-    InvalidateWhole(w);
+    InvalidateWhole(r);
 }
 
-Rect GetClientRect(Window w) { return Alive(w) ? ClientRectOf(w) : Rect{}; }
+Rect GetClientRect(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr ? ClientRectOf(r) : Rect{};
+}
 
 Rect GetWindowRect(Window w) {
-    if (!Alive(w)) return {};
+    const Rec* r = Find(w);
+    if (r == nullptr) return {};
     const Point o = ClientToScreen(w, {0, 0});
-    return {o.x, o.y, o.x + w->rect.Width(), o.y + w->rect.Height()};
+    return {o.x, o.y, o.x + r->rect.Width(), o.y + r->rect.Height()};
 }
 
 Point ClientToScreen(Window w, Point p) {
-    if (!Alive(w)) return p;
-    const Point o = OriginInTop(w);
+    const Rec* r = Find(w);
+    if (r == nullptr) return p;
+    const Point o = OriginInTop(r);
     const Point s = ToLogical(backend::ClientOrigin(), g.scale);
     return {p.x + o.x + s.x, p.y + o.y + s.y};
 }
 
 Point ScreenToClient(Window w, Point p) {
-    if (!Alive(w)) return p;
-    const Point o = OriginInTop(w);
+    const Rec* r = Find(w);
+    if (r == nullptr) return p;
+    const Point o = OriginInTop(r);
     const Point s = ToLogical(backend::ClientOrigin(), g.scale);
     return {p.x - o.x - s.x, p.y - o.y - s.y};
 }
@@ -743,9 +839,10 @@ void MapWindowPoints(Window from, Window to, Point* points, int count) {
 }
 
 Window ChildWindowFromPoint(Window parent, Point p) {
-    if (!Alive(parent) || !ClientRectOf(parent).Contains(p.x, p.y)) return nullptr;
-    for (auto it = parent->children.rbegin(); it != parent->children.rend(); ++it)
-        if (HitsChild(*it, p)) return *it;
+    const Rec* r = Find(parent);
+    if (r == nullptr || !ClientRectOf(r).Contains(p.x, p.y)) return nullptr;
+    for (auto it = r->children.rbegin(); it != r->children.rend(); ++it)
+        if (HitsChild(&LiveRec(*it), p)) return *it;
     return parent;
 }
 
@@ -770,10 +867,13 @@ Window SetFocus(Window w) {
 Window GetFocus() { return Alive(g.focus) ? g.focus : nullptr; }
 
 void SetWindowData(Window w, void* data) {
-    if (Alive(w)) w->data = data;
+    if (Rec* r = Find(w)) r->data = data;
 }
 
-void* GetWindowData(Window w) { return Alive(w) ? w->data : nullptr; }
+void* GetWindowData(Window w) {
+    const Rec* r = Find(w);
+    return r != nullptr ? r->data : nullptr;
+}
 
 bool GetMessage(Message& out) {
     for (;;) {
@@ -803,8 +903,9 @@ void TranslateMessage(const Message& m) {
 
 std::intptr_t DispatchMessage(const Message& m) {
     Window w = m.window;
-    if (!Alive(w)) return 0;
-    if (m.kind == MsgKind::LeftDown && w->parent != nullptr && w->focusOnClick && g.focus != w)
+    const Rec* r = Find(w);
+    if (r == nullptr) return 0;
+    if (m.kind == MsgKind::LeftDown && r->parent != nullptr && r->focusOnClick && g.focus != w)
         SetFocus(w);
     return Deliver(w, m);
 }
@@ -835,11 +936,12 @@ void KillTimer(Window w, int id) {
 }
 
 void InvalidateRect(Window w, const Rect* rect) {
-    if (!Alive(w) || GetTopLevel(w) != g.top || !ShownWithAncestors(w)) return;
-    const Rect client = ClientRectOf(w);
+    const Rec* r = Find(w);
+    if (r == nullptr || GetTopLevel(w) != g.top || !ShownWithAncestors(r)) return;
+    const Rect client = ClientRectOf(r);
     const Rect local = rect != nullptr ? Intersect(*rect, client) : client;
     if (local.Empty()) return;
-    InvalidateInTop(Intersect(Offset(local, OriginInTop(w)), VisibleRectInTop(w)));
+    InvalidateInTop(Intersect(Offset(local, OriginInTop(r)), VisibleRectInTop(r)));
 }
 
 void InvalidateChange(Window w, const Rect& before, const Rect& after) {
@@ -849,8 +951,9 @@ void InvalidateChange(Window w, const Rect& before, const Rect& after) {
 }
 
 Surface& BeginPaint(Window w) {
-    if (w == g.top && Alive(w)) {
-        const Rect client = ClientRectOf(w);
+    const Rec* r = Find(w);
+    if (w == g.top && r != nullptr) {
+        const Rect client = ClientRectOf(r);
         g.paintRect = Intersect(g.invalid.Bounds(), client);
         g.paintParts = {};
         if (g.invalid.parts.count > 1) g.paintParts = g.invalid.parts;
@@ -861,8 +964,8 @@ Surface& BeginPaint(Window w) {
         return g.frame;
     }
     // A child paints onto its top-level's frame, only in the layer's child pass.
-    g.frame.origin = Alive(w) ? OriginInTop(w) : Point{};
-    g.frame.clip = g.inChildPass && Alive(w) ? Intersect(VisibleRectInTop(w), g.paintRect) : Rect{};
+    g.frame.origin = r != nullptr ? OriginInTop(r) : Point{};
+    g.frame.clip = g.inChildPass && r != nullptr ? Intersect(VisibleRectInTop(r), g.paintRect) : Rect{};
     g.frame.parts = g.paintParts;
     return g.frame;
 }
@@ -883,7 +986,8 @@ Surface CopyWindowImage(Window top, const Rect& area) {
     Surface image;
     if (top == nullptr || top != g.top || !Alive(top)) return image;
     UpdateWindow(top);
-    const Rect part = Intersect(ToDevice(Intersect(area, ClientRectOf(top)), g.scale),
+    if (!Alive(top)) return image;
+    const Rect part = Intersect(ToDevice(Intersect(area, ClientRectOf(&LiveRec(top))), g.scale),
                                 {0, 0, g.frame.width, g.frame.height});
     if (part.Empty()) return image;
     image.Resize(part.Width(), part.Height());
@@ -937,6 +1041,8 @@ void DeliverReadyMessages() {
         DispatchMessage(m);
     }
 }
+
+std::size_t WindowSlotCount() { return g.slots.size(); }
 
 void ResetLayer() {
     g.frame.Resize(0, 0);

@@ -36,6 +36,9 @@
 
 namespace plat {
 
+// A handle, never the record's address: no two windows of a process ever get
+// the same one, so a handle kept after its window was destroyed matches no
+// other window. Compare it, never look through it.
 struct WindowRec;
 using Window = WindowRec*;  // nullptr: no window
 
@@ -85,9 +88,17 @@ struct Message {
 
 using WindowProc = std::intptr_t (*)(Window, const Message&);
 
+// What a window of a class is, and so what its window data holds.
+enum class WindowKind : std::uint8_t {
+    Plain,    // the program's own windows
+    Control,  // the layer's controls: their state
+    Menu,     // a tracked popup menu: its tracking record
+};
+
 struct ClassOptions {
     bool focusOnClick = true;  // a left press on a child of this class focuses it
     bool tabStop = false;      // Tab and Shift+Tab stop at children of this class
+    WindowKind kind = WindowKind::Plain;
 };
 
 // First thing in the program: from then on SIGINT, SIGTERM and SIGHUP ask the
@@ -140,6 +151,7 @@ Window GetTopLevel(Window w);  // w itself for a top-level window
 Window GetDlgItem(Window parent, int id);
 int GetControlId(Window w);
 std::string_view GetClassName(Window w);
+WindowKind GetWindowKind(Window w);  // Plain for no window
 std::string GetWindowText(Window w);
 void SetWindowText(Window w, std::string_view text);
 void ShowWindow(Window w, bool visible);

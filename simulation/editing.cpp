@@ -112,9 +112,7 @@ void ApplySourceSettings(std::size_t index, const SourceSettings& settings) {
 void DeleteListener() { scene.listener.present = false; }
 
 void SilenceField() {
-    scene.prevField.assign(kCellCount, 0.0);
-    scene.curField.assign(kCellCount, 0.0);
-    scene.nextField.assign(kCellCount, 0.0);
+    RestFields();
     for (SoundSource& src : scene.sources) {
         src.phase = 0.0;
         src.samplePos = 0.0;

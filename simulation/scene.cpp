@@ -9,7 +9,7 @@ const Material kMaterials[kMaterialCount] = {
 };
 
 const Material& LookupMaterial(std::int32_t id) {
-    return kMaterials[std::clamp<std::int32_t>(id, 0, kMaterialCount - 1)];
+    return kMaterials[MaterialIndex(id)];
 }
 
 namespace {
@@ -45,9 +45,13 @@ void CellGrid::Fill(const Cell& cell) {
 
 void ResetGrid() { scene.grid.Fill(kDefaultCell); }
 
-void ResetFields() {
+void RestFields() {
     scene.prevField.assign(kCellCount, 0.0);
     scene.curField.assign(kCellCount, 0.0);
     scene.nextField.assign(kCellCount, 0.0);
+}
+
+void ResetFields() {
+    RestFields();
     scene.pixels.assign(kCellCount, 0u);
 }

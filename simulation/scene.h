@@ -31,8 +31,11 @@ struct Material {
 
 extern const Material kMaterials[kMaterialCount];
 
-// Every reader of a cell's material goes through this, so stray ids read as the
-// nearest valid material.
+// Every reader of a cell's material goes through one of these, so stray ids
+// read as the nearest valid material.
+constexpr int MaterialIndex(std::int32_t id) {
+    return id < 0 ? 0 : id >= kMaterialCount ? kMaterialCount - 1 : id;
+}
 const Material& LookupMaterial(std::int32_t id);
 
 struct Cell {
@@ -113,4 +116,7 @@ extern Scene& scene;
 extern std::mutex& sceneLock;
 
 void ResetGrid();
+// The three fields at rest.
+void RestFields();
+// The fields at rest and the heat-map image black.
 void ResetFields();

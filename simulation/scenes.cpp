@@ -1,39 +1,36 @@
 #include "simulation/scenes.h"
 
+#include "simulation/editing.h"
 #include "simulation/scene.h"
 
 void RequestPhaseReset() { phaseResetPending.store(true); }
 
 namespace {
 
-void PlaceWall(int x, int y, MaterialId material, double thickness) {
-    scene.grid.Set(CellIndex(x, y), Cell{true, material, thickness});
-}
+// The scenes are built with the editing operations, as by hand: walls as the
+// Wall rectangle tool paints them, sources and listener as their tools place
+// them.
 
 // Every cell whose x or y lies in the given bands along the four edges.
 void WriteFrame(int topRows, int sideColumns, MaterialId material, double thickness) {
+    const WallBrush brush{material, thickness};
     for (int y = 0; y < kGridHeight; ++y) {
         const bool bandRow = y < topRows || y >= kGridHeight - topRows;
         for (int x = 0; x < kGridWidth; ++x) {
             const bool bandColumn = x < sideColumns || x >= kGridWidth - sideColumns;
-            if (bandRow || bandColumn) PlaceWall(x, y, material, thickness);
+            if (bandRow || bandColumn) PaintCell(x, y, Tool::WallRectangle, brush);
         }
     }
 }
 
 void WriteBlock(int x0, int x1, int y0, int y1, MaterialId material, double thickness) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) PlaceWall(x, y, material, thickness);
+    FillWallRectangle({x0, y0}, {x1, y1}, WallBrush{material, thickness});
 }
 
-void PutListener(double x, double y) {
-    scene.listener.x = x;
-    scene.listener.y = y;
-    scene.listener.present = true;
-}
+void PutListener(int x, int y) { PlaceListener({x, y}); }
 
-void AppendSource(double x, double y, double frequency, double amplitude) {
-    scene.sources.push_back(SoundSource{x, y, frequency, amplitude, 0.0, 0.0});
+void AppendSource(int x, int y, double frequency, double amplitude) {
+    AddSource({x, y}, SourceSettings{frequency, amplitude});
 }
 
 }  // namespace

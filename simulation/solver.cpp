@@ -137,7 +137,6 @@ struct StepConstants {
     double sponge[kSpongeWidth];
 };
 
-int MaterialIndex(std::int32_t id) { return std::clamp<std::int32_t>(id, 0, kMaterialCount - 1); }
 
 // Air cells with no wall among themselves and their four neighbours: the wave
 // equation alone. Most of the grid takes this path, N cells at a time; the

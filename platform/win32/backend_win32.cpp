@@ -2,9 +2,7 @@
 // turned into the layer's raw input, and the composed frame copied to the window
 // with SetDIBitsToDevice. The layer runs its own loop; this backend only drains
 // the thread's message queue into it.
-#include <windows.h>
-#include <windowsx.h>
-#include <shellapi.h>
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 

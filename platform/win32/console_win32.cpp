@@ -1,6 +1,6 @@
 // A desktop program on Windows starts without standard streams; started from a
 // console, it borrows that console so that --version and --help are seen.
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <cstdio>
 

@@ -1,7 +1,6 @@
 // Event sounds through the system's sound aliases. SND_NOSTOP gives way to a
 // sound of ours still playing; a missing alias or device stays silent.
-#include <windows.h>
-#include <mmsystem.h>
+#include "platform/win32/windows_api.h"
 
 #include "platform/event_sound.h"
 #include "platform/font_source.h"

@@ -1,8 +1,7 @@
 // The system's common file dialogs and a message box for the unsaved-changes
 // question, owned by the main window. The layer's timers and paints go on
 // while they are open, so the waves and the picture do not stop.
-#include <windows.h>
-#include <commdlg.h>
+#include "platform/win32/windows_api.h"
 
 #include <vector>
 

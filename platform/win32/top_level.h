@@ -3,7 +3,7 @@
 // runs its own loop. Internal to the Win32 backend.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,7 @@
 // the system has set WHDR_DONE, sets the buffer's done flag and signals an
 // event, so callers poll the flag or wait for it exactly as on the other
 // backends.
-#include <windows.h>
-#include <mmsystem.h>
+#include "platform/win32/windows_api.h"
 
 #include <memory>
 #include <unordered_map>

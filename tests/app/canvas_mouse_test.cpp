@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "tests/display/display_fixture.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -105,12 +106,8 @@ TEST_F(CanvasMouse, SoundSourceGoesToTheReleaseCellAndBringsAListener) {
 
 // The 2049th source is refused, and the canvas says so for a few seconds.
 TEST_F(CanvasMouse, SourceBeyondTheLimitIsRefusedWithANotice) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (audioDeviceState.load() != AudioDeviceState::Playing &&
-           std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(audioDeviceState.load(), AudioDeviceState::Playing);
+    ASSERT_TRUE(test_wait::WaitFor([] { return audioDeviceState.load() == AudioDeviceState::Playing; },
+                                   std::chrono::seconds(5)));
     SelectTool(Tool::SoundSource);
     for (int i = 0; i + 1 < kMaxSources; ++i) AddSource({i % kGridWidth, 3}, {300, 0.01});
     const plat::Rect noticeArea{canvasRect.left + 12, canvasRect.top + 12, canvasRect.left + 420,
@@ -273,10 +270,7 @@ TEST_F(CanvasMouse, TooltipAppearsAtTheSeventeenthEventInAWallCell) {
 // the screen equals a repaint of the whole window. The status bar is left out:
 // the audio thread moves its peak figure at any time.
 TEST_F(CanvasMouse, PointerInputLeavesNoStalePixels) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!audioReady.load() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(audioReady.load());
+    ASSERT_TRUE(test_wait::WaitFor([] { return audioReady.load(); }, std::chrono::seconds(5)));
     FillWallRectangle({150, 80}, {191, 115}, {Concrete, 1.0});  // reaches the canvas's corner
     FillWallRectangle({20, 10}, {40, 30}, {Glass, 1.0});
     headless::RunUntil(headless::Now() + kTimerIntervalMs);

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "program_fixture.h"
 #include "tests/display/display_fixture.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -125,10 +126,7 @@ TEST_F(MainWindow, MuteSetsTheFlagWithoutTheSceneLock) {
     std::thread holder([&] {
         std::lock_guard lock(sceneLock);
         locked = true;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        timedOut = !done;
+        timedOut = !test_wait::WaitFor([&] { return done.load(); }, std::chrono::seconds(2));
     });
     while (!locked) std::this_thread::yield();
     plat::SetCheck(controlPanel.muteCheckBox, false);
@@ -169,9 +167,7 @@ TEST_F(MainWindow, SceneButtonsLoadTheirScenes) {
 
 TEST_F(MainWindow, ClosingStopsTheAudioThreadAndEndsTheLoop) {
     // The audio thread runs on real time; give it a moment to open the device.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!audioReady.load() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    test_wait::WaitFor([] { return audioReady.load(); }, std::chrono::seconds(5));
     ASSERT_TRUE(plat::virtual_audio::IsOpen());
     headless::Close();
     headless::RunPending();
@@ -189,9 +185,7 @@ TEST_F(MainWindow, ClosingStopsTheAudioThreadAndEndsTheLoop) {
 // the window is hidden, then closed once the stop has given up on the thread,
 // well within a second.
 TEST_F(MainWindow, ClosingWithAHungDeviceEndsWithinASecond) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!audioReady.load() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    test_wait::WaitFor([] { return audioReady.load(); }, std::chrono::seconds(5));
     plat::virtual_audio::SetStalled(true);
     const auto closing = std::chrono::steady_clock::now();
     headless::Close();
@@ -217,10 +211,7 @@ TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
     EXPECT_EXIT(
         {
             StopPlayer();  // exit() destroys the device the player would still be using
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!audioReady.load() && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::exit(audioReady.load() ? 3 : 4);
+            std::exit(test_wait::WaitFor([] { return audioReady.load(); }, std::chrono::seconds(5)) ? 3 : 4);
         },
         ::testing::ExitedWithCode(3), "");
 }
@@ -250,10 +241,7 @@ protected:
 
 TEST_F(NoDeviceAtStart, CanvasSaysNoAudioDeviceUntilOneOpens) {
     auto waitFor = [](AudioDeviceState state) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (audioDeviceState.load() != state && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return audioDeviceState.load() == state;
+        return test_wait::WaitFor([state] { return audioDeviceState.load() == state; });
     };
     ASSERT_TRUE(waitFor(AudioDeviceState::NoDevice));
     const int width = NoticeWidth();

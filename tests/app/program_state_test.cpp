@@ -38,8 +38,7 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     appState.tip.pointerInWindow = true;
     appState.stroke.before.emplace_back(0, kDefaultCell);
     appState.stroke.touched[0] = 1;
-    appState.filteredControls.emplace_back(FakeWindow(40), SomeProc);
-    appState.previousComboProc = SomeProc;
+    appState.keyFilters.push_back({FakeWindow(40), SomeProc, SomeProc});
     appState.statusTickCount = 5;
     appState.listenerKeyPresses[2].pressedMs = 99;
 
@@ -65,8 +64,7 @@ TEST(ProgramState, ResetBringsEveryRecordBackToTheStart) {
     EXPECT_FALSE(appState.tip.pointerInWindow);
     EXPECT_TRUE(appState.stroke.before.empty());
     EXPECT_EQ(appState.stroke.touched[0], 0);
-    EXPECT_TRUE(appState.filteredControls.empty());
-    EXPECT_EQ(appState.previousComboProc, nullptr);
+    EXPECT_TRUE(appState.keyFilters.empty());
     EXPECT_EQ(appState.statusTickCount, 0);
     EXPECT_EQ(appState.listenerKeyPresses[2].key, 'S');
     EXPECT_EQ(appState.listenerKeyPresses[2].pressedMs, 0u);

@@ -13,6 +13,7 @@
 #include "audio/state.h"
 #include "audio/stream.h"
 #include "platform/headless/virtual_audio.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ using plat::virtual_audio::Event;
 using plat::virtual_audio::Op;
 namespace va = plat::virtual_audio;
 
-template <typename Pred>
-bool WaitFor(Pred pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using test_wait::WaitFor;
 
 std::vector<const plat::WaveBuffer*> Writes(const std::vector<Event>& events, std::size_t from = 0) {
     std::vector<const plat::WaveBuffer*> out;

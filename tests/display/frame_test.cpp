@@ -286,6 +286,8 @@ TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
     plat::Surface whole;
     whole.scale = q;
     whole.Resize(deviceClient.right, deviceClient.bottom);
+    plat::Surface before;  // a copy of its own, also of lent memory
+    before.Resize(deviceClient.right, deviceClient.bottom);
     for (int round = 0; round < 150; ++round) {
         for (std::uint32_t& p : scene.pixels)
             if (coin(30)) p = std::uint32_t(random()) & 0x00FFFFFFu;
@@ -314,24 +316,35 @@ TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
             plat::InvalidateRect(mainWindow, &r);
             painted = plat::Union(painted, plat::Intersect(r, kClient));
         }
-        plat::Surface before;  // a copy of its own, also of lent memory
-        before.Resize(deviceClient.right, deviceClient.bottom);
         plat::CopySurfacePart(before, plat::headless::PresentedFrame(), deviceClient);
         plat::UpdateWindow(mainWindow);
         ComposeFrame(whole, kClient);
 
+        // Every pixel, row by row, with the rectangles in device pixels worked
+        // out once: inside an invalid rectangle the whole frame's, elsewhere in
+        // the painted box either, and outside it the frame from before.
         const plat::Surface& shown = plat::headless::PresentedFrame();
+        std::vector<plat::Rect> deviceInvalid;
+        for (const plat::Rect& r : invalid) deviceInvalid.push_back(device(r));
+        const plat::Rect devicePainted = device(painted);
         int wrong = 0;
-        for (int y = 0; y < deviceClient.bottom; ++y)
+        for (int y = 0; y < deviceClient.bottom; ++y) {
+            const std::uint32_t* shownRow = shown.Row(y);
+            const std::uint32_t* wholeRow = whole.Row(y);
+            const std::uint32_t* beforeRow = before.Row(y);
+            const bool rowPainted = y >= devicePainted.top && y < devicePainted.bottom;
             for (int x = 0; x < deviceClient.right; ++x) {
+                const std::uint32_t p = shownRow[x];
+                if (p == wholeRow[x] && p == beforeRow[x]) continue;  // right wherever it lies
                 bool inside = false;
-                for (const plat::Rect& r : invalid) inside = inside || device(r).Contains(x, y);
-                const std::uint32_t p = shown.At(x, y);
-                const bool ok = inside ? p == whole.At(x, y)
-                                : device(painted).Contains(x, y) ? p == whole.At(x, y) || p == before.At(x, y)
-                                                        : p == before.At(x, y);
+                for (const plat::Rect& r : deviceInvalid) inside = inside || r.Contains(x, y);
+                const bool inPainted = rowPainted && x >= devicePainted.left && x < devicePainted.right;
+                const bool ok = inside      ? p == wholeRow[x]
+                                : inPainted ? p == wholeRow[x] || p == beforeRow[x]
+                                            : p == beforeRow[x];
                 if (!ok && wrong++ == 0) ADD_FAILURE() << "round " << round << " pixel " << x << "," << y;
             }
+        }
         ASSERT_EQ(wrong, 0) << "round " << round;
     }
     plat::DestroyWindow(mainWindow);  // the button's state goes with it

@@ -1,8 +1,11 @@
 """Relative strength of test frequencies in a raw 48 kHz 16-bit stereo capture.
 
 Usage: tone_level.py FILE SECONDS FREQ...  -- analyses the last SECONDS of FILE
-(left plus right) and prints, per frequency, its Goertzel amplitude as a share of
-the signal's RMS: a pure sine scores about 1.41, an absent one near 0.
+(left plus right) and prints, per frequency, the amplitude of the band within
+20 Hz of it as a share of the signal's RMS: a pure sine scores about 1.41, an
+absent one near 0. The band, not the one frequency: the field passing the
+listener swells each tone a few times a second, which moves part of its energy
+a few hertz to either side, and that is still the tone a listener hears.
 """
 import array
 import math
@@ -21,6 +24,18 @@ def goertzel_amplitude(samples, freq):
         s1 = s0
     power = s1 * s1 + s2 * s2 - coeff * s1 * s2
     return 2.0 * math.sqrt(max(power, 0.0)) / len(samples)
+
+
+BAND_HZ = 20
+
+
+def band_amplitude(samples, freq, seconds):
+    # Goertzel powers at the analysis window's own frequency spacing add up to
+    # the band's power.
+    step = 1.0 / seconds
+    count = int(BAND_HZ / step)
+    power = sum(goertzel_amplitude(samples, freq + k * step) ** 2 for k in range(-count, count + 1))
+    return math.sqrt(power)
 
 
 def main():
@@ -42,7 +57,7 @@ def main():
         sys.exit(1)
     print(f"frames={frames} rms={rms:.1f}")
     for freq in freqs:
-        print(f"{freq:g} {goertzel_amplitude(mono, freq) / rms:.3f}")
+        print(f"{freq:g} {band_amplitude(mono, freq, count / RATE) / rms:.3f}")
 
 
 main()

@@ -21,6 +21,7 @@
 #include "simulation/solver.h"
 #include "engine/program_state.h"
 #include "engine/tick.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ namespace va = plat::virtual_audio;
 constexpr int kFramesPerTick = kAudioSampleRate / 30;
 
 bool WaitForFullQueue() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (va::QueuedBuffers() != kAudioBufferCount) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return test_wait::WaitFor([] { return va::QueuedBuffers() == kAudioBufferCount; });
 }
 
 // Power of one frequency in one channel of interleaved stereo, by Goertzel.

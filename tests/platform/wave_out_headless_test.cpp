@@ -7,6 +7,7 @@
 
 #include "platform/headless/virtual_audio.h"
 #include "platform/wave_out.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -99,10 +100,7 @@ TEST(VirtualWaveOut, OpenFailsWhenToldOrForAnotherSampleFormat) {
 
 // Waits (up to ten seconds) until n device calls are blocked in a stall.
 bool WaitForBlockedCalls(int n) {
-    for (int i = 0; i < 10000 && va::BlockedCalls() != n; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return va::BlockedCalls() == n;
+    return test_wait::WaitFor([n] { return va::BlockedCalls() == n; });
 }
 
 TEST_F(VirtualWaveOutTest, StalledDeviceBlocksEveryCallUntilReleasedOrReset) {

@@ -14,6 +14,7 @@
 #include "audio/state.h"
 #include "audio/stream.h"
 #include "platform/wave_out.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -35,12 +36,8 @@ TEST(SdlWaveOut, DiskDriverKeepsTakingWholeFramesWithoutUnderrun) {
         audioSnapshot.earRight = 0.5;
     }
     std::thread thread;
-    const auto started = Clock::now();
     StartAudio(thread);
-    while (!audioReady.load() && Clock::now() - started < std::chrono::seconds(5)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(audioReady.load());
+    ASSERT_TRUE(test_wait::WaitFor([] { return audioReady.load(); }, std::chrono::seconds(5)));
     const auto ready = Clock::now();
     // The file's size at the start and after each of three seconds.
     std::vector<std::uintmax_t> sizes{std::filesystem::file_size(file)};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/wave_out.h"
+#include "tests/wait_for.h"
 
 namespace plat {
 namespace {
@@ -20,14 +21,13 @@ using namespace std::chrono_literals;
 constexpr int kFrames = 1024;
 
 bool WaitUntil(const std::vector<WaveBuffer>& buffers, bool done) {
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    for (;;) {
-        bool all = true;
-        for (const WaveBuffer& b : buffers) all = all && b.done.load() == done;
-        if (all) return true;
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
+    return test_wait::WaitFor(
+        [&] {
+            bool all = true;
+            for (const WaveBuffer& b : buffers) all = all && b.done.load() == done;
+            return all;
+        },
+        5s);
 }
 
 // The captured levels in the order they were played, each run of equal

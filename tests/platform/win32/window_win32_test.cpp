@@ -2,21 +2,7 @@
 // class, title and client size, the system's messages as the layer delivers
 // them, and frames shown the right way up. The system's messages are posted
 // to the real window, as the system itself would post them.
-#include <windows.h>
-// The layer has functions of these names; the system's headers make them macros.
-#undef CreateFont
-#undef DefWindowProc
-#undef DispatchMessage
-#undef DrawText
-#undef GetClassName
-#undef GetMessage
-#undef GetWindowText
-#undef PeekMessage
-#undef PostMessage
-#undef RegisterClass
-#undef SendMessage
-#undef SetWindowText
-#undef CallWindowProc
+#include "platform/win32/windows_api.h"
 
 #include <gtest/gtest.h>
 
