@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/control_panel.h"
+#include "app/scene_document.h"
 #include "app/stroke.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
@@ -108,12 +109,10 @@ void ShowHintAfterRest() {
     InvalidateMarkChanges(before);
 }
 
-void FinishDrag(const PointerPoint& p) {
-    if (!interaction.buttonDown) return;
-    bool startedInCanvas = interaction.dragInCanvas;
-    interaction.buttonDown = false;
-    if (!startedInCanvas) return;
-    interaction.dragInCanvas = false;
+namespace {
+
+// What the release of a drag that began in the canvas builds.
+void ApplyDragRelease(const PointerPoint& p) {
     if (!PointInCanvas(p.logical)) return;
     interaction.dragCurrent = CellUnderPointer(p);
     // The tool is read again here: the release applies whichever tool is selected now.
@@ -135,6 +134,19 @@ void FinishDrag(const PointerPoint& p) {
         case Tool::Eraser:
             break;
     }
+}
+
+}  // namespace
+
+void FinishDrag(const PointerPoint& p) {
+    if (!interaction.buttonDown) return;
+    bool startedInCanvas = interaction.dragInCanvas;
+    interaction.buttonDown = false;
+    if (!startedInCanvas) return;
+    interaction.dragInCanvas = false;
+    // The whole drag, a stroke with its every cell included, is one step.
+    ApplyDragRelease(p);
+    EndEdit(EditHolder::Drag);
 }
 
 namespace {
@@ -197,6 +209,33 @@ std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, const SoundSource* s
     return entries;
 }
 
+namespace {
+
+void ApplyMenuCommand(int command, CellCoord cell, std::optional<std::size_t> sourceIndex,
+                      bool listenerHit) {
+    switch (command) {
+        case IDM_DELETE_WALL: DeleteWall(cell); break;
+        case IDM_MATERIAL_CONCRETE: SetWallMaterial(cell, Concrete); break;
+        case IDM_MATERIAL_GLASS: SetWallMaterial(cell, Glass); break;
+        case IDM_MATERIAL_WOOD: SetWallMaterial(cell, Wood); break;
+        case IDM_THICKNESS_THIN: SetWallThickness(cell, kThicknessThin); break;
+        case IDM_THICKNESS_MEDIUM: SetWallThickness(cell, kThicknessMedium); break;
+        case IDM_THICKNESS_THICK: SetWallThickness(cell, kThicknessThick); break;
+        case IDM_DELETE_SOURCE:
+            if (sourceIndex) DeleteSource(*sourceIndex);
+            break;
+        case IDM_APPLY_SOURCE:
+            if (sourceIndex) ApplySourceSettings(*sourceIndex, CurrentSourceSettings());
+            break;
+        case IDM_DELETE_LISTENER:
+            if (listenerHit) DeleteListener();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cell,
                      std::unique_lock<std::mutex>& lock) {
     // Ticks while the menu is open never change walls or the source list, so
@@ -235,25 +274,7 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     interaction.hoverSinceMs = plat::TickCount();
 
     if (command == 0) return;
-    switch (command) {
-        case IDM_DELETE_WALL: DeleteWall(cell); break;
-        case IDM_MATERIAL_CONCRETE: SetWallMaterial(cell, Concrete); break;
-        case IDM_MATERIAL_GLASS: SetWallMaterial(cell, Glass); break;
-        case IDM_MATERIAL_WOOD: SetWallMaterial(cell, Wood); break;
-        case IDM_THICKNESS_THIN: SetWallThickness(cell, kThicknessThin); break;
-        case IDM_THICKNESS_MEDIUM: SetWallThickness(cell, kThicknessMedium); break;
-        case IDM_THICKNESS_THICK: SetWallThickness(cell, kThicknessThick); break;
-        case IDM_DELETE_SOURCE:
-            if (sourceIndex) DeleteSource(*sourceIndex);
-            break;
-        case IDM_APPLY_SOURCE:
-            if (sourceIndex) ApplySourceSettings(*sourceIndex, CurrentSourceSettings());
-            break;
-        case IDM_DELETE_LISTENER:
-            if (listenerHit) DeleteListener();
-            break;
-        default: break;
-    }
+    RecordEdit([&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit); });
     plat::InvalidateRect(window, nullptr);
 }
 
@@ -266,6 +287,7 @@ void OnLeftButtonDown(const PointerPoint& p) {
         interaction.buttonDown = true;
         interaction.dragInCanvas = true;
         interaction.dragStart = interaction.dragCurrent = CellUnderPointer(p);
+        BeginEdit(EditHolder::Drag);
         StartStroke();
         PaintDragCell();
     }
@@ -308,6 +330,7 @@ bool CancelDrag() {
     UndoStroke();
     interaction.buttonDown = false;
     interaction.dragInCanvas = false;
+    EndEdit(EditHolder::Drag);  // taken back, so it leaves no step
     InvalidateMarkChanges(before);
     return true;
 }

@@ -8,7 +8,24 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: ondrel [--version | --help]";
+constexpr std::string_view kUsage = "usage: ondrel [--version | --help | [--] FILE]";
+
+}  // namespace
+
+namespace {
+
+// The argument is echoed only as far as it is plain text, so a name full of
+// control characters cannot play tricks on a terminal.
+CommandLine UsageError(std::string_view offending) {
+    CommandLine line;
+    line.action = CommandLineAction::UsageError;
+    std::string shown;
+    for (const char c : offending)
+        shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    line.error =
+        std::string("ondrel: unexpected argument '") + shown + "'; " + std::string(kUsage);
+    return line;
+}
 
 }  // namespace
 
@@ -16,22 +33,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     if (argc <= 1) return line;
     const std::string_view first = argv[1];
-    if (argc == 2 && first == "--version") {
-        line.action = CommandLineAction::PrintVersion;
-    } else if (argc == 2 && first == "--help") {
-        line.action = CommandLineAction::PrintHelp;
-    } else {
-        line.action = CommandLineAction::UsageError;
-        // The argument is echoed only as far as it is plain text, so a name
-        // full of control characters cannot play tricks on a terminal.
-        std::string shown;
-        const bool optionThenMore = first == "--version" || first == "--help";
-        const std::string_view offending = optionThenMore ? std::string_view(argv[2]) : first;
-        for (const char c : offending)
-            shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-        line.error = std::string("ondrel: unexpected argument '") + shown + "'; " +
-                     std::string(kUsage);
+    if (first == "--version" || first == "--help") {
+        if (argc > 2) return UsageError(argv[2]);
+        line.action = first == "--version" ? CommandLineAction::PrintVersion
+                                           : CommandLineAction::PrintHelp;
+        return line;
     }
+    // One scene file, after "--" when its name begins with "-".
+    int fileAt = 1;
+    if (first == "--") fileAt = 2;
+    if (fileAt >= argc) return UsageError(first);
+    const std::string_view file = argv[fileAt];
+    if (file.empty() || (fileAt == 1 && file.front() == '-')) return UsageError(file);
+    if (argc > fileAt + 1) return UsageError(argv[fileAt + 1]);
+    line.sceneFile = std::string(file);
     return line;
 }
 
@@ -43,7 +58,8 @@ std::string HelpText() {
            "\n"
            "A sandbox for two-dimensional sound waves with real-time audio: draw walls,\n"
            "place sound sources and a listener, and hear what the listener hears.\n"
-           "Started without arguments it opens its window with the Demo scene.\n"
+           "Started without arguments it opens its window with the Demo scene; given\n"
+           "FILE, a saved scene (.ondrel), it opens that scene instead.\n"
            "\n"
            "  --version  print the version and exit\n"
            "  --help     print this help and exit\n";

@@ -1,5 +1,6 @@
-// The program's arguments: none runs it; --version and --help print and end;
-// anything else is a usage error (exit 2).
+// The program's arguments: none runs it; a file name runs it with that scene
+// open ("--" first for a name that begins with "-"); --version and --help
+// print and end; anything else is a usage error (exit 2).
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@ enum class CommandLineAction { Run, PrintVersion, PrintHelp, UsageError };
 struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
     std::string error;  // the one line to print for a usage error
+    std::string sceneFile;  // Run: the scene to open at start; empty: none
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -15,6 +15,9 @@ constexpr int kStepKey = plat::key::F6;
 constexpr int kSilenceKey = plat::key::F7;
 
 bool IsFieldKey(int key);
+// Ctrl+O, Ctrl+S, Ctrl+Z and Ctrl+Y (with or without Shift): the scene's file and
+// undo commands, also handed to the main window from every control.
+bool IsDocumentShortcut(const plat::Message& m);
 
 // Puts the filter in front of the control's current procedure.
 void ForwardFieldKeys(plat::Window control);

@@ -1,15 +1,24 @@
-// Program entry: with no arguments, start the program, run the message loop
-// until the main window is closed, and end it; --version and --help print.
+// Program entry: start the program (with the scene file named, if any), run
+// the message loop until the main window is closed, and end it; --version and
+// --help print.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/scene_document.h"
 #include "platform/console.h"
+#include "platform/file_io.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
     plat::CloseOnEndSignals();
-    const CommandLine line = ParseCommandLine(argc, argv);
+    // As UTF-8 on every system, so a file name in any script reaches the file.
+    const std::vector<std::string> arguments = plat::Utf8Arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& a : arguments) pointers.push_back(a.c_str());
+    const CommandLine line = ParseCommandLine(int(pointers.size()), pointers.data());
     if (line.action != CommandLineAction::Run) {
         plat::AttachParentConsole();
         switch (line.action) {
@@ -29,6 +38,7 @@ int main(int argc, char** argv) {
                      plat::LastWindowError().c_str());
         return 1;
     }
+    if (!line.sceneFile.empty()) OpenStartFile(line.sceneFile);
     RunMessageLoop();
     EndProcess(StopProgram());
 }

@@ -10,6 +10,7 @@
 #include "app/control_panel.h"
 #include "app/field_keys.h"
 #include "app/output_commands.h"
+#include "app/scene_document.h"
 #include "app/slider_tips.h"
 #include "app/state.h"
 #include "audio/output_levels.h"
@@ -68,6 +69,7 @@ bool OnCreate(plat::Window window) {
     }
     BuildWaveTable();
     LoadDemoScene();
+    ResetSceneDocument();  // the start scene is untitled and unchanged
     plat::SetTimer(window, kTimerId, kTimerIntervalMs);
     plat::SetFocus(window);
     return true;
@@ -93,6 +95,11 @@ void ShowPaused(plat::Window window, bool paused) {
     plat::InvalidateRect(window, &statusRect);
 }
 
+bool AnyListenerKeyHeld() {
+    return plat::IsKeyHeld('W') || plat::IsKeyHeld('A') || plat::IsKeyHeld('S') ||
+           plat::IsKeyHeld('D');
+}
+
 enum class TickKind { Timer, Step };
 
 // A timer tick, which leaves the field as it is while paused, or the one tick
@@ -106,6 +113,12 @@ void OnTick(plat::Window window, TickKind kind) {
     inputs.speedBoost = SliderValue(controlPanel.boostSlider, kBoostRange);
     inputs.volume = SliderValue(controlPanel.volumeSlider, kVolumeRange);
     inputs.listenerStep = HeldKeyStep();
+    // A walk of the listener is one edit step, from the first key down to the
+    // last key up, whichever window had the keys.
+    if (inputs.listenerStep.dx != 0 || inputs.listenerStep.dy != 0)
+        BeginEdit(EditHolder::Walk);
+    else if (!AnyListenerKeyHeld())
+        EndEdit(EditHolder::Walk);
     inputs.advanceField = kind == TickKind::Step || !fieldPaused;
     SimulationTick(inputs);
     ShowHintAfterRest();
@@ -176,17 +189,40 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         OnOutputCommand(window, m.id);
         return 0;
     }
-    std::lock_guard lock(sceneLock);
+    // The built-in scenes replace the scene and may ask about unsaved changes
+    // first, so no lock is held here.
     switch (m.id) {
-        case IDC_CLEAR: ClearScene(); break;
-        case IDC_SCENE_OPEN: LoadOpenScene(); break;
-        case IDC_SCENE_ROOM: LoadRoomScene(); break;
-        case IDC_SCENE_CORRIDOR: LoadCorridorScene(); break;
-        case IDC_SCENE_DEMO: LoadDemoScene(); break;
+        case IDC_CLEAR: {
+            std::lock_guard lock(sceneLock);
+            RecordEdit(ClearScene);
+            break;
+        }
+        case IDC_SCENE_OPEN: LoadBuiltInSceneCommand(LoadOpenScene); break;
+        case IDC_SCENE_ROOM: LoadBuiltInSceneCommand(LoadRoomScene); break;
+        case IDC_SCENE_CORRIDOR: LoadBuiltInSceneCommand(LoadCorridorScene); break;
+        case IDC_SCENE_DEMO: LoadBuiltInSceneCommand(LoadDemoScene); break;
         default: return plat::DefWindowProc(window, m);
     }
     plat::InvalidateRect(window, nullptr);
     return 0;
+}
+
+// Ctrl+O, Ctrl+S, Ctrl+Shift+S, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z. True when the
+// key was one of them.
+bool OnDocumentShortcut(const plat::Message& m) {
+    if (!IsDocumentShortcut(m)) return false;
+    if (m.repeat && (m.key == 'O' || m.key == 'S')) return true;  // one dialog per press
+    switch (m.key) {
+        case 'O': OpenSceneCommand(); break;
+        case 'S': SaveSceneCommand(m.shift); break;
+        case 'Z':
+            if (m.shift) RedoCommand();
+            else UndoCommand();
+            break;
+        case 'Y': RedoCommand(); break;
+        default: break;
+    }
+    return true;
 }
 
 bool IsListenerKey(int key) { return key == 'A' || key == 'D' || key == 'S' || key == 'W'; }
@@ -209,6 +245,8 @@ void NoteListenerKeyPressed(int key) {
 }
 
 ListenerStep HeldKeyStep() {
+    // With Control held the letters are shortcuts (Ctrl+S saves), not steps.
+    if (plat::IsKeyHeld(plat::key::Control)) return {0, 0};
     // A key counts once it has been held past the repeat delay; one pressed
     // while the window did not hear it counts at once.
     ListenerStep step{0, 0};
@@ -242,6 +280,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::EraseBackground:
             return 1;  // the frame covers the whole client area
         case MsgKind::KeyDown:
+            if (OnDocumentShortcut(m)) return 0;
             if (const int command = OutputCommandForKey(m.key, m.ctrl, m.shift)) {
                 if (!m.repeat) OnOutputCommand(window, command);
                 return 0;
@@ -255,7 +294,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 std::lock_guard lock(sceneLock);
                 if (CancelDrag()) return 0;
             }
-            if (!IsListenerKey(m.key)) return plat::DefWindowProc(window, m);
+            if (!IsListenerKey(m.key) || m.ctrl) return plat::DefWindowProc(window, m);
             // The press moves one cell at once, however short the tap; a key
             // held past the repeat delay walks on at the ticks, so its repeats
             // would only add extra steps.
@@ -263,6 +302,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             {
                 std::lock_guard lock(sceneLock);
                 NoteListenerKeyPressed(m.key);
+                BeginEdit(EditHolder::Walk);
                 const ListenerStep step = ListenerKeyStep(m.key);
                 MoveListener(step.dx, step.dy);
                 plat::InvalidateRect(window, &canvasRect);
@@ -270,6 +310,14 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             return 0;
         case MsgKind::Command:
             return OnCommand(window, m);
+        case MsgKind::Close:
+            // A close the system asks for (a signal, the session ending) does
+            // not wait for an answer; the user's own asks about unsaved changes.
+            if (m.code != plat::kCloseBySystem && !MayCloseDocument()) return 0;
+            return plat::DefWindowProc(window, m);
+        case MsgKind::DropFile:
+            OpenDroppedScene(m.path);
+            return 0;
         case MsgKind::Timer:
             if (m.id == kTimerId) {
                 OnTick(window, TickKind::Timer);

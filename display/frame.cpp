@@ -65,6 +65,13 @@ int DrawSourceLimitNotice(plat::Surface& s, int line) {
     return line + 1;
 }
 
+// For a while after a scene file could not be opened or saved, below the others.
+void DrawFileNotice(plat::Surface& s, int line) {
+    if (interaction.fileNotice.empty()) return;
+    if (plat::TickCount() - interaction.fileNoticeMs >= kFileNoticeMs) return;
+    DrawCanvasNotice(s, line, interaction.fileNotice);
+}
+
 }  // namespace
 
 plat::Rect WallTooltipArea(plat::Point mouse) {
@@ -93,7 +100,9 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawCanvas(back);
     DrawLegend(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    DrawOutputFailure(back, DrawSourceLimitNotice(back, DrawAudioNotice(back)));
+    int noticeLine = DrawSourceLimitNotice(back, DrawAudioNotice(back));
+    if (DrawOutputFailure(back, noticeLine)) ++noticeLine;
+    DrawFileNotice(back, noticeLine);
     DrawSliderTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/geometry.h"
 #include "platform/window.h"
@@ -38,10 +39,15 @@ struct InteractionState {
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
     plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
     bool menuOpen = false;                  // a canvas context menu is being tracked
+    // A file that could not be opened or saved: the canvas says why for a while.
+    std::string fileNotice;                 // UTF-8, one line; empty: none
+    std::uint64_t fileNoticeMs = 0;         // layer clock when it was given
 };
 
 // How long the canvas shows "Source limit reached" after a refused click.
 constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
+// How long it shows why a file could not be opened or saved.
+constexpr std::uint64_t kFileNoticeMs = 8000;
 
 extern InteractionState& interaction;
 

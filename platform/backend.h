@@ -73,7 +73,7 @@ enum class InputKind {
     KeyDown,
     KeyUp,
     Char,          // a character typed, delivered as is to the focus window
-    Close,         // the user asked to close the window
+    Close,         // the user asked to close the window (bySystem: the system did)
     Resize,        // new client size; 0 x 0 when minimised
     FocusLost,     // the top-level window lost the keyboard focus
     PointerLeft,   // the pointer left the top-level window
@@ -98,6 +98,7 @@ struct InputEvent {
     int wheel = 0;
     int scale = 0;  // ScaleChanged: in quarters, as OpenTopLevel gives it
     std::string path;  // FileDropped: UTF-8
+    bool bySystem = false;  // Close: a signal or the session's end, not the user
 };
 
 // Queues raw input; the loop turns it into messages in arrival order.

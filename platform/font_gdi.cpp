@@ -225,4 +225,6 @@ void Render(Face face, const std::string& utf8, Coverage& out) {
     DeleteObject(bitmap);
 }
 
+void ShareFontconfig() {}
+
 }  // namespace plat::font_source

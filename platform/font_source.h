@@ -34,6 +34,11 @@ void Close(Face face);
 // Renders non-empty UTF-8 text anti-aliased; leaves out empty when it cannot.
 void Render(Face face, const std::string& utf8, Coverage& out);
 
+// Another library of the process (GTK, for the dialogs) holds fontconfig's
+// caches too: they are left to the process's end then, as freeing them under
+// that library aborts. Does nothing where fontconfig is not used.
+void ShareFontconfig();
+
 }  // namespace plat::font_source
 
 namespace plat {

@@ -15,14 +15,28 @@ struct FaceRec {
 
 namespace {
 
+bool fontconfigShared = false;
+
+// fontconfig's caches go with the process, not as leaks, unless another
+// library still holds them.
+void FinishFontconfig() {
+    if (!fontconfigShared) FcFini();
+}
+
 bool InitLibraries() {
     static const bool ok = [] {
         if (FcInit() != FcTrue) return false;
-        std::atexit(FcFini);  // fontconfig's caches go with the process, not as leaks
+        std::atexit(FinishFontconfig);
         return TTF_WasInit() || TTF_Init() == 0;
     }();
     return ok;
 }
+
+}  // namespace
+
+void ShareFontconfig() { fontconfigShared = true; }
+
+namespace {
 
 struct Match {
     std::string file;

@@ -393,9 +393,12 @@ void TranslateInput(core::InputEvent e) {
             Post(m);
             break;
         }
-        case InputKind::Close:
-            Post(MakeMessage(MsgKind::Close, g.top));
+        case InputKind::Close: {
+            Message m = MakeMessage(MsgKind::Close, g.top);
+            m.code = e.bySystem ? kCloseBySystem : 0;
+            Post(m);
             break;
+        }
         case InputKind::FileDropped: {
             Message m = MakeMessage(MsgKind::DropFile, g.top);
             m.path = e.path;

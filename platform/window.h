@@ -63,7 +63,8 @@ enum class MsgKind {
                       // source: the window it went to, nullptr when it left the top-level
     SetFocus,         // the window gained the keyboard focus; source: the one that lost it
     KillFocus,        // the window lost it; source: the one that gains it
-    Close,            // the user asked to close; DefWindowProc destroys the window
+    Close,            // the user asked to close (code 0), or the system did
+                      // (kCloseBySystem); DefWindowProc destroys the window
     DropFile,         // path: a file the user dropped on the top-level window
 };
 
@@ -85,6 +86,10 @@ struct Message {
     int wheel = 0;            // MouseWheel
     std::string path;         // DropFile: UTF-8
 };
+
+// Close's code when the system, not the user, asks the window to close: a
+// signal, the session ending.
+inline constexpr int kCloseBySystem = 1;
 
 using WindowProc = std::intptr_t (*)(Window, const Message&);
 

@@ -249,6 +249,12 @@ void Char(std::uint32_t ch) {
 
 void Close() { core::PushInput(headless_state::Event(core::InputKind::Close)); }
 
+void CloseBySystem() {
+    core::InputEvent e = headless_state::Event(core::InputKind::Close);
+    e.bySystem = true;
+    core::PushInput(e);
+}
+
 void Resize(int width, int height) {
     // Minimising (0 x 0) is not sizing, and no minimum applies to it.
     if (width > 0 || height > 0) {

@@ -52,7 +52,8 @@ void KeyDown(int key, bool repeat = false);
 void KeyUp(int key);
 void KeyTap(int key);  // down and up
 void Char(std::uint32_t ch);  // a character straight to the focus window
-void Close();
+void Close();           // the user closes the window
+void CloseBySystem();   // a signal or the session's end closes it
 // The user sizes the window: not below its minimum; 0 x 0: minimised.
 void Resize(int width, int height);
 void FocusLoss();

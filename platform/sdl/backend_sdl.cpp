@@ -50,6 +50,7 @@ void PushCloseOnEndSignal() {
     endSignalPending = 0;
     core::InputEvent close;
     close.kind = core::InputKind::Close;
+    close.bySystem = true;
     core::PushInput(close);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/file_dialog.h"
+#include "platform/font_source.h"
 
 namespace plat {
 namespace {
@@ -19,6 +20,8 @@ bool GtkReady() {
     static const bool ready = [] {
         // The program's number formatting stays in the C locale.
         gtk_disable_setlocale();
+        // GTK's text goes through fontconfig as ours does.
+        font_source::ShareFontconfig();
         return gtk_init_check(nullptr, nullptr) != FALSE;
     }();
     return ready;
@@ -37,6 +40,9 @@ void SettleGtk() {
 // Runs a dialog's own loop with the layer kept going beside it.
 template <typename Run>
 auto RunBesideLayer(Run run) {
+    // The dialog takes the keyboard: keys held before it (W walking the
+    // listener) are let go, as their releases go to the dialog.
+    core::ClearHeldKeys();
     const guint source = g_timeout_add(kLayerIntervalMs, DeliverLayerMessages, nullptr);
     auto result = run();
     g_source_remove(source);

@@ -317,8 +317,10 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void Dispatch(MSG& m) {
-    if (m.message == WM_QUIT) {  // asked of us from outside: close as a user would
-        core::PushInput(Event(core::InputKind::Close));
+    if (m.message == WM_QUIT) {  // asked of us from outside: close without asking
+        core::InputEvent close = Event(core::InputKind::Close);
+        close.bySystem = true;
+        core::PushInput(close);
         return;
     }
     // Keys the layer knows make their characters in its own translate step;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/file_dialog.h"
 #include "platform/font_source.h"
 #include "platform/win32/top_level.h"
@@ -54,6 +55,7 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     ofn.lpstrDefExt = extension.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    core::ClearHeldKeys();  // their releases go to the dialog
     win32::KeepLayerRunning(true);
     const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     win32::KeepLayerRunning(false);
@@ -76,6 +78,7 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
 
 UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     const std::wstring text = L"Save changes to " + Wide(documentName) + L"?";
+    core::ClearHeldKeys();
     win32::KeepLayerRunning(true);
     const int answer = MessageBoxW(win32::TopLevelWindow(), text.c_str(), L"Ondrel",
                                    MB_YESNOCANCEL | MB_ICONWARNING);

@@ -8,7 +8,7 @@
 namespace {
 
 CommandLine Parse(const std::vector<const char*>& args) {
-    const char* argv[4] = {"ondrel", nullptr, nullptr, nullptr};
+    const char* argv[4] = {"ondrel", nullptr, nullptr, nullptr};  // up to three arguments
     for (size_t i = 0; i < args.size() && i < 3; ++i) argv[i + 1] = args[i];
     return ParseCommandLine(int(args.size()) + 1, argv);
 }
@@ -18,6 +18,7 @@ TEST(CommandLineTest, EachArgumentListTakesItsAction) {
         std::vector<const char*> args;
         CommandLineAction action;
         const char* shownInError;
+        const char* sceneFile = "";
     };
     const Case cases[] = {
         {{}, CommandLineAction::Run, nullptr},
@@ -26,16 +27,22 @@ TEST(CommandLineTest, EachArgumentListTakesItsAction) {
         {{"--verbose"}, CommandLineAction::UsageError, "'--verbose'"},
         {{"-h"}, CommandLineAction::UsageError, "'-h'"},
         {{""}, CommandLineAction::UsageError, "''"},
-        {{"room.txt"}, CommandLineAction::UsageError, "'room.txt'"},
-        {{"a", "b"}, CommandLineAction::UsageError, "'a'"},
+        {{"room.ondrel"}, CommandLineAction::Run, nullptr, "room.ondrel"},
+        {{"/tmp/a b.ondrel"}, CommandLineAction::Run, nullptr, "/tmp/a b.ondrel"},
+        {{"--", "-odd.ondrel"}, CommandLineAction::Run, nullptr, "-odd.ondrel"},
+        {{"--"}, CommandLineAction::UsageError, "'--'"},
+        {{"--", ""}, CommandLineAction::UsageError, "''"},
+        {{"a", "b"}, CommandLineAction::UsageError, "'b'"},
+        {{"a", "--help"}, CommandLineAction::UsageError, "'--help'"},
         {{"--version", "--help"}, CommandLineAction::UsageError, "'--help'"},
         {{"--help", "x"}, CommandLineAction::UsageError, "'x'"},
-        {{"bad\x1b[2Jname\n"}, CommandLineAction::UsageError, "'bad?[2Jname?'"},
+        {{"-bad\x1b[2Jname\n"}, CommandLineAction::UsageError, "'-bad?[2Jname?'"},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.args);
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
         EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.sceneFile, c.sceneFile);
         if (c.shownInError == nullptr) {
             EXPECT_TRUE(line.error.empty());
             continue;

@@ -25,6 +25,12 @@ namespace va = plat::virtual_audio;
 
 class OutputCommands : public Program {
 protected:
+    // These tests play the device themselves, block by block, so that what is
+    // recorded is counted in blocks and not in the wall time a slow build takes.
+    void SetUp() override {
+        Program::SetUp();
+        StopPlayer();
+    }
     static void CtrlKey(int key, bool shift = false) {
         headless::KeyDown(plat::key::Control);
         if (shift) headless::KeyDown(plat::key::Shift);

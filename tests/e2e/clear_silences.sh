@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb with SDL's disk audio driver: Demo, then Clear at
-# a random moment, twenty times over. Each time the Demo's tones are heard
-# before the click and nothing at all a second after it.
+# a random moment, twenty times over (Discard answering the question about the
+# cleared scene). Each time the Demo's tones are heard before the click and
+# nothing at all a second after it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -12,6 +13,7 @@ prog=$1
 make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+export GSETTINGS_BACKEND=memory  # the dialogs keep their settings in memory: no session bus
 start_program
 
 # Largest sample of the last $1 seconds written to the capture.
@@ -38,6 +40,8 @@ fail=0
 sleep 1
 for round in $(seq 20); do
     click 124 647  # Demo
+    # After a Clear the scene has changed, so the Demo asks first.
+    if (( round > 1 )); then discard_unsaved_changes || exit 1; fi
     sleep "$(python3 -c "import random; print(round(random.uniform(0.3, 1.3), 3))")"
     playing=$(loudest_of_last 0.3)
     click 49 615  # Clear

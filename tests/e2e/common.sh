@@ -159,3 +159,29 @@ start_program() {
     wid=$(wait_for_window)
     eval "$(xdotool getwindowgeometry --shell "$wid")"
 }
+
+# Answers the unsaved-changes question (its window is named "Ondrel") with
+# Discard once it shows: Alt+D in the GTK dialog, N in the Windows message
+# box (a program ending in .exe, $1). Returns once the question has gone, the
+# key pressed again while it stays (a press before the dialog is ready is
+# lost); fails when none shows, or it does not go, within 10 s.
+discard_unsaved_changes() {
+    local i id key=alt+d seen=0
+    [[ ${1:-} == *.exe ]] && key=n
+    for i in $(seq 40); do
+        id=$(xdotool search --onlyvisible --name '^Ondrel$' 2>/dev/null | head -n1 || true)
+        if [[ -z $id ]]; then
+            (( seen )) && return 0
+            sleep 0.25
+            continue
+        fi
+        seen=1
+        xdotool windowfocus --sync "$id" 2>/dev/null || true
+        sleep 0.3
+        xdotool key "$key" 2>/dev/null || true
+        sleep 0.2
+    done
+    (( seen )) && echo "the unsaved-changes question did not go" ||
+        echo "no unsaved-changes question appeared"
+    return 1
+}

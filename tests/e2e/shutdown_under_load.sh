@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Closing the window while the program is busy: a drag in flight on the canvas
 # (button held, pointer moving), W held (the listener moving on every tick) and
-# the audio queue full. Twenty times in a row, the close must end the process
-# with exit code 0 within a second. Prints the close-to-exit times.
+# the audio queue full. Twenty times in a row, the close (its unsaved-changes
+# question answered Discard) must end the process with exit code 0 within a
+# second of the answer. Prints the answer-to-exit times.
 # A program ending in .exe runs under Wine (WINE names the loader) in a prefix
 # of its own, its sound captured through ALSA's file plugin; close_window may
 # then be given as "", and is built here.
@@ -18,6 +19,7 @@ rounds=${3:-20}
 make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+export GSETTINGS_BACKEND=memory  # the dialogs keep their settings in memory: no session bus
 launch=("$prog")
 if [[ $prog == *.exe ]]; then
     export WINEPREFIX="$work/prefix" WINEDEBUG=-all
@@ -66,8 +68,11 @@ for round in $(seq "$rounds"); do
     sleep 0.3
     xdotool mousemove "$(( x + 300 ))" "$(( y + 200 ))"
 
-    start=$(now_ms)
+    # The walk has changed the scene, so the close asks about it first; the
+    # second counts from the answer.
     "$close_window" "$wid"
+    discard_unsaved_changes "$prog" || exit 1
+    start=$(now_ms)
     while kill -0 "$pid" 2>/dev/null && (( $(now_ms) - start <= 1000 )); do
         sleep 0.005
     done

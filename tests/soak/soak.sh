@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Soak run of the real program under Xvfb with SDL's disk audio driver: a steady
 # stream of random clicks, drags, context menus (an entry chosen, or dismissed),
-# keys, tool and scene changes for SECONDS (600 by default), then a close.
+# keys, tool and scene changes for SECONDS (600 by default), then a close (the
+# unsaved-changes questions answered Discard).
 # Fails on a crash, on resident memory growing more than 8 MB after the first
 # minute (half the run when it is shorter than two), on an audio underrun after
 # priming, or on an unclean close.
@@ -30,6 +31,7 @@ limit_kb=8192
 make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+export GSETTINGS_BACKEND=memory  # the dialogs keep their settings in memory: no session bus
 export LSAN_OPTIONS="suppressions=$root/tests/e2e/lsan.supp"  # for the asan preset
 # Under the asan preset, freed blocks would sit in the sanitizer's quarantine
 # (256 MB by default) and the resident memory would measure that quarantine
@@ -167,6 +169,10 @@ while (( SECONDS - start < duration )); do
     elif (( r < 92 )); then scene_button
     else pick_from_list
     fi
+    # A scene button after edits asks about them first: Discard lets it load.
+    if [[ $r -ge 82 && $r -lt 92 ]] && xdotool search --onlyvisible --name '^Ondrel$' >/dev/null 2>&1; then
+        discard_unsaved_changes
+    fi
     actions=$(( actions + 1 ))
     sleep "0.$(rnd 15 35)"
 done
@@ -186,6 +192,8 @@ samples+=("$(( SECONDS - start )):$end_kb")
 final=$(underruns)
 
 "$close_window" "$wid"
+# The edits are unsaved, so the close asks first.
+discard_unsaved_changes || true
 rc=0
 if ! wait_until_ended "$pid"; then
     echo "still running five seconds after the close"

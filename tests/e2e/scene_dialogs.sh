@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Scene files through the real GTK dialogs under Xvfb: a drawn rectangle marks
+# the title; Ctrl+S asks for a name (typed, then Return) and writes the file;
+# Ctrl+O opens an example scene through the open dialog; closing with changes
+# asks, and Discard ends the program with the saved file untouched; and
+# `ondrel FILE` opens that file at start.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+require_tools xvfb-run xdotool
+run_inside_xvfb "$@"
+
+prog=$1
+close_window=$2
+examples="$here/../../examples/scenes"
+make_work_dir
+# No session bus here: GTK keeps its settings in memory rather than complain.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+fail=0
+
+# Prints the id of the visible window whose name is exactly $1; fails after 15 s.
+window_named() {
+    local i id
+    for i in $(seq 150); do
+        for id in $(xdotool search --onlyvisible --name "." 2>/dev/null || true); do
+            if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    echo "no window \"$1\" appeared" >&2
+    return 1
+}
+
+# Waits up to 5 s for the program's window to be named $1.
+expect_title() {
+    local i
+    for i in $(seq 50); do
+        [[ "$(xdotool getwindowname "$wid")" == "$1" ]] && { echo "title: $1"; return 0; }
+        sleep 0.1
+    done
+    echo "title \"$(xdotool getwindowname "$wid")\", expected \"$1\""
+    fail=1
+}
+
+# Types $2 into the dialog named $1 (no window manager gives it the focus).
+answer_dialog() {
+    local dialog
+    dialog=$(window_named "$1")
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    [[ -n "$3" ]] && xdotool key --clearmodifiers "$3"
+    xdotool type --delay 15 "$2"
+    sleep 0.6  # the name's completion settles first, as it would for a person
+    xdotool key Return
+}
+
+# At a person's pace: the pointer arrives, then presses, moves and lets go.
+drag_rectangle() {
+    xdotool windowfocus --sync "$wid"
+    xdotool mousemove $((X + $1)) $((Y + 300))
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mousemove $((X + $1 + 80)) $((Y + 360))
+    sleep 0.2
+    xdotool mouseup 1
+}
+
+start_program
+drag_rectangle 500
+expect_title "Untitled • — $kTitle"
+
+xdotool key --window "$wid" ctrl+s
+answer_dialog "Save scene" "$work/lab" ctrl+a
+for i in $(seq 50); do [[ -s "$work/lab.ondrel" ]] && break; sleep 0.1; done
+[[ -s "$work/lab.ondrel" ]] || { echo "lab.ondrel was not written"; fail=1; }
+expect_title "lab.ondrel — $kTitle"
+grep -q '"format": "Ondrel scene"' "$work/lab.ondrel" || { echo "not a scene file"; fail=1; }
+saved=$(md5sum <"$work/lab.ondrel")
+
+xdotool windowfocus --sync "$wid"
+xdotool key --window "$wid" ctrl+o
+answer_dialog "Open scene" "$(cd "$examples" && pwd)/room.ondrel" ctrl+l
+expect_title "room.ondrel — $kTitle"
+
+# Closing with changes asks; Discard (its mnemonic) lets the program end.
+drag_rectangle 300
+expect_title "room.ondrel • — $kTitle"
+"$close_window" "$wid"
+discard_unsaved_changes
+wait_until_ended "$pid" || { echo "the program did not end after Discard"; exit 1; }
+rc=0
+wait "$pid" || rc=$?
+pid=""
+[[ $rc -eq 0 ]] || { echo "exit code $rc"; grep -v dconf "$work/stderr" | tail -n 30; fail=1; }
+[[ "$(md5sum <"$work/lab.ondrel")" == "$saved" ]] || { echo "lab.ondrel changed"; fail=1; }
+
+# The file given at start is opened: its name is in the title from the first.
+"$prog" "$work/lab.ondrel" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+wid=$(window_named "lab.ondrel — $kTitle") || fail=1
+echo "started with lab.ondrel"
+if [[ -n "$wid" ]]; then close_and_expect_clean_exit "$close_window" "$wid"; fi
+exit $fail

@@ -1,0 +1,225 @@
+// Scene files: every built-in scene and the shipped examples read back to
+// exactly the built-in state, an edited scene survives a round trip to the
+// bit, bad files are refused with a line that names the fault, and values out
+// of the tools' ranges are clamped as the tools would.
+#include "simulation/scene_file.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "fresh_scene.h"
+#include "simulation/editing.h"
+#include "simulation/scenes.h"
+
+namespace {
+
+using SceneFile = FreshScene;
+
+constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0};
+
+// Walls in full; an air cell's material and thickness are read by nothing, and
+// a file keeps walls only.
+void ExpectSameScene(const SceneContent& expected, const SceneContent& actual) {
+    ASSERT_EQ(actual.grid.size(), expected.grid.size());
+    for (int i = 0; i < kCellCount; ++i) {
+        const Cell& e = expected.grid[i];
+        const Cell& a = actual.grid[i];
+        ASSERT_TRUE(e.isWall == a.isWall &&
+                    (!e.isWall || (e.material == a.material && e.thickness == a.thickness)))
+            << "cell " << i % kGridWidth << "," << i / kGridWidth;
+    }
+    ASSERT_EQ(actual.sources.size(), expected.sources.size());
+    for (std::size_t i = 0; i < expected.sources.size(); ++i) {
+        EXPECT_EQ(actual.sources[i].x, expected.sources[i].x) << i;
+        EXPECT_EQ(actual.sources[i].y, expected.sources[i].y) << i;
+        EXPECT_EQ(actual.sources[i].frequency, expected.sources[i].frequency) << i;
+        EXPECT_EQ(actual.sources[i].amplitude, expected.sources[i].amplitude) << i;
+    }
+    EXPECT_EQ(actual.listener.present, expected.listener.present);
+    EXPECT_EQ(actual.listener.x, expected.listener.x);
+    EXPECT_EQ(actual.listener.y, expected.listener.y);
+}
+
+struct BuiltIn {
+    const char* file;
+    void (*load)();
+};
+const BuiltIn kBuiltIns[] = {{"clear", ClearScene},
+                             {"open", LoadOpenScene},
+                             {"room", LoadRoomScene},
+                             {"corridor", LoadCorridorScene},
+                             {"demo", LoadDemoScene}};
+
+// Opens text as the program does: parsed first, applied only when good.
+SceneContent ReadBack(const std::string& text) {
+    SceneContent content;
+    std::string error;
+    EXPECT_TRUE(ParseSceneFile(text, kRanges, content, error)) << error;
+    ResetSimulationState();
+    ApplySceneContent(content);
+    return CaptureSceneContent();
+}
+
+TEST_F(SceneFile, EveryBuiltInSceneAndItsExampleFileReadBackExactly) {
+    const char* data = std::getenv("ONDREL_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    for (const BuiltIn& b : kBuiltIns) {
+        SCOPED_TRACE(b.file);
+        ResetSimulationState();
+        b.load();
+        const SceneContent built = CaptureSceneContent();
+        ExpectSameScene(built, ReadBack(FormatSceneFile(built)));
+
+        std::ifstream in(std::string(data) + "/../examples/scenes/" + b.file + ".ondrel");
+        ASSERT_TRUE(in.good());
+        std::stringstream text;
+        text << in.rdbuf();
+        SceneContent example;
+        std::string error;
+        ASSERT_TRUE(ParseSceneFile(text.str(), kRanges, example, error)) << error;
+        EXPECT_FALSE(example.controls.has_value());
+        ExpectSameScene(built, ReadBack(text.str()));
+    }
+}
+
+TEST_F(SceneFile, AnEditedSceneWithItsControlsSurvivesARoundTripToTheBit) {
+    LoadDemoScene();
+    // Thicknesses that print long, runs that meet and break within a row.
+    FillWallRectangle({10, 10}, {40, 12}, {Glass, 0.1 + 0.2});
+    FillWallRectangle({41, 10}, {60, 10}, {Glass, 1.0 / 3.0});
+    PaintCell(191, 115, Tool::WallFreehand, {Concrete, 3.0});
+    PaintCell(20, 11, Tool::Eraser, {Wood, 0.5});
+    AddSource({0, 0}, {60.0, 0.05});
+    AddSource({191, 115}, {1234.5678901234, 0.987654321});
+    PlaceListener({190, 1});
+    SceneContent edited = CaptureSceneContent();
+    edited.controls = SceneControls{0, 33, 100, 7};
+
+    SceneContent parsed;
+    std::string error;
+    ASSERT_TRUE(ParseSceneFile(FormatSceneFile(edited), kRanges, parsed, error)) << error;
+    ExpectSameScene(edited, parsed);
+    ASSERT_TRUE(parsed.controls.has_value());
+    EXPECT_EQ(parsed.controls->temperature, 0);
+    EXPECT_EQ(parsed.controls->humidity, 33);
+    EXPECT_EQ(parsed.controls->speedBoost, 100);
+    EXPECT_EQ(parsed.controls->volume, 7);
+}
+
+TEST_F(SceneFile, ALoadStartsFromASilentFieldAndRestartsTheMixer) {
+    LoadRoomScene();
+    const std::string text = FormatSceneFile(CaptureSceneContent());
+    scene.curField[CellIndex(50, 50)] = 0.5;
+    phaseResetPending.store(false);
+    SceneContent content;
+    std::string error;
+    ASSERT_TRUE(ParseSceneFile(text, kRanges, content, error));
+    ApplySceneContent(content);
+    EXPECT_EQ(SumOfSquares(), 0.0);
+    EXPECT_TRUE(phaseResetPending.load());
+}
+
+// A valid file with one part replaced.
+std::string File(const std::string& walls = "[]", const std::string& sources = "[]",
+                 const std::string& listener = "null", const std::string& extra = "") {
+    return "{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, "
+           "\"height\": 116},\n\"walls\": " + walls + ",\n\"sources\": " + sources +
+           ",\n\"listener\": " + listener + extra + "}";
+}
+
+std::string ManySources(int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i)
+        list += std::string(i ? "," : "") + "{\"x\":1,\"y\":1,\"frequency\":440,\"amplitude\":0.5}";
+    return list + "]";
+}
+
+TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
+    struct Case {
+        std::string text;
+        const char* fault;  // part of the one-line reason
+    };
+    const Case cases[] = {
+        {"", "line 1: not JSON"},
+        {"{\"format\": \"Ondrel scene\",\n\"version\": 1,\n\"grid\": {oops}}", "line 3: not JSON"},
+        {File().substr(0, 60), "not JSON"},  // cut short
+        {"[1, 2, 3]", "not a scene file"},
+        {"{\"format\": \"Other\", \"version\": 1}", "format: not an Ondrel scene"},
+        {"{\"format\": \"Ondrel scene\", \"version\": 2}", "version 2 is newer"},
+        {"{\"format\": \"Ondrel scene\", \"version\": \"1\"}", "version: missing"},
+        {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 100, \"height\": 116}}",
+         "grid: not 192 x 116"},
+        {std::string(40, '[') + std::string(40, ']'), "nested too deeply"},
+        {File("[{\"y\": 0, \"x\": 190, \"length\": 5, \"material\": \"wood\", \"thickness\": 1}]"),
+         "walls[0].length: out of range"},
+        {File("[{\"y\": 116, \"x\": 0, \"length\": 1, \"material\": \"wood\", \"thickness\": 1}]"),
+         "walls[0].y: out of range"},
+        {File("[{\"y\": 1.5, \"x\": 0, \"length\": 1, \"material\": \"wood\", \"thickness\": 1}]"),
+         "walls[0].y: not a whole number"},
+        {File("[{\"y\": 1, \"x\": 0, \"length\": 1, \"material\": \"steel\", \"thickness\": 1}]"),
+         "walls[0].material"},
+        {File("[{\"y\": 1, \"x\": 0, \"length\": 1, \"material\": \"wood\", \"thickness\": 1e300}]"),
+         "walls[0].thickness: out of range"},
+        {File("[{\"y\": 1, \"x\": 0, \"length\": 1, \"material\": \"wood\", \"thickness\": 0}]"),
+         "walls[0].thickness: out of range"},
+        {File("[{\"y\": 1, \"x\": 0, \"length\": 1, \"material\": \"wood\"}]"),
+         "walls[0]: missing \"thickness\""},
+        {File("[]", "[{\"x\": -1, \"y\": 1, \"frequency\": 440, \"amplitude\": 0.5}]"),
+         "sources[0].x: outside the grid"},
+        {File("[]", "[{\"x\": 1, \"y\": 1, \"frequency\": NaN, \"amplitude\": 0.5}]"), "not JSON"},
+        {File("[]", "[{\"x\": 1, \"y\": 1, \"frequency\": 1e999, \"amplitude\": 0.5}]"),
+         "a number too large"},
+        {File("[]", "[{\"x\": 1, \"y\": 1, \"frequency\": \"loud\", \"amplitude\": 0.5}]"),
+         "sources[0].frequency: not a number"},
+        {File("[]", ManySources(kMaxSources + 1)), "sources: more than 2048 entries"},
+        {File("[]", "[]", "{\"x\": 192, \"y\": 3}"), "listener.x: outside the grid"},
+        {File("[]", "[]", "7"), "listener: not an object or null"},
+        {File("[]", "[]", "null", ", \"controls\": {\"temperature\": 101, \"humidity\": 0, "
+                                  "\"speedBoost\": 0, \"volume\": 0}"),
+         "controls.temperature: out of range"},
+        {File("{}"), "walls: not a list"},
+        {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": "
+         "116}, \"walls\": [], \"sources\": [], \"listener\": \"\xff\"}",
+         "not JSON"},
+    };
+    LoadDemoScene();
+    const SceneContent before = CaptureSceneContent();
+    for (const Case& c : cases) {
+        SceneContent content;
+        std::string error;
+        EXPECT_FALSE(ParseSceneFile(c.text, kRanges, content, error)) << c.fault;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << "got: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    ExpectSameScene(before, CaptureSceneContent());
+}
+
+TEST_F(SceneFile, ValuesBeyondTheToolsRangesAreClampedAsTheToolsWouldMakeThem) {
+    const std::string text =
+        File("[{\"y\": 2, \"x\": 3, \"length\": 2, \"material\": \"glass\", \"thickness\": 50},"
+             " {\"y\": 3, \"x\": 3, \"length\": 1, \"material\": \"wood\", \"thickness\": 0.001}]",
+             "[{\"x\": 10.9, \"y\": 20.2, \"frequency\": 5, \"amplitude\": 9},"
+             " {\"x\": 11, \"y\": 21, \"frequency\": 99999, \"amplitude\": 0}]",
+             "{\"x\": 5.7, \"y\": 6.99}", ", \"unknown\": {\"kept\": false}");
+    SceneContent content;
+    std::string error;
+    ASSERT_TRUE(ParseSceneFile(text, kRanges, content, error)) << error;
+    EXPECT_EQ(content.grid[CellIndex(3, 2)].thickness, 3.0);
+    EXPECT_EQ(content.grid[CellIndex(4, 2)].material, Glass);
+    EXPECT_FALSE(content.grid[CellIndex(5, 2)].isWall);
+    EXPECT_EQ(content.grid[CellIndex(3, 3)].thickness, 0.05);
+    ASSERT_EQ(content.sources.size(), 2u);
+    EXPECT_EQ(content.sources[0].x, 10.0);
+    EXPECT_EQ(content.sources[0].y, 20.0);
+    EXPECT_EQ(content.sources[0].frequency, 60.0);
+    EXPECT_EQ(content.sources[0].amplitude, 1.0);
+    EXPECT_EQ(content.sources[1].frequency, 1600.0);
+    EXPECT_EQ(content.sources[1].amplitude, 0.05);
+    EXPECT_EQ(content.listener.x, 5.0);
+    EXPECT_EQ(content.listener.y, 6.0);
+    EXPECT_FALSE(content.controls.has_value());
+}
+
+}  // namespace
