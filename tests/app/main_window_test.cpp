@@ -210,6 +210,7 @@ TEST_F(MainWindow, ExitWhileStreamingEndsWithItsCode) {
 #endif
     EXPECT_EXIT(
         {
+            StopPlayer();  // exit() destroys the device the player would still be using
             std::exit(test_wait::WaitFor([] { return audioReady.load(); }, std::chrono::seconds(5)) ? 3 : 4);
         },
         ::testing::ExitedWithCode(3), "");
