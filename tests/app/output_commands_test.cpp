@@ -31,14 +31,6 @@ protected:
         Program::SetUp();
         StopPlayer();
     }
-    static void CtrlKey(int key, bool shift = false) {
-        headless::KeyDown(plat::key::Control);
-        if (shift) headless::KeyDown(plat::key::Shift);
-        headless::KeyTap(key);
-        if (shift) headless::KeyUp(plat::key::Shift);
-        headless::KeyUp(plat::key::Control);
-        headless::RunPending();
-    }
     static void Ticks(int n) { headless::RunUntil(headless::Now() + std::uint64_t(n) * kTimerIntervalMs); }
     // Plays `blocks` blocks on the virtual device, each once the thread has
     // queued the next, with a tick between.

@@ -15,6 +15,7 @@
 #include "display/layout.h"
 #include "platform/controls.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "platform/headless/virtual_audio.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
@@ -79,6 +80,16 @@ protected:
     static plat::Point ControlCentre(int id) {
         const plat::Rect r = ControlRect(id);
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    // A key pressed with Control (and Shift), as typed, and what it brings about.
+    static void CtrlKey(int key, bool shift = false) {
+        headless::KeyDown(plat::key::Control);
+        if (shift) headless::KeyDown(plat::key::Shift);
+        headless::KeyTap(key);
+        if (shift) headless::KeyUp(plat::key::Shift);
+        headless::KeyUp(plat::key::Control);
+        headless::RunPending();
     }
 
     static void Press(plat::Point p) { headless::MouseDown(headless::Button::Left, p.x, p.y); }

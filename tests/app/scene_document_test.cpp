@@ -38,15 +38,6 @@ protected:
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
 
-    static void Ctrl(int key, bool shift = false) {
-        headless::KeyDown(plat::key::Control);
-        if (shift) headless::KeyDown(plat::key::Shift);
-        headless::KeyTap(key);
-        if (shift) headless::KeyUp(plat::key::Shift);
-        headless::KeyUp(plat::key::Control);
-        headless::RunPending();
-    }
-
     static void Click(int id) {
         const plat::Point p = ControlCentre(id);
         headless::Click(p.x, p.y);
@@ -92,7 +83,7 @@ TEST_F(Document, SavingAndOpeningKeepTheSceneAndTheTitleSaysWhichAndWhetherChang
     // The first Ctrl+S asks for a name; the extension is added.
     plat::TrackbarSetPos(controlPanel.humiditySlider, 33);
     headless::AnswerSaveDialog(Path("lab"));
-    Ctrl('S');
+    CtrlKey('S');
     ASSERT_EQ(Asked(headless::DialogKind::Save), 1u);
     EXPECT_EQ(headless::DialogsAsked().back().name, "Untitled.ondrel");
     ASSERT_TRUE(fs::exists(Path("lab.ondrel")));
@@ -101,12 +92,12 @@ TEST_F(Document, SavingAndOpeningKeepTheSceneAndTheTitleSaysWhichAndWhetherChang
 
     // Later Ctrl+S saves in place without asking; Ctrl+Shift+S asks again.
     DrawRectangle({40, 40}, {41, 41});
-    Ctrl('S');
+    CtrlKey('S');
     EXPECT_EQ(Asked(headless::DialogKind::Save), 1u);
     EXPECT_EQ(headless::WindowTitle(), "lab.ondrel \u2014 " + kTitle);
     const std::string savedAgain = SceneState();
     headless::AnswerSaveDialog(Path("copy.ondrel"));
-    Ctrl('S', true);
+    CtrlKey('S', true);
     EXPECT_EQ(Asked(headless::DialogKind::Save), 2u);
     EXPECT_EQ(headless::DialogsAsked().back().name, Path("lab.ondrel"));
     EXPECT_EQ(headless::WindowTitle(), "copy.ondrel \u2014 " + kTitle);
@@ -116,7 +107,7 @@ TEST_F(Document, SavingAndOpeningKeepTheSceneAndTheTitleSaysWhichAndWhetherChang
     plat::TrackbarSetPos(controlPanel.humiditySlider, 90);
     EXPECT_EQ(headless::WindowTitle(), kTitle);  // a built-in scene is a new, untitled one
     headless::AnswerOpenDialog(Path("lab.ondrel"));
-    Ctrl('O');
+    CtrlKey('O');
     EXPECT_EQ(SceneState(), savedAgain);
     EXPECT_NE(SceneState(), saved);
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.humiditySlider), 33);
@@ -124,7 +115,7 @@ TEST_F(Document, SavingAndOpeningKeepTheSceneAndTheTitleSaysWhichAndWhetherChang
     EXPECT_EQ(headless::DialogsAsked().back().extension, "ondrel");
 
     // Opening is a step of its own; the sliders stay where the file put them.
-    Ctrl('Z');
+    CtrlKey('Z');
     EXPECT_EQ(scene.sources.size(), 1u);  // the corridor's one source
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.humiditySlider), 33);
     EXPECT_EQ(headless::WindowTitle(), "lab.ondrel \u2022 \u2014 " + kTitle);
@@ -136,7 +127,7 @@ TEST_F(Document, TheUnsavedQuestionComesBeforeEachReplacementAndItsAnswerHolds) 
 
     // Cancel: nothing happens, not even the open dialog.
     headless::AnswerUnsavedQuestion(UnsavedAnswer::Cancel);
-    Ctrl('O');
+    CtrlKey('O');
     EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 1u);
     EXPECT_EQ(headless::DialogsAsked().back().name, "Untitled");
     EXPECT_EQ(Asked(headless::DialogKind::Open), 0u);
@@ -155,7 +146,7 @@ TEST_F(Document, TheUnsavedQuestionComesBeforeEachReplacementAndItsAnswerHolds) 
     ASSERT_TRUE(fs::exists(Path("kept.ondrel")));
     EXPECT_FALSE(SceneState() == edited);
     headless::AnswerOpenDialog(Path("kept.ondrel"));
-    Ctrl('O');  // unchanged since the load: no question
+    CtrlKey('O');  // unchanged since the load: no question
     EXPECT_TRUE(SceneState() == edited);
     EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 4u);
 
@@ -207,7 +198,7 @@ TEST_F(Document, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
     for (const Case& c : cases) {
         headless::AnswerUnsavedQuestion(UnsavedAnswer::Discard);
         headless::AnswerOpenDialog(c.path);
-        Ctrl('O');
+        CtrlKey('O');
         EXPECT_EQ(interaction.fileNotice.rfind(c.notice, 0), 0u) << interaction.fileNotice;
         EXPECT_TRUE(SceneState() == before) << c.path;
         EXPECT_EQ(headless::WindowTitle(), title);
@@ -228,7 +219,7 @@ TEST_F(Document, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
 
     // A failed save says why; the old file stays whole and the mark stays.
     headless::AnswerSaveDialog(Path("good.ondrel"));
-    Ctrl('S');
+    CtrlKey('S');
     const std::string good = [&] {
         std::ifstream in(Path("good.ondrel"));
         std::stringstream s;
@@ -237,7 +228,7 @@ TEST_F(Document, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
     }();
     DrawRectangle({50, 50}, {52, 52});
     headless::AnswerSaveDialog(Path("folder.ondrel"));
-    Ctrl('S', true);
+    CtrlKey('S', true);
     EXPECT_EQ(interaction.fileNotice, "Cannot save folder.ondrel: is a folder");
     EXPECT_EQ(headless::WindowTitle(), "good.ondrel \u2022 \u2014 " + kTitle);
     std::ifstream in(Path("good.ondrel"));
@@ -261,7 +252,7 @@ TEST_F(Document, ADroppedOrStartFileOpensAndTheStartFileIsTheFirstState) {
     ASSERT_TRUE(StartProgram());
     OpenStartFile(Path("corridor.ondrel"));
     EXPECT_EQ(SceneState(), corridor);
-    Ctrl('Z');  // nothing before it
+    CtrlKey('Z');  // nothing before it
     EXPECT_EQ(SceneState(), corridor);
     EXPECT_TRUE(headless::DialogsAsked().empty());
 }
@@ -315,13 +306,13 @@ TEST_F(Document, EveryKindOfEditIsOneStepForUndoAndRedo) {
     plat::TrackbarSetPos(controlPanel.volumeSlider, 10);
     plat::SetFocus(controlPanel.toolCombo);
     for (std::size_t i = states.size() - 1; i > 0; --i) {
-        Ctrl('Z');
+        CtrlKey('Z');
         ASSERT_EQ(SceneState(), states[i - 1]) << "undo " << i;
     }
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.volumeSlider), 10);
     for (std::size_t i = 1; i < states.size(); ++i) {
-        if (i % 2) Ctrl('Y');
-        else Ctrl('Z', true);
+        if (i % 2) CtrlKey('Y');
+        else CtrlKey('Z', true);
         ASSERT_EQ(SceneState(), states[i]) << "redo " << i;
     }
 }
