@@ -67,8 +67,9 @@ int Channel(RampChannels c, int which) { return which == 0 ? c.red : which == 1 
 // into equal buckets; a bucket keeps the colour at its start and, per channel,
 // the one level inside it where that channel steps, so a pixel costs a lookup
 // and three comparisons and comes out as the formula gives it. A bucket where
-// some channel steps twice keeps to the formula.
-constexpr int kLevelBuckets = 4096;  // a power of two: level * kLevelBuckets is exact
+// some channel steps twice keeps to the formula. 1024 is the smallest power of
+// two that needs no such bucket, and its 32 KB table stays in cache between ticks.
+constexpr int kLevelBuckets = 1024;  // a power of two: level * kLevelBuckets is exact
 
 struct RampBucket {
     double step[3];      // red, green, blue: the level where the channel steps up, or infinity
