@@ -304,20 +304,26 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
 
     // Destination column i takes source column i * imageWidth / dw. The visible
     // columns fall into runs showing one source column each; a source row is
-    // expanded once, run by run, each by whole 4-pixel stores that may spill
-    // into the next run (written after it) or the buffer's spare end. Both keep
-    // their allocation between calls.
+    // expanded once, run by run, and copied to the other rows that show it.
+    // Runs of at most 8 pixels, as at every usual size, take two 4-pixel stores
+    // each, which may spill into the next run (written after it) but never past
+    // the last column. The vectors keep their allocation between calls.
     struct Run {
         int start, source;
     };
     static thread_local std::vector<Run> runs;
     static thread_local std::vector<std::uint32_t> expanded;
-    if (int(expanded.size()) < count + 4) expanded.resize(std::size_t(count) + 4);
+    if (streamed && int(expanded.size()) < count) expanded.resize(std::size_t(count));
     runs.clear();
+    int widestRun = 0;
     for (int i = 0; i < count; ++i) {
         const int source = int((target.left - d.left + i) * imageWidth / dw);
-        if (runs.empty() || runs.back().source != source) runs.push_back({i, source});
+        if (runs.empty() || runs.back().source != source) {
+            if (!runs.empty()) widestRun = std::max(widestRun, i - runs.back().start);
+            runs.push_back({i, source});
+        }
     }
+    widestRun = std::max(widestRun, count - runs.back().start);
     runs.push_back({count, 0});  // the end of the last run
 
     // The guide columns' pens, cut to the visible columns; a logical x left of
@@ -340,24 +346,34 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
         const int rowsEnd = int(std::min<long long>(nextTop, target.bottom));
 
         const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
+        // The first row of the band is expanded in place (streamed frames use
+        // the buffer, as they are never read back) and the rest copy it.
+        std::uint32_t* const row = streamed ? expanded.data() : s.Row(y) + target.left;
         for (std::size_t k = 0; k + 1 < runs.size(); ++k) {
             const std::uint32_t pixel = in[runs[k].source] & 0x00FFFFFFu;
-            const int end = runs[k + 1].start;
+            const int start = runs[k].start, end = runs[k + 1].start;
 #if defined(__SSE2__)
             const __m128i four = _mm_set1_epi32(int(pixel));
-            for (int i = runs[k].start; i < end; i += 4)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(expanded.data() + i), four);
+            if (widestRun <= 8 && start + 8 <= count) {
+                // Two stores cover the run; what spills over, the next run rewrites.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + start), four);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + start + 4), four);
+                continue;
+            }
+            int i = start;
+            for (; i + 4 <= end; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+            std::fill(row + i, row + end, pixel);
 #else
-            std::fill(expanded.begin() + runs[k].start, expanded.begin() + end, pixel);
+            std::fill(row + start, row + end, pixel);
 #endif
         }
-        for (const GuideSpan& g : guideSpans)
-            std::fill(expanded.begin() + g.lo, expanded.begin() + g.hi, guidePixel);
-        for (; y < rowsEnd; ++y) {
+        for (const GuideSpan& g : guideSpans) std::fill(row + g.lo, row + g.hi, guidePixel);
+        const std::size_t bytes = std::size_t(count) * sizeof(std::uint32_t);
+        for (int first = y; y < rowsEnd; ++y) {
             if (streamed)
-                StreamPixels(s.Row(y) + target.left, expanded.data(), count);
-            else
-                std::memcpy(s.Row(y) + target.left, expanded.data(), std::size_t(count) * sizeof(std::uint32_t));
+                StreamPixels(s.Row(y) + target.left, row, count);
+            else if (y != first)
+                std::memcpy(s.Row(y) + target.left, row, bytes);
         }
     }
 }

@@ -333,22 +333,30 @@ TEST(Drawing, StretchReplicatesNearestSourcePixels) {
 }
 
 TEST(Drawing, StretchOfTheHeatMapTo984WideMapsEveryColumn) {
+    // Whole, and with clips whose edges fall inside runs: no pixel outside the
+    // clip or the image is touched.
     constexpr int kW = 192, kH = 116;
     std::vector<std::uint32_t> image(kW * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) image[std::size_t(y) * kW + x] = std::uint32_t(y << 8 | x);
-    Surface s = Blank(1000, 800);
-    StretchImage(s, {8, 2, 8 + 984, 2 + 796}, image.data(), kW, kH);
-    for (int y = 2; y < 798; y += 7)
-        for (int x = 8; x < 992; ++x) {
-            std::uint32_t p = s.At(x, y);
-            ASSERT_EQ(int(p & 0xFF), (x - 8) * kW / 984) << x << "," << y;
-            ASSERT_EQ(int(p >> 8), (y - 2) * kH / 796) << x << "," << y;
-        }
-    EXPECT_EQ(s.At(7, 100), kBackground);
-    EXPECT_EQ(s.At(992, 100), kBackground);
-    EXPECT_EQ(s.At(8, 798), kBackground);
-    EXPECT_EQ(s.At(991, 797), std::uint32_t(115 << 8 | 191));
+    const Rect dst{8, 2, 8 + 984, 2 + 796};
+    const Rect clips[] = {{}, {0, 0, 503, 800}, {11, 40, 990, 41}, {300, 0, 306, 800}};
+    for (const Rect& clip : clips) {
+        Surface s = Blank(1000, 800);
+        if (!clip.Empty()) s.clip = clip;
+        StretchImage(s, dst, image.data(), kW, kH);
+        const Rect shown = clip.Empty() ? dst : Intersect(dst, clip);
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 1000; ++x) {
+                const std::uint32_t p = s.At(x, y);
+                if (x < shown.left || x >= shown.right || y < shown.top || y >= shown.bottom) {
+                    ASSERT_EQ(p, kBackground) << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(int(p & 0xFF), (x - 8) * kW / 984) << x << "," << y;
+                ASSERT_EQ(int(p >> 8), (y - 2) * kH / 796) << x << "," << y;
+            }
+    }
 }
 
 TEST(Drawing, GuideColumnsInTheStretchMatchLinesDrawnAfterIt) {
