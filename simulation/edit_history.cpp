@@ -67,6 +67,7 @@ struct History {
     // The scene when the open step began; kept between steps so that a step
     // allocates no grid of its own.
     std::vector<Cell> gridBefore;
+    std::uint64_t gridGenerationBefore = 0;  // unchanged means no cell changed
     std::vector<SoundSource> sourcesBefore;
     Listener listenerBefore;
     std::uint64_t nextId = 1;
@@ -115,6 +116,7 @@ void BeginEditStep() {
     if (h.open) return;
     h.open = true;
     h.gridBefore.assign(scene.grid.begin(), scene.grid.end());
+    h.gridGenerationBefore = scene.grid.Generation();
     h.sourcesBefore.assign(scene.sources.begin(), scene.sources.end());
     h.listenerBefore = scene.listener;
 }
@@ -123,9 +125,13 @@ void EndEditStep() {
     if (!h.open) return;
     h.open = false;
     EditStep step;
-    for (std::int32_t i = 0; i < kCellCount; ++i)
-        if (!SameCell(h.gridBefore[i], scene.grid[i])) AppendCell(step.cells, i, h.gridBefore[i]);
-    step.cells.shrink_to_fit();
+    // Most edits (a source placed, the listener moved) write no cell, and then
+    // the grid's generation says so without a look at every cell.
+    if (scene.grid.Generation() != h.gridGenerationBefore) {
+        for (std::int32_t i = 0; i < kCellCount; ++i)
+            if (!SameCell(h.gridBefore[i], scene.grid[i])) AppendCell(step.cells, i, h.gridBefore[i]);
+        step.cells.shrink_to_fit();
+    }
     step.sourcesChanged = !SameSources(h.sourcesBefore, scene.sources);
     if (step.sourcesChanged) step.sources = h.sourcesBefore;
     step.listenerChanged = !SameListener(h.listenerBefore, scene.listener);
