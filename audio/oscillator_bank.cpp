@@ -107,7 +107,9 @@ template <int N, int G>
             const V s1 = s[q] * cs[q] + c[q] * sn[q];
             c[q] = c[q] * cs[q] - s[q] * sn[q];
             s[q] = s1;
-            const V tone = (s[q] + kHarmonicWeight * (2.0 * s[q] * c[q])) * amp[q];
+            // 2 sin cos is the second harmonic; doubling is exact, so the weight
+            // may take the 2 and the product come out the same to the bit.
+            const V tone = (s[q] + (2.0 * kHarmonicWeight) * (s[q] * c[q])) * amp[q];
             left += tone * (fromL[q] + deltaL[q] * r);
             right += tone * (fromR[q] + deltaR[q] * r);
         }
