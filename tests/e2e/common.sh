@@ -24,6 +24,25 @@ run_inside_xvfb() {
     fi
 }
 
+# The opening of a script that runs the program under a virtual X server of
+# its own: `begin_under_xvfb TOOL... -- "$@"` skips the script unless xvfb-run
+# and the tools named are installed, runs it again inside the server, sets
+# $prog and $close_window from its first two arguments (the program and the
+# close helper) and makes the work folder.
+begin_under_xvfb() {
+    local tools=()
+    while [[ $1 != -- ]]; do
+        tools+=("$1")
+        shift
+    done
+    shift
+    require_tools xvfb-run "${tools[@]}"
+    run_inside_xvfb "$@"
+    prog=$1
+    close_window=${2:-}
+    make_work_dir
+}
+
 # Prints the id of the program's window once it is mapped; fails after 15 s.
 wait_for_window() {
     # xdotool's name pattern is a regular expression that need not cope with the
