@@ -43,22 +43,28 @@ begin_under_xvfb() {
     make_work_dir
 }
 
-# Prints the id of the program's window once it is mapped; fails after 15 s.
-wait_for_window() {
+# Prints the id of the visible window named exactly $1 once it is mapped;
+# fails after $2 seconds (15 unless given).
+window_named() {
     # xdotool's name pattern is a regular expression that need not cope with the
     # em dash in every locale, so candidates are compared by their full name.
     local i id
-    for i in $(seq 150); do
-        for id in $(xdotool search --onlyvisible --name "^Ondrel" 2>/dev/null || true); do
-            if [[ "$(xdotool getwindowname "$id")" == "$kTitle" ]]; then
+    for i in $(seq $(( ${2:-15} * 10 ))); do
+        for id in $(xdotool search --onlyvisible --name "." 2>/dev/null || true); do
+            if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]]; then
                 echo "$id"
                 return 0
             fi
         done
         sleep 0.1
     done
-    echo "the window \"$kTitle\" did not appear" >&2
+    echo "the window \"$1\" did not appear" >&2
     return 1
+}
+
+# Prints the id of the program's window once it is mapped; fails after 15 s.
+wait_for_window() {
+    window_named "$kTitle"
 }
 
 # "R,G,B" of one screen pixel of a screenshot.
@@ -169,14 +175,53 @@ expect_refused_start() {
     return $fail
 }
 
-# Starts $prog in the background, its output going to $work/stdout and
-# $work/stderr, and waits for its window: sets pid, wid and the window's
-# geometry (X, Y, WIDTH, HEIGHT).
+# Starts the command given ($prog unless one is) in the background, its output
+# going to $work/stdout and $work/stderr, and waits for the program's window:
+# sets pid, wid and the window's geometry (X, Y, WIDTH, HEIGHT). Exits the
+# script, showing standard error, when no window appears.
 start_program() {
-    "$prog" >"$work/stdout" 2>"$work/stderr" &
+    (( $# )) || set -- "$prog"
+    "$@" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
-    wid=$(wait_for_window)
+    wid=$(wait_for_window) || { cat "$work/stderr"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+
+# Clicks the "Open" scene button of the 1280 x 860 window $wid (70 x 26 at
+# (89, 602)) half a second after its start, the pointer arriving before the
+# press as a person's would, and gives the scene half a second to load.
+click_open_scene() {
+    sleep 0.5
+    xdotool mousemove --window "$wid" 124 615
+    sleep 0.2
+    xdotool click 1
+    sleep 0.5
+}
+
+# Waits up to 5 s for the program's window $wid to be named $1; sets fail=1
+# when it is not.
+expect_title() {
+    local i
+    for i in $(seq 50); do
+        [[ "$(xdotool getwindowname "$wid")" == "$1" ]] && { echo "title: $1"; return 0; }
+        sleep 0.1
+    done
+    echo "title \"$(xdotool getwindowname "$wid")\", expected \"$1\""
+    fail=1
+}
+
+# A wall rectangle on the canvas of window $wid (at screen X, Y), from $1
+# pixels right of its left edge, at a person's pace: the pointer arrives, then
+# presses, moves and lets go.
+drag_rectangle() {
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool mousemove $((X + $1)) $((Y + 300))
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mousemove $((X + $1 + 80)) $((Y + 360))
+    sleep 0.2
+    xdotool mouseup 1
 }
 
 # Answers the unsaved-changes question (its window is named "Ondrel") with

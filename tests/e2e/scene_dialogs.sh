@@ -7,43 +7,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
+begin_under_xvfb xdotool -- "$@"
 examples="$here/../../examples/scenes"
-make_work_dir
 # No session bus here: GTK keeps its settings in memory rather than complain.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 fail=0
-
-# Prints the id of the visible window whose name is exactly $1; fails after 15 s.
-window_named() {
-    local i id
-    for i in $(seq 150); do
-        for id in $(xdotool search --onlyvisible --name "." 2>/dev/null || true); do
-            if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    echo "no window \"$1\" appeared" >&2
-    return 1
-}
-
-# Waits up to 5 s for the program's window to be named $1.
-expect_title() {
-    local i
-    for i in $(seq 50); do
-        [[ "$(xdotool getwindowname "$wid")" == "$1" ]] && { echo "title: $1"; return 0; }
-        sleep 0.1
-    done
-    echo "title \"$(xdotool getwindowname "$wid")\", expected \"$1\""
-    fail=1
-}
 
 # Types $2 into the dialog named $1 (no window manager gives it the focus).
 answer_dialog() {
@@ -55,18 +23,6 @@ answer_dialog() {
     xdotool type --delay 15 "$2"
     sleep 0.6  # the name's completion settles first, as it would for a person
     xdotool key Return
-}
-
-# At a person's pace: the pointer arrives, then presses, moves and lets go.
-drag_rectangle() {
-    xdotool windowfocus --sync "$wid"
-    xdotool mousemove $((X + $1)) $((Y + 300))
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mousemove $((X + $1 + 80)) $((Y + 360))
-    sleep 0.2
-    xdotool mouseup 1
 }
 
 start_program
