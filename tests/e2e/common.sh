@@ -1,6 +1,10 @@
 # Helpers shared by the scripts that run the real program under Xvfb.
 
 readonly kTitle="Ondrel — Quessa Sandbox"
+# The folder of these scripts: the files beside them (the close helper's
+# source, the tone meter) and the Wine prefix script in cmake/ are found from it.
+kE2eDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly kE2eDir
 
 require_tools() {
     local tool
@@ -124,7 +128,7 @@ expect_pixel() {
 # and ten times the other scenes' tones; sets fail=1 when it does not.
 expect_440_hz_alone() {
     local levels least=${2:-0.5}
-    levels=$(python3 "$(dirname "${BASH_SOURCE[0]}")/tone_level.py" "$1" 1.0 440 330 660) || {
+    levels=$(python3 "$kE2eDir/tone_level.py" "$1" 1.0 440 330 660) || {
         fail=1
         return
     }
@@ -222,6 +226,21 @@ drag_rectangle() {
     xdotool mousemove $((X + $1 + 80)) $((Y + 360))
     sleep 0.2
     xdotool mouseup 1
+}
+
+# A Wine prefix of the script's own in $work/prefix (WINE names the loader),
+# removed at exit before the work folder.
+make_wine_prefix() {
+    export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+    trap 'bash "$kE2eDir/../../cmake/wine_prefix.sh" remove; end_of_script' EXIT
+    bash "$kE2eDir/../../cmake/wine_prefix.sh" make >/dev/null
+}
+
+# Builds the close helper in $work and names it in $close_window, for the
+# Windows build, whose tests have none built for them.
+build_close_window() {
+    c++ -O1 -o "$work/close_window" "$kE2eDir/close_window.cpp" -lX11
+    close_window=$work/close_window
 }
 
 # Answers the unsaved-changes question (its window is named "Ondrel") with
