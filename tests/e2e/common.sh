@@ -32,7 +32,8 @@ run_inside_xvfb() {
 # its own: `begin_under_xvfb TOOL... -- "$@"` skips the script unless xvfb-run
 # and the tools named are installed, runs it again inside the server, sets
 # $prog and $close_window from its first two arguments (the program and the
-# close helper) and makes the work folder.
+# close helper, which the Windows scripts build instead: build_close_window)
+# and makes the work folder.
 begin_under_xvfb() {
     local tools=()
     while [[ $1 != -- ]]; do
