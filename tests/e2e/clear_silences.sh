@@ -6,11 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool python3
-run_inside_xvfb "$@"
-
-prog=$1
-make_work_dir
+begin_under_xvfb xdotool python3 -- "$@"
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 export GSETTINGS_BACKEND=memory  # the dialogs keep their settings in memory: no session bus

@@ -1,6 +1,10 @@
 # Helpers shared by the scripts that run the real program under Xvfb.
 
 readonly kTitle="Ondrel — Quessa Sandbox"
+# The folder of these scripts: the files beside them (the close helper's
+# source, the tone meter) and the Wine prefix script in cmake/ are found from it.
+kE2eDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly kE2eDir
 
 require_tools() {
     local tool
@@ -24,22 +28,48 @@ run_inside_xvfb() {
     fi
 }
 
-# Prints the id of the program's window once it is mapped; fails after 15 s.
-wait_for_window() {
+# The opening of a script that runs the program under a virtual X server of
+# its own: `begin_under_xvfb TOOL... -- "$@"` skips the script unless xvfb-run
+# and the tools named are installed, runs it again inside the server, sets
+# $prog and $close_window from its first two arguments (the program and the
+# close helper, which the Windows scripts build instead: build_close_window)
+# and makes the work folder.
+begin_under_xvfb() {
+    local tools=()
+    while [[ $1 != -- ]]; do
+        tools+=("$1")
+        shift
+    done
+    shift
+    require_tools xvfb-run "${tools[@]}"
+    run_inside_xvfb "$@"
+    prog=$1
+    close_window=${2:-}
+    make_work_dir
+}
+
+# Prints the id of the visible window named exactly $1 once it is mapped;
+# fails after $2 seconds (15 unless given).
+window_named() {
     # xdotool's name pattern is a regular expression that need not cope with the
     # em dash in every locale, so candidates are compared by their full name.
     local i id
-    for i in $(seq 150); do
-        for id in $(xdotool search --onlyvisible --name "^Ondrel" 2>/dev/null || true); do
-            if [[ "$(xdotool getwindowname "$id")" == "$kTitle" ]]; then
+    for i in $(seq $(( ${2:-15} * 10 ))); do
+        for id in $(xdotool search --onlyvisible --name "." 2>/dev/null || true); do
+            if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]]; then
                 echo "$id"
                 return 0
             fi
         done
         sleep 0.1
     done
-    echo "the window \"$kTitle\" did not appear" >&2
+    echo "the window \"$1\" did not appear" >&2
     return 1
+}
+
+# Prints the id of the program's window once it is mapped; fails after 15 s.
+wait_for_window() {
+    window_named "$kTitle"
 }
 
 # "R,G,B" of one screen pixel of a screenshot.
@@ -99,7 +129,7 @@ expect_pixel() {
 # and ten times the other scenes' tones; sets fail=1 when it does not.
 expect_440_hz_alone() {
     local levels least=${2:-0.5}
-    levels=$(python3 "$(dirname "${BASH_SOURCE[0]}")/tone_level.py" "$1" 1.0 440 330 660) || {
+    levels=$(python3 "$kE2eDir/tone_level.py" "$1" 1.0 440 330 660) || {
         fail=1
         return
     }
@@ -150,14 +180,68 @@ expect_refused_start() {
     return $fail
 }
 
-# Starts $prog in the background, its output going to $work/stdout and
-# $work/stderr, and waits for its window: sets pid, wid and the window's
-# geometry (X, Y, WIDTH, HEIGHT).
+# Starts the command given ($prog unless one is) in the background, its output
+# going to $work/stdout and $work/stderr, and waits for the program's window:
+# sets pid, wid and the window's geometry (X, Y, WIDTH, HEIGHT). Exits the
+# script, showing standard error, when no window appears.
 start_program() {
-    "$prog" >"$work/stdout" 2>"$work/stderr" &
+    (( $# )) || set -- "$prog"
+    "$@" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
-    wid=$(wait_for_window)
+    wid=$(wait_for_window) || { cat "$work/stderr"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+
+# Clicks the "Open" scene button of the 1280 x 860 window $wid (70 x 26 at
+# (89, 602)) half a second after its start, the pointer arriving before the
+# press as a person's would, and gives the scene half a second to load.
+click_open_scene() {
+    sleep 0.5
+    xdotool mousemove --window "$wid" 124 615
+    sleep 0.2
+    xdotool click 1
+    sleep 0.5
+}
+
+# Waits up to 5 s for the program's window $wid to be named $1; sets fail=1
+# when it is not.
+expect_title() {
+    local i
+    for i in $(seq 50); do
+        [[ "$(xdotool getwindowname "$wid")" == "$1" ]] && { echo "title: $1"; return 0; }
+        sleep 0.1
+    done
+    echo "title \"$(xdotool getwindowname "$wid")\", expected \"$1\""
+    fail=1
+}
+
+# A wall rectangle on the canvas of window $wid (at screen X, Y), from $1
+# pixels right of its left edge, at a person's pace: the pointer arrives, then
+# presses, moves and lets go.
+drag_rectangle() {
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool mousemove $((X + $1)) $((Y + 300))
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mousemove $((X + $1 + 80)) $((Y + 360))
+    sleep 0.2
+    xdotool mouseup 1
+}
+
+# A Wine prefix of the script's own in $work/prefix (WINE names the loader),
+# removed at exit before the work folder.
+make_wine_prefix() {
+    export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+    trap 'bash "$kE2eDir/../../cmake/wine_prefix.sh" remove; end_of_script' EXIT
+    bash "$kE2eDir/../../cmake/wine_prefix.sh" make >/dev/null
+}
+
+# Builds the close helper in $work and names it in $close_window, for the
+# Windows build, whose tests have none built for them.
+build_close_window() {
+    c++ -O1 -o "$work/close_window" "$kE2eDir/close_window.cpp" -lX11
+    close_window=$work/close_window
 }
 
 # Answers the unsaved-changes question (its window is named "Ondrel") with

@@ -6,17 +6,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool xrdb import convert
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
-make_work_dir
+begin_under_xvfb xdotool xrdb import convert -- "$@"
 
 echo "Xft.dpi: 192" | xrdb -nocpp -merge
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$prog" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-wid=$(wait_for_window)
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy start_program
 sleep 1
 fail=0
 eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -7,11 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool convert compare
-run_inside_xvfb "$@"
-
-prog=$1
-make_work_dir
+begin_under_xvfb xdotool convert compare -- "$@"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 cat >"$work/empty.conf" <<'XML'

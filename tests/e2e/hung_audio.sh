@@ -8,12 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool python3
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
-make_work_dir
+begin_under_xvfb xdotool python3 -- "$@"
 reader=""
 trap 'end_of_script; [[ -n "$reader" ]] && kill "$reader" 2>/dev/null || true' EXIT
 
@@ -52,17 +47,15 @@ end_and_check() {
 
 # A job started in the background of a script has SIGINT ignored, which the
 # program respects; it is started as from a terminal, with SIGINT in place.
-start_program() {
-    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL);
-os.execv(sys.argv[1], sys.argv[1:])' "$prog" >"$work/stdout" 2>"$work/stderr" &
-    pid=$!
-    wid=$(wait_for_window)
+start_from_terminal() {
+    start_program python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL);
+os.execv(sys.argv[1], sys.argv[1:])' "$prog"
 }
 
 # A FIFO with no reader: the disk driver's open never returns.
 for how in close TERM; do
     rm -f "$work/fifo" && mkfifo "$work/fifo"
-    SDL_DISKAUDIOFILE="$work/fifo" start_program
+    SDL_DISKAUDIOFILE="$work/fifo" start_from_terminal
     sleep 1
     end_and_check "device open blocked" "$how"
 done
@@ -73,7 +66,7 @@ rm -f "$work/fifo" && mkfifo "$work/fifo"
 python3 -c 'import sys, time; f = open(sys.argv[1], "rb"); f.read(120000); time.sleep(60)' \
     "$work/fifo" &
 reader=$!
-SDL_DISKAUDIOFILE="$work/fifo" start_program
+SDL_DISKAUDIOFILE="$work/fifo" start_from_terminal
 sleep 2
 end_and_check "device stalled mid-run" close
 kill "$reader" 2>/dev/null || true
@@ -82,7 +75,7 @@ reader=""
 # The three signals while the stream runs normally.
 for how in TERM INT HUP; do
     : >"$work/audio.raw"
-    SDL_DISKAUDIOFILE="$work/audio.raw" start_program
+    SDL_DISKAUDIOFILE="$work/audio.raw" start_from_terminal
     for i in $(seq 100); do [[ -s "$work/audio.raw" ]] && break; sleep 0.05; done
     [[ -s "$work/audio.raw" ]] || { echo "$how: no audio was played"; fail=1; }
     sleep 0.3

@@ -5,15 +5,11 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool
-run_inside_xvfb "$@"
-prog=$1
-close=$2
-make_work_dir
+begin_under_xvfb xdotool -- "$@"
 fail=0
 "$prog" &
 pid=$!
 id=$(wait_for_window) || exit 1
 echo "the window of '$prog' appeared"
-close_and_expect_clean_exit "$close" "$id"
+close_and_expect_clean_exit "$close_window" "$id"
 exit $fail

@@ -7,12 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool import convert
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
-make_work_dir
+begin_under_xvfb xdotool import convert -- "$@"
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/later/audio.raw"
 start_program

@@ -6,25 +6,14 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool import convert python3
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
-make_work_dir
+begin_under_xvfb xdotool import convert python3 -- "$@"
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 start_program
 echo "window $wid at ($X, $Y), ${WIDTH} x ${HEIGHT}"
 [[ $WIDTH -eq 1280 && $HEIGHT -eq 860 ]] || { echo "client area is not 1280 x 860"; exit 1; }
 
-# The "Open" button: 70 x 26 at (89, 602) in the 1280 x 860 window. The pointer arrives before the press,
-# as a person's would.
-sleep 0.5
-xdotool mousemove --window "$wid" 124 615
-sleep 0.2
-xdotool click 1
-sleep 0.5
+click_open_scene
 import -window root "$work/open.png"
 
 fail=0

@@ -5,33 +5,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool import convert python3
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
-make_work_dir
-
-# Waits up to 15 s for a visible window named $1 and prints its id.
-wait_for_named_window() {
-    local i id
-    for i in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window \"$1\" appeared" >&2
-    return 1
-}
+begin_under_xvfb xdotool import convert python3 -- "$@"
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 start_program
-sleep 0.5
-# The "Open" button of the 1280 x 860 window (as in program_under_xvfb.sh).
-xdotool mousemove --window "$wid" 124 615
-sleep 0.2
-xdotool click 1
-sleep 0.5
+click_open_scene
 
 # Ctrl+R, as typed at the keyboard (no window manager here gives the focus).
 record_key() {
@@ -39,7 +17,7 @@ record_key() {
     xdotool key ctrl+r
 }
 record_key
-dialog=$(wait_for_named_window "Record to a WAV file")
+dialog=$(window_named "Record to a WAV file")
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
 # The name field has the proposed name selected: a whole path replaces it.

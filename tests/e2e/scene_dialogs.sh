@@ -7,66 +7,38 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
+begin_under_xvfb xdotool import -- "$@"
 examples="$here/../../examples/scenes"
-make_work_dir
 # No session bus here: GTK keeps its settings in memory rather than complain.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 fail=0
 
-# Prints the id of the visible window whose name is exactly $1; fails after 15 s.
-window_named() {
-    local i id
-    for i in $(seq 150); do
-        for id in $(xdotool search --onlyvisible --name "." 2>/dev/null || true); do
-            if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    echo "no window \"$1\" appeared" >&2
-    return 1
-}
-
-# Waits up to 5 s for the program's window to be named $1.
-expect_title() {
-    local i
+# Waits (up to 10 s) until window $1 shows the same picture twice, 0.2 s
+# apart: the dialog has then done what the last key asked. The open dialog's
+# location key shows its entry only a moment later, and what is typed before
+# that goes astray; under the thread checker that moment is over half a second.
+wait_until_settled() {
+    local i last="" now
     for i in $(seq 50); do
-        [[ "$(xdotool getwindowname "$wid")" == "$1" ]] && { echo "title: $1"; return 0; }
-        sleep 0.1
+        now=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+        [[ -n $last && $now == "$last" ]] && return 0
+        last=$now
+        sleep 0.2
     done
-    echo "title \"$(xdotool getwindowname "$wid")\", expected \"$1\""
-    fail=1
 }
 
-# Types $2 into the dialog named $1 (no window manager gives it the focus).
+# Types $2 into the dialog named $1 (no window manager gives it the focus),
+# after the key $3 that readies its name field.
 answer_dialog() {
     local dialog
     dialog=$(window_named "$1")
     xdotool windowfocus --sync "$dialog"
     sleep 0.3
-    [[ -n "$3" ]] && xdotool key --clearmodifiers "$3"
+    xdotool key --clearmodifiers "$3"
+    wait_until_settled "$dialog"
     xdotool type --delay 15 "$2"
     sleep 0.6  # the name's completion settles first, as it would for a person
     xdotool key Return
-}
-
-# At a person's pace: the pointer arrives, then presses, moves and lets go.
-drag_rectangle() {
-    xdotool windowfocus --sync "$wid"
-    xdotool mousemove $((X + $1)) $((Y + 300))
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mousemove $((X + $1 + 80)) $((Y + 360))
-    sleep 0.2
-    xdotool mouseup 1
 }
 
 start_program

@@ -10,31 +10,21 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
+begin_under_xvfb xdotool -- "$@"
 rounds=${3:-20}
-make_work_dir
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 export GSETTINGS_BACKEND=memory  # the dialogs keep their settings in memory: no session bus
 launch=("$prog")
 if [[ $prog == *.exe ]]; then
-    export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-    trap 'bash "$here/../../cmake/wine_prefix.sh" remove; end_of_script' EXIT
-    bash "$here/../../cmake/wine_prefix.sh" make >/dev/null
+    make_wine_prefix
     mkdir "$work/home"
     printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
         "$work/audio.raw" >"$work/home/.asoundrc"
     export HOME="$work/home"
     launch=("$WINE" "$prog")
 fi
-if [[ -z $close_window ]]; then
-    c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
-    close_window=$work/close_window
-fi
+[[ -n $close_window ]] || build_close_window
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 fail=0
 times=()

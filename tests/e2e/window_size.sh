@@ -6,21 +6,14 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool
-run_inside_xvfb "$@"
-
-prog=$1
-close_window=$2
-make_work_dir
+begin_under_xvfb xdotool -- "$@"
 
 read -r screenW screenH < <(xdotool getdisplaygeometry)
 min() { (( $1 < $2 )) && echo "$1" || echo "$2"; }
 expectW=$(min 1280 "$screenW") expectH=$(min 860 "$screenH")
 minW=$(min 800 "$screenW") minH=$(min 639 "$screenH")
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$prog" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-wid=$(wait_for_window)
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy start_program
 sleep 0.5
 fail=0
 eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -17,25 +17,19 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool import convert python3 c++
 [[ -n "${WINE:-}" ]] || { echo "skipped: no Wine loader named"; exit 77; }
-run_inside_xvfb "$@"
+begin_under_xvfb xdotool import convert python3 c++ -- "$@"
 
-exe=$1
 mode=$2
 k=1  # device pixels per logical one
 [[ $mode == at-200 ]] && k=2
-make_work_dir
-export WINEPREFIX="$work/prefix"
-prefix_script=$here/../../cmake/wine_prefix.sh
-trap 'bash "$prefix_script" remove; end_of_script' EXIT
-bash "$prefix_script" make
+make_wine_prefix
 if (( k != 1 )); then
     "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * k)) /f >/dev/null 2>&1
 fi
 
 # The close request comes from outside as a window manager's would.
-c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
+build_close_window
 
 mkdir "$work/home"
 if [[ $mode == with-audio ]]; then
@@ -46,11 +40,7 @@ else
     printf 'pcm.!default { type hw; card 99 }\n' >"$work/home/.asoundrc"
 fi
 
-HOME="$work/home" WINEDEBUG=-all "$WINE" "$exe" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-
-wid=$(wait_for_window) || { cat "$work/stderr"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+HOME="$work/home" start_program "$WINE" "$prog"
 # The prefix lets Wine draw the frame itself (there is no window manager), so
 # the X window is the outer window: the client area lies inside its border and
 # caption, and its size is what AdjustWindowRectEx asked for.
@@ -106,7 +96,7 @@ else
     (( notice > 20 )) || { echo "the no-device notice is not shown"; fail=1; }
 fi
 
-close_and_expect_clean_exit "$work/close_window" "$wid"
+close_and_expect_clean_exit "$close_window" "$wid"
 [[ ! -s "$work/stdout" ]] || { echo "the program printed:"; cat "$work/stdout"; fail=1; }
 if [[ -n "${ONDREL_SCREENSHOT_DIR:-}" ]]; then
     cp "$work/demo.png" "$ONDREL_SCREENSHOT_DIR/wine-$mode-demo.png"

@@ -8,51 +8,19 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run xdotool c++
 [[ -n "${WINE:-}" ]] || { echo "skipped: no Wine loader named"; exit 77; }
-run_inside_xvfb "$@"
-
-exe=$1
-make_work_dir
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-prefix_script=$here/../../cmake/wine_prefix.sh
-trap 'bash "$prefix_script" remove; end_of_script' EXIT
-bash "$prefix_script" make >/dev/null
-c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
+begin_under_xvfb xdotool c++ -- "$@"
+make_wine_prefix
+build_close_window
 mkdir "$work/home"
 printf 'pcm.!default { type hw; card 99 }\n' >"$work/home/.asoundrc"
 fail=0
 
-# Prints the id of the visible window named exactly $1; fails after 20 s.
-window_named() {
-    local i id
-    for i in $(seq 200); do
-        for id in $(xdotool search --onlyvisible --name "." 2>/dev/null || true); do
-            if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    echo "no window \"$1\" appeared" >&2
-    return 1
-}
-
-expect_title() {
-    local i
-    for i in $(seq 50); do
-        [[ "$(xdotool getwindowname "$wid")" == "$1" ]] && { echo "title: $1"; return 0; }
-        sleep 0.1
-    done
-    echo "title \"$(xdotool getwindowname "$wid")\", expected \"$1\""
-    fail=1
-}
-
-# Types the Windows path $2 into the file dialog named $1 and presses Return.
+# Types the Windows path $2 into the file dialog named $1 (waited for up to
+# 20 s) and presses Return.
 answer_dialog() {
     local dialog
-    dialog=$(window_named "$1") || return 1
+    dialog=$(window_named "$1" 20) || return 1
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     sleep 0.5
     xdotool type --delay 15 "$2"
@@ -63,22 +31,7 @@ answer_dialog() {
 # Wine maps the Unix root to drive Z:.
 windows_path() { echo "Z:${1//\//\\}"; }
 
-HOME="$work/home" "$WINE" "$exe" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-wid=$(wait_for_window) || { cat "$work/stderr"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-
-# A rectangle on the canvas, at a person's pace.
-drag_rectangle() {
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    xdotool mousemove $((X + $1)) $((Y + 300))
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mousemove $((X + $1 + 80)) $((Y + 360))
-    sleep 0.2
-    xdotool mouseup 1
-}
+HOME="$work/home" start_program "$WINE" "$prog"
 
 sleep 1
 drag_rectangle 500
@@ -95,14 +48,14 @@ saved=$(md5sum <"$work/lab.ondrel" 2>/dev/null || true)
 drag_rectangle 300
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --window "$wid" ctrl+o
-discard_unsaved_changes "$exe" || fail=1
+discard_unsaved_changes "$prog" || fail=1
 answer_dialog "Open scene" "$(windows_path "$work/lab.ondrel")" || fail=1
 expect_title "lab.ondrel — $kTitle"
 
 drag_rectangle 700
 expect_title "lab.ondrel • — $kTitle"
-"$work/close_window" "$wid"
-discard_unsaved_changes "$exe" || fail=1
+"$close_window" "$wid"
+discard_unsaved_changes "$prog" || fail=1
 wait_until_ended "$pid" || { echo "the program did not end after the answer"; exit 1; }
 rc=0
 wait "$pid" || rc=$?
