@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/display_scale.h"
+#include "platform/sdl/end_signal.h"
 #include "platform/sdl/quiet.h"
 #include "platform/keys.h"
 
@@ -412,6 +413,12 @@ Point ClientOrigin() {
 }
 
 }  // namespace plat::backend
+
+namespace plat::sdl {
+
+bool EndSignalPending() { return backend::endSignalPending != 0; }
+
+}  // namespace plat::sdl
 
 namespace plat {
 

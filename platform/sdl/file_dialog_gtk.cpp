@@ -2,7 +2,8 @@
 // runs, GTK's own dialog otherwise) and a GTK message dialog for the
 // unsaved-changes question. GTK is started at the first dialog, not before:
 // a run that asks for no file never touches it. While a dialog is open the
-// layer's timers and paints go on from GTK's loop, so the waves keep moving.
+// layer's timers and paints go on from GTK's loop, so the waves keep moving,
+// and an end signal cancels the dialog so that the window can close.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/file_dialog.h"
 #include "platform/font_source.h"
+#include "platform/sdl/end_signal.h"
 
 namespace plat {
 namespace {
@@ -27,7 +29,20 @@ bool GtkReady() {
     return ready;
 }
 
-gboolean DeliverLayerMessages(gpointer) {
+// What the timer beside an open dialog needs: how to end the dialog when an
+// end signal comes, which the window's own loop then turns into a close.
+struct DialogBesideLayer {
+    void (*cancel)(gpointer dialog);
+    gpointer dialog;
+    bool cancelled = false;
+};
+
+gboolean DeliverLayerMessages(gpointer data) {
+    auto* beside = static_cast<DialogBesideLayer*>(data);
+    if (!beside->cancelled && sdl::EndSignalPending()) {
+        beside->cancelled = true;
+        beside->cancel(beside->dialog);
+    }
     core::DeliverReadyMessages();
     return G_SOURCE_CONTINUE;
 }
@@ -37,17 +52,27 @@ void SettleGtk() {
     while (gtk_events_pending()) gtk_main_iteration();
 }
 
-// Runs a dialog's own loop with the layer kept going beside it.
+// Runs a dialog's own loop with the layer kept going beside it; an end signal
+// cancels the dialog (cancel answers it as its Cancel button would).
 template <typename Run>
-auto RunBesideLayer(Run run) {
+auto RunBesideLayer(Run run, void (*cancel)(gpointer dialog), gpointer dialog) {
     // The dialog takes the keyboard: keys held before it (W walking the
     // listener) are let go, as their releases go to the dialog.
     core::ClearHeldKeys();
-    const guint source = g_timeout_add(kLayerIntervalMs, DeliverLayerMessages, nullptr);
+    DialogBesideLayer beside{cancel, dialog};
+    const guint source = g_timeout_add(kLayerIntervalMs, DeliverLayerMessages, &beside);
     auto result = run();
     g_source_remove(source);
     SettleGtk();
     return result;
+}
+
+void CancelChooser(gpointer chooser) {
+    g_signal_emit_by_name(chooser, "response", GTK_RESPONSE_CANCEL);
+}
+
+void CancelMessageDialog(gpointer dialog) {
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
 }
 
 std::optional<std::string> RunChooser(bool save, std::string_view title, const FileFilter& filter,
@@ -82,8 +107,8 @@ std::optional<std::string> RunChooser(bool save, std::string_view title, const F
             gtk_file_chooser_set_current_name(fc, proposed.c_str());
         }
     }
-    const gint response =
-        RunBesideLayer([&] { return gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)); });
+    const gint response = RunBesideLayer(
+        [&] { return gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)); }, CancelChooser, chooser);
     std::optional<std::string> path;
     if (response == GTK_RESPONSE_ACCEPT) {
         if (gchar* name = gtk_file_chooser_get_filename(fc)) {
@@ -125,7 +150,8 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Discard", GTK_RESPONSE_REJECT, "_Cancel",
                            GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-    const gint response = RunBesideLayer([&] { return gtk_dialog_run(GTK_DIALOG(dialog)); });
+    const gint response = RunBesideLayer([&] { return gtk_dialog_run(GTK_DIALOG(dialog)); },
+                                         CancelMessageDialog, dialog);
     gtk_widget_destroy(dialog);
     SettleGtk();
     if (response == GTK_RESPONSE_ACCEPT) return UnsavedAnswer::Save;

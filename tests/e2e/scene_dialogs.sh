@@ -2,8 +2,8 @@
 # Scene files through the real GTK dialogs under Xvfb: a drawn rectangle marks
 # the title; Ctrl+S asks for a name (typed, then Return) and writes the file;
 # Ctrl+O opens an example scene through the open dialog; closing with changes
-# asks, and Discard ends the program with the saved file untouched; and
-# `ondrel FILE` opens that file at start.
+# asks, and Discard ends the program with the saved file untouched; SIGTERM at
+# an open dialog ends the program; and `ondrel FILE` opens that file at start.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -69,6 +69,23 @@ wait "$pid" || rc=$?
 pid=""
 [[ $rc -eq 0 ]] || { echo "exit code $rc"; grep -v dconf "$work/stderr" | tail -n 30; fail=1; }
 [[ "$(md5sum <"$work/lab.ondrel")" == "$saved" ]] || { echo "lab.ondrel changed"; fail=1; }
+
+# An end signal while a dialog is open cancels the dialog and ends the program
+# within a second, as it does without one: at the open dialog, and at the
+# unsaved-changes question that a close with changes asks.
+for dialog in "Open scene" "Ondrel"; do
+    start_program
+    if [[ $dialog == "Open scene" ]]; then
+        xdotool key --window "$wid" ctrl+o
+    else
+        drag_rectangle 400
+        "$close_window" "$wid"
+    fi
+    window_named "$dialog" >/dev/null || { fail=1; continue; }
+    sleep 0.3
+    echo "SIGTERM at the dialog \"$dialog\""
+    close_and_expect_clean_exit kill "$pid"
+done
 
 # The file given at start is opened: its name is in the title from the first.
 "$prog" "$work/lab.ondrel" >"$work/stdout" 2>"$work/stderr" &
