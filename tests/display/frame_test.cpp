@@ -255,6 +255,34 @@ struct PartialPaintCase {
 
 void PrintTo(const PartialPaintCase& c, std::ostream* os) { *os << c.name; }
 
+// The first wrong pixel of row y of a partial paint, or -1: inside an invalid
+// rectangle the screen shows the whole frame's pixel, elsewhere in the painted
+// box either that or the one from before, and outside the box the one from
+// before. Only this thread touches the frames, so the thread checker is not
+// asked to watch each of their pixels here (it made the test take minutes);
+// nothing instrumented is called from the loop either, as the compiler would
+// not inline it here.
+__attribute__((no_sanitize("thread"))) int FirstWrongPixel(
+    const std::uint32_t* shownRow, const std::uint32_t* wholeRow, const std::uint32_t* beforeRow, int y,
+    int width, const plat::Rect* invalid, int invalidCount, plat::Rect painted) {
+    const bool rowPainted = y >= painted.top && y < painted.bottom;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = shownRow[x];
+        if (p == wholeRow[x] && p == beforeRow[x]) continue;  // right wherever it lies
+        bool inside = false;
+        for (int i = 0; i < invalidCount; ++i) {
+            const plat::Rect& r = invalid[i];
+            inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+        }
+        const bool inPainted = rowPainted && x >= painted.left && x < painted.right;
+        const bool ok = inside      ? p == wholeRow[x]
+                        : inPainted ? p == wholeRow[x] || p == beforeRow[x]
+                                    : p == beforeRow[x];
+        if (!ok) return x;
+    }
+    return -1;
+}
+
 class PartialPaint : public FrameTest, public ::testing::WithParamInterface<PartialPaintCase> {};
 
 TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
@@ -329,21 +357,9 @@ TEST_P(PartialPaint, MatchesTheWholeFrameInsideTheInvalidArea) {
         const plat::Rect devicePainted = device(painted);
         int wrong = 0;
         for (int y = 0; y < deviceClient.bottom; ++y) {
-            const std::uint32_t* shownRow = shown.Row(y);
-            const std::uint32_t* wholeRow = whole.Row(y);
-            const std::uint32_t* beforeRow = before.Row(y);
-            const bool rowPainted = y >= devicePainted.top && y < devicePainted.bottom;
-            for (int x = 0; x < deviceClient.right; ++x) {
-                const std::uint32_t p = shownRow[x];
-                if (p == wholeRow[x] && p == beforeRow[x]) continue;  // right wherever it lies
-                bool inside = false;
-                for (const plat::Rect& r : deviceInvalid) inside = inside || r.Contains(x, y);
-                const bool inPainted = rowPainted && x >= devicePainted.left && x < devicePainted.right;
-                const bool ok = inside      ? p == wholeRow[x]
-                                : inPainted ? p == wholeRow[x] || p == beforeRow[x]
-                                            : p == beforeRow[x];
-                if (!ok && wrong++ == 0) ADD_FAILURE() << "round " << round << " pixel " << x << "," << y;
-            }
+            const int x = FirstWrongPixel(shown.Row(y), whole.Row(y), before.Row(y), y, deviceClient.right,
+                                          deviceInvalid.data(), int(deviceInvalid.size()), devicePainted);
+            if (x >= 0 && wrong++ == 0) ADD_FAILURE() << "round " << round << " pixel " << x << "," << y;
         }
         ASSERT_EQ(wrong, 0) << "round " << round;
     }
