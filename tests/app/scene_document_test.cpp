@@ -3,6 +3,7 @@
 // unsaved-changes question before a scene is replaced or the window closed;
 // bad files refused with a canvas notice and the scene untouched; the title;
 // and undo and redo of every kind of edit as whole steps.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,9 +26,12 @@ class Document : public Program {
 protected:
     void SetUp() override {
         Program::SetUp();
+        // Its own name in every run, as two suites (a release and a sanitizer
+        // build, say) may run at once.
         folder = fs::temp_directory_path() /
                  ("ondrel-document-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
