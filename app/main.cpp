@@ -9,7 +9,6 @@
 #include "app/program.h"
 #include "app/scene_document.h"
 #include "platform/console.h"
-#include "platform/file_io.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
