@@ -237,10 +237,13 @@ make_wine_prefix() {
     bash "$kE2eDir/../../cmake/wine_prefix.sh" make >/dev/null
 }
 
-# Builds the close helper in $work and names it in $close_window, for the
-# Windows build, whose tests have none built for them.
+# Builds the X helper named $1 (close_window, drop_on_window) in $work, for
+# the Windows build, whose tests have none built for them.
+build_x_helper() {
+    c++ -O1 -o "$work/$1" "$kE2eDir/$1.cpp" -lX11
+}
 build_close_window() {
-    c++ -O1 -o "$work/close_window" "$kE2eDir/close_window.cpp" -lX11
+    build_x_helper close_window
     close_window=$work/close_window
 }
 
