@@ -1,13 +1,14 @@
-// What reading a scene file costs at the sizes a file may have: the time, and
-// the most heap memory it holds at once beside the text itself, as a counter
-// and as a multiple of the file's size. The shapes are the largest real file
-// (every cell its own wall run, 2048 sources) and files built to cost the
-// most: lists of empty entries where walls go and where nothing is read, many
-// keys, one long string and deep nesting.
+// How long reading a scene file takes at its worst: files as large as a scene
+// file may be (8 MB), each of a shape that costs a reader most (a member per
+// line, a value per byte or two, nesting to the deepest allowed, long strings
+// and numbers), beside the largest real scene. The goal is 0.5 s for any of
+// them, read or refused. Each also counts the most heap memory the read holds
+// at once (peak_heap_bytes, and peak_over_size as a multiple of the file's
+// size); 356 KB of it is the read scene's own grid.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -27,7 +28,8 @@ std::atomic<std::size_t> heapNow{0}, heapPeak{0};
 void* operator new(std::size_t n) {
     void* block = std::malloc(n ? n : 1);
     if (block == nullptr) throw std::bad_alloc();
-    const std::size_t now = heapNow.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
+    const std::size_t size = malloc_usable_size(block);
+    const std::size_t now = heapNow.fetch_add(size) + size;
     std::size_t peak = heapPeak.load();
     while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
     }
@@ -44,54 +46,53 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 namespace {
 
 constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0};
-constexpr std::size_t kNearTheCap = kMaxSceneFileBytes - 4096;
 
-const std::string kHead =
-    "{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": 116}, ";
+const std::string kHeader =
+    "{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": 116},\n"
+    "\"walls\": [], \"sources\": [], \"listener\": null";
 
-// Entries until the text is near the size cap.
-std::string Filled(const std::string& before, const std::string& entry, const std::string& after) {
-    std::string text = before;
-    while (text.size() + entry.size() + after.size() < kNearTheCap) text += entry;
-    if (text.back() == ',') text.pop_back();
-    return text + after;
-}
-
-std::string LargestRealFile() {
-    SceneContent content;
-    content.grid.assign(kCellCount, kDefaultCell);
-    for (int i = 0; i < kCellCount; ++i)
-        content.grid[std::size_t(i)] = {true, i % kMaterialCount, 0.05 + 0.01 * (i % 200)};
-    for (int i = 0; i < kMaxSources; ++i)
-        content.sources.push_back({double(i % kGridWidth), double(i / kGridWidth), 440.0 + i, 0.5, 0, 0});
-    return FormatSceneFile(content);
-}
-
-std::string Shape(int which) {
-    switch (which) {
-        case 0: return LargestRealFile();
-        case 1: return Filled(kHead + "\"walls\": [", "{},", "], \"sources\": [], \"listener\": null}");
-        case 2:
-            return Filled(kHead + "\"walls\": [], \"sources\": [], \"listener\": null, \"more\": [",
-                          "{},", "]}");
-        case 3: {
-            std::string text = kHead + "\"walls\": [], \"sources\": [], \"listener\": null";
-            for (int k = 0; text.size() < kNearTheCap - 32; ++k) text += ", \"k" + std::to_string(k) + "\": 0";
-            return text + "}";
-        }
-        case 4:
-            return kHead + "\"walls\": [], \"sources\": [], \"listener\": null, \"note\": \"" +
-                   std::string(kNearTheCap - 200, 'x') + "\"}";
-        default:
-            return kHead + "\"deep\": " + std::string(kNearTheCap / 2 - 200, '[') +
-                   std::string(kNearTheCap / 2 - 200, ']') + "}";
+// A good file with an unknown member whose value is made by repeating piece
+// (separated by commas) until the whole file is about size bytes.
+std::string WithMember(const std::string& open, const std::string& piece, const std::string& close,
+                       std::size_t size = kMaxSceneFileBytes) {
+    std::string text = kHeader + ",\n\"extra\": " + open;
+    const std::size_t end = size - close.size() - 2;
+    for (bool first = true; text.size() + piece.size() + 1 < end; first = false) {
+        if (!first) text += ',';
+        text += piece;
     }
+    return text + close + "}";
 }
 
-void BM_ReadSceneFile(benchmark::State& state) {
-    const std::string text = Shape(int(state.range(0)));
-    std::size_t peak = 0;
+// An object of distinct keys, one a line.
+std::string ManyKeys(std::size_t size = kMaxSceneFileBytes) {
+    std::string text = kHeader + ",\n\"extra\": {";
+    for (int i = 0; text.size() + 24 < size; ++i)
+        text += (i ? ",\n\"k" : "\n\"k") + std::to_string(i) + "\": 0";
+    return text + "}}";
+}
+
+// The largest real scene: every cell a run of its own, and every source.
+std::string LargestScene() {
+    std::string walls = "[";
+    for (int y = 0; y < kGridHeight; ++y)
+        for (int x = 0; x < kGridWidth; ++x)
+            walls += std::string(walls.size() > 1 ? ",\n" : "\n") + "{\"y\": " + std::to_string(y) +
+                     ", \"x\": " + std::to_string(x) + ", \"length\": 1, \"material\": \"" +
+                     ((x + y) % 2 ? "glass" : "wood") + "\", \"thickness\": 0.58}";
+    std::string sources = "[";
+    for (int i = 0; i < kMaxSources; ++i)
+        sources += std::string(i ? ",\n" : "\n") + "{\"x\": " + std::to_string(i % kGridWidth) +
+                   ", \"y\": " + std::to_string(i / kGridWidth) +
+                   ", \"frequency\": 431.25, \"amplitude\": 0.54}";
+    return "{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": "
+           "116},\n\"walls\": " + walls + "],\n\"sources\": " + sources +
+           "],\n\"listener\": {\"x\": 100, \"y\": 50}}";
+}
+
+void Read(benchmark::State& state, const std::string& text) {
     bool read = false;
+    std::size_t peak = 0;
     for (auto _ : state) {
         SceneContent content;
         std::string error;
@@ -99,15 +100,66 @@ void BM_ReadSceneFile(benchmark::State& state) {
         heapPeak.store(before);
         read = ParseSceneFile(text, kRanges, content, error);
         peak = std::max(peak, heapPeak.load() - before);
-        benchmark::DoNotOptimize(content);
+        benchmark::DoNotOptimize(read);
     }
-    state.counters["file_bytes"] = double(text.size());
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+    state.counters["read"] = read ? 1 : 0;
+    state.counters["MB"] = double(text.size()) / double(1 << 20);
     state.counters["peak_heap_bytes"] = double(peak);
     state.counters["peak_over_size"] = double(peak) / double(text.size());
-    state.counters["read"] = read ? 1 : 0;
 }
-// 0 the largest real file, 1 empty wall entries, 2 empty entries of an
-// unknown member, 3 many keys, 4 one long string, 5 deep nesting.
-BENCHMARK(BM_ReadSceneFile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLargestScene(benchmark::State& state) { Read(state, LargestScene()); }
+BENCHMARK(BM_ReadLargestScene)->Unit(benchmark::kMillisecond);
+
+// At 1 MB (about 90,000 keys) and at the limit.
+void BM_ReadManyKeys(benchmark::State& state) { Read(state, ManyKeys(std::size_t(state.range(0)))); }
+BENCHMARK(BM_ReadManyKeys)->Arg(1 << 20)->Arg(kMaxSceneFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_ReadManyTinyValues(benchmark::State& state) { Read(state, WithMember("[", "0", "]")); }
+BENCHMARK(BM_ReadManyTinyValues)->Unit(benchmark::kMillisecond);
+
+void BM_ReadManyEmptyObjects(benchmark::State& state) { Read(state, WithMember("[", "{}", "]")); }
+BENCHMARK(BM_ReadManyEmptyObjects)->Unit(benchmark::kMillisecond);
+
+// The same where the walls go: refused once there are more runs than cells.
+void BM_ReadManyEmptyWallRuns(benchmark::State& state) {
+    std::string text = "{\"format\": \"Ondrel scene\", \"version\": 1, \"walls\": [{}";
+    while (text.size() + 8 < kMaxSceneFileBytes) text += ",{}";
+    Read(state, text + "]}");
+}
+BENCHMARK(BM_ReadManyEmptyWallRuns)->Unit(benchmark::kMillisecond);
+
+// Nested as deep as is allowed, over and over; and far deeper than that.
+void BM_ReadDeepNesting(benchmark::State& state) {
+    Read(state, WithMember("[", std::string(14, '[') + "0" + std::string(14, ']'), "]"));
+}
+BENCHMARK(BM_ReadDeepNesting)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTooDeepNesting(benchmark::State& state) {
+    Read(state, std::string(kMaxSceneFileBytes / 2, '[') + std::string(kMaxSceneFileBytes / 2, ']'));
+}
+BENCHMARK(BM_ReadTooDeepNesting)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLongString(benchmark::State& state) {
+    Read(state, kHeader + ",\n\"extra\": \"" + std::string(kMaxSceneFileBytes - kHeader.size() - 16, 'a') + "\"}");
+}
+BENCHMARK(BM_ReadLongString)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEscapedStrings(benchmark::State& state) {
+    Read(state, WithMember("[", "\"\\u00e9\\n\\ud83c\\udfb5\"", "]"));
+}
+BENCHMARK(BM_ReadEscapedStrings)->Unit(benchmark::kMillisecond);
+
+// One number of millions of digits, and many numbers of many digits.
+void BM_ReadLongNumber(benchmark::State& state) {
+    Read(state, kHeader + ",\n\"extra\": 0." + std::string(kMaxSceneFileBytes - kHeader.size() - 16, '1') + "}");
+}
+BENCHMARK(BM_ReadLongNumber)->Unit(benchmark::kMillisecond);
+
+void BM_ReadManyLongNumbers(benchmark::State& state) {
+    Read(state, WithMember("[", "1." + std::string(60, '3') + "e-5", "]"));
+}
+BENCHMARK(BM_ReadManyLongNumbers)->Unit(benchmark::kMillisecond);
 
 }  // namespace

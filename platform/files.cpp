@@ -2,9 +2,16 @@
 // write composed from a replacement.
 #include "platform/files.h"
 
+#include <cstring>
+
 #include "platform/files_system.h"
 
 namespace plat {
+
+std::string FileErrorText(int error) {
+    const char* text = std::strerror(error);
+    return text != nullptr ? text : "error " + std::to_string(error);
+}
 
 std::string FileNameOf(std::string_view utf8Path) {
     const std::size_t slash = utf8Path.find_last_of(files_system::kSeparators);

@@ -64,6 +64,9 @@ bool CommitReplacement(FileReplacement& file);
 // Closes and removes the temporary file; the target stays as it was.
 void AbandonReplacement(FileReplacement& file);
 
+// The system's words for an errno value ("No space left on device").
+std::string FileErrorText(int error);
+
 // The last part of a UTF-8 path ("take.wav" of "/home/me/take.wav").
 std::string FileNameOf(std::string_view utf8Path);
 

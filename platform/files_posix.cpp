@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/files.h"
 #include "platform/files_system.h"
@@ -16,17 +15,12 @@ namespace plat {
 
 namespace {
 
-std::string SystemText(int error) {
-    const char* text = std::strerror(error);
-    return text != nullptr ? text : "error " + std::to_string(error);
-}
-
 std::string TooLarge(std::size_t maxBytes) {
     return "larger than " + std::to_string(maxBytes >> 20) + " MB";
 }
 
 bool Fail(FileReplacement& file, int error) {
-    if (file.error.empty()) file.error = SystemText(error);
+    if (file.error.empty()) file.error = FileErrorText(error);
     return false;
 }
 
@@ -87,13 +81,13 @@ bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& tex
     // refused below as not a regular file.
     const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        error = SystemText(errno);
+        error = FileErrorText(errno);
         return false;
     }
     struct stat st {};
     bool ok = false;
     if (fstat(fd, &st) != 0) {
-        error = SystemText(errno);
+        error = FileErrorText(errno);
     } else if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
     } else if (std::uint64_t(st.st_size) > maxBytes) {
@@ -107,7 +101,7 @@ bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& tex
             const ssize_t n = read(fd, text.data() + used, text.size() - used);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                error = SystemText(errno);
+                error = FileErrorText(errno);
                 ok = false;
                 break;
             }

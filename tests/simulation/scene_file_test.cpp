@@ -199,6 +199,7 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
                                   "\"speedBoost\": 0, \"volume\": 0}"),
          "controls.temperature: out of range"},
         {File("{}"), "file.walls: not a list"},
+        {File() + "\n{}", "line 5, column 1: not a scene file"},
         {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": "
          "116}, \"walls\": [], \"sources\": [], \"listener\": \"\xff\"}",
          "line 1, column 122: not a scene file"},
