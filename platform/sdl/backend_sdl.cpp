@@ -84,6 +84,9 @@ int MapKey(SDL_Keycode k) {
         case SDLK_F5: return key::F5;
         case SDLK_F6: return key::F6;
         case SDLK_F7: return key::F7;
+        case SDLK_F10: return key::F10;
+        case SDLK_APPLICATION:
+        case SDLK_MENU: return key::ContextMenu;
         default: return 0;
     }
 }
