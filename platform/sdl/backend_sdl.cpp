@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/accessibility_atk.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/end_signal.h"
 #include "platform/sdl/quiet.h"
@@ -349,6 +350,12 @@ void PollInput() {
 }
 
 bool WaitForInput(int timeoutMs) {
+    // While a screen reader may call, its requests are served as they come,
+    // with no more wake-ups than the window's own.
+    if (sdl::WaitWithMainContext(timeoutMs, sdl::DisplayConnectionFd(window))) {
+        PollInput();
+        return true;
+    }
     SDL_Event ev;
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
     if (got) Handle(ev);
