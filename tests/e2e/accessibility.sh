@@ -14,9 +14,12 @@ fi
 if [[ -z "${ONDREL_INSIDE_DBUS:-}" ]]; then
     export ONDREL_INSIDE_DBUS=1
     # The bus daemon's own complaints (a file limit it may not raise) go to the log.
-    exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
+    exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
 fi
 
+# Under the asan preset the leak checker's end-of-run statistics are not the
+# program's own output.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 SDL_AUDIODRIVER=dummy "$prog" >"$work/out" 2>&1 &
 pid=$!
 wid=$(wait_for_window)
