@@ -326,7 +326,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             if (m.code != plat::kCloseBySystem && !MayCloseDocument()) return 0;
             return plat::DefWindowProc(window, m);
         case MsgKind::DropFile:
-            OpenDroppedScene(m.path);
+            OpenDroppedItems(m.path, m.dropCount, m.dropKind);
             return 0;
         case MsgKind::Timer:
             if (m.id == kTimerId) {

@@ -403,6 +403,8 @@ void TranslateInput(core::InputEvent e) {
         case InputKind::FileDropped: {
             Message m = MakeMessage(MsgKind::DropFile, g.top);
             m.path = e.path;
+            m.dropCount = e.dropCount;
+            m.dropKind = e.dropKind;
             Post(m);
             break;
         }

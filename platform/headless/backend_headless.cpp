@@ -287,11 +287,9 @@ void FocusLoss() {
     core::PushInput(headless_state::Event(core::InputKind::FocusLost));
 }
 
-void DropFile(std::string path) {
-    core::InputEvent e = headless_state::Event(core::InputKind::FileDropped);
-    e.path = std::move(path);
-    core::PushInput(e);
-}
+void DropFile(std::string path) { core::PushDrop({std::move(path)}, 1); }
+
+void Drop(const DroppedItem& first, int count) { core::PushDrop(first, count); }
 
 int RunPending() {
     // A window that invalidates itself in every paint would never settle.

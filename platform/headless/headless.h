@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/accessibility.h"
+#include "platform/drop.h"
 #include "platform/file_dialog.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
@@ -59,6 +60,7 @@ void CloseBySystem();   // a signal or the session's end closes it
 void Resize(int width, int height);
 void FocusLoss();
 void DropFile(std::string path);  // a file dropped on the window
+void Drop(const DroppedItem& first, int count);  // count items dropped, first the first
 
 // Dialogs (file_dialog.h) take the scripted answers of their kind in order.
 // With none left a file dialog is cancelled and the unsaved-changes question
