@@ -10,7 +10,9 @@
 #include "app/control_panel.h"
 #include "app/field_keys.h"
 #include "app/output_commands.h"
+#include "app/output_device_controls.h"
 #include "app/scene_document.h"
+#include "app/settings_store.h"
 #include "app/slider_tips.h"
 #include "app/state.h"
 #include "audio/output_levels.h"
@@ -81,6 +83,7 @@ void OnDestroy(plat::Window window) {
     // system's connection goes; a device that hangs is left to itself after a
     // short while, and the program ends without it.
     plat::ShowWindow(window, false);
+    WriteSettingsNow();  // where the window was, before it goes
     FinishAudioThread();
     FinishRecordingAtClose();  // after the audio thread, so its last blocks are in
     DeletePanelFonts(controlPanel);
@@ -125,6 +128,8 @@ void OnTick(plat::Window window, TickKind kind) {
     UpdateSliderTip();  // a drag or a key may have ended since the last event
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
+    FollowOutputDevices();
+    WriteSettingsWhenDue(plat::TickCount());
     plat::InvalidateRect(window, &canvasRect);
     const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
     if (!plot.Empty()) plat::InvalidateRect(window, &plot);
@@ -170,6 +175,10 @@ void OnOutputCommand(plat::Window window, int id) {
 }
 
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
+    if (m.code != 0 && OnOutputDeviceNotification(m.id, m.code)) {
+        if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
+        return 0;
+    }
     if (m.code != 0) {
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
         return 0;
@@ -177,6 +186,7 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     if (m.id == IDC_MUTE) {
         // An automatic check box: its state is already the one after the click.
         muted.store(plat::GetCheck(controlPanel.muteCheckBox));
+        NoteSettingsChanged();
         plat::InvalidateRect(window, &statusRect);
         return 0;
     }
@@ -271,6 +281,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             const plat::Rect client = plat::GetClientRect(window);
             LayoutWindow(client.Width(), client.Height());
             PlacePanelControls();
+            NoteSettingsChanged();
             plat::InvalidateRect(window, nullptr);
             return 0;
         }
@@ -333,6 +344,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 const plat::Rect label = SliderLabelArea(row.id);
                 if (!label.Empty()) plat::InvalidateRect(window, &label);
             }
+            if (m.source == controlPanel.volumeSlider) NoteSettingsChanged();
             std::lock_guard lock(sceneLock);
             NoteSliderMoved(m.source);
             return 0;

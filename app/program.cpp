@@ -6,13 +6,15 @@
 #include "app/main_window.h"
 #include "app/output_commands.h"
 #include "display/layout.h"
+#include "app/program_settings.h"
 #include "app/program_state.h"
 #include "platform/window.h"
 
-bool StartProgram() {
+bool StartProgram(const Settings* settings) {
     ResetProgramState();
     const plat::Window window = CreateOndrelMainWindow();
     if (window == nullptr) return false;
+    if (settings != nullptr) ApplyProgramSettings(window, *settings);
     plat::ShowWindow(window, true);
     plat::UpdateWindow(window);
     StartAudioThread();

@@ -30,7 +30,8 @@ struct PanelControl {
     PanelControlKind kind;
     PanelGroup group;
     std::string_view caption;  // a button's or the check box's text
-    int width;                 // buttons and the check box; lists and sliders span the panel
+    int width;                 // buttons, the check box and a list that shares its row;
+                               // sliders and other lists span the panel
     plat::Window ControlPanel::*handle;  // where the record keeps it; nullptr: found by id
     // Drop-down lists: the items, the start selection, the height with the list open.
     std::span<const std::string_view> items;

@@ -161,13 +161,13 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
         int clientHeight;
         plat::Rect box;  // empty: not drawn
     };
-    // The least client height: the box 48 tall, 8 pixels clear of the bar.
-    const int least = BoxTop() + 48 + 8 + kStatusBarHeight;
+    // The least client height: the box 40 tall, 8 pixels clear of the bar.
+    const int least = BoxTop() + 40 + 8 + kStatusBarHeight;
     const Case cases[] = {
         {kClient.bottom, kBox},
-        {least + 240, {14, BoxTop(), 234, BoxTop() + 288}},
-        {least + 8, {14, BoxTop(), 234, BoxTop() + 56}},
-        {least, {14, BoxTop(), 234, BoxTop() + 48}},
+        {least + 240, {14, BoxTop(), 234, BoxTop() + 280}},
+        {least + 8, {14, BoxTop(), 234, BoxTop() + 48}},
+        {least, {14, BoxTop(), 234, BoxTop() + 40}},
         // Below that the compact spacing moves it up, and then it goes.
         {least - 1, ComputePanelLayout(least - 1).plot},
         {MinimumPanelClientHeight() + 40, {}},
