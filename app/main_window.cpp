@@ -129,6 +129,7 @@ void OnTick(plat::Window window, TickKind kind) {
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
     FollowOutputDevices();
+    RefreshMeterTip(window);
     WriteSettingsWhenDue(plat::TickCount());
     plat::InvalidateRect(window, &canvasRect);
     const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
@@ -353,6 +354,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             std::lock_guard lock(sceneLock);
             OnMouseMove(PointerPointOf(m));
             NotePointerInWindow(true);
+            UpdateMeterTip(window, m.point);
             return 0;
         }
         case MsgKind::LeftDown: {
@@ -374,6 +376,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             std::lock_guard lock(sceneLock);
             PointerLeftCanvas();
             NotePointerInWindow(false);
+            UpdateMeterTip(window, {-1, -1});
             // Out of the window straight from a control, no movement over the
             // window follows that would clear its band.
             if (m.source == nullptr) ClearHoveredControl();

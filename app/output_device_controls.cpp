@@ -9,6 +9,8 @@
 #include "audio/output_device.h"
 #include "audio/snapshot.h"
 #include "display/control_panel.h"
+#include "display/layout.h"
+#include "display/level_meter.h"
 #include "display/output_status.h"
 #include "platform/controls.h"
 
@@ -101,6 +103,22 @@ void ShowChosenOutput(const std::string& device, int latency) {
     ChooseAudioLatency(static_cast<AudioLatency>(l));
     if (controlPanel.latencyCombo) plat::ComboSetSelection(controlPanel.latencyCombo, l);
     ShowDevices();
+}
+
+void UpdateMeterTip(plat::Window window, plat::Point pointer) {
+    const plat::Rect client = plat::GetClientRect(window);
+    const bool shown = OverLevelMeter(pointer, client);
+    if (!shown && !interaction.meterTipShown) return;
+    const plat::Rect before = MeterTipArea(client);
+    interaction.meterTipShown = shown;
+    interaction.meterTipPoint = pointer;
+    plat::InvalidateChange(window, before, MeterTipArea(client));
+}
+
+void RefreshMeterTip(plat::Window window) {
+    if (!interaction.meterTipShown) return;
+    const plat::Rect area = MeterTipArea(plat::GetClientRect(window));
+    plat::InvalidateRect(window, &area);
 }
 
 void ResetDeviceListState() { lists = DeviceListState{}; }

@@ -1,7 +1,7 @@
 // The Output group's Device and Latency lists: what they show follows the
 // devices the audio thread finds, a choice in them goes to the audio thread
 // (and into the settings), and a fall back to the default device is told on
-// the canvas. UI thread only.
+// the canvas. Also the level meters' tooltip. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +29,10 @@ bool OnOutputDeviceNotification(int id, int code);
 // The two lists set to a device and a latency (settings read at start); no
 // notification, and the audio thread is told.
 void ShowChosenOutput(const std::string& device, int latency);
+
+// The level meters' tooltip follows the pointer (any mouse move over the
+// window); at each tick it is drawn afresh while shown.
+void UpdateMeterTip(plat::Window window, plat::Point pointer);
+void RefreshMeterTip(plat::Window window);
 
 void ResetDeviceListState();
