@@ -82,8 +82,8 @@ void OnDestroy(plat::Window window) {
     // while it is hidden, so that its device is closed before the window
     // system's connection goes; a device that hangs is left to itself after a
     // short while, and the program ends without it.
-    plat::ShowWindow(window, false);
     WriteSettingsNow();  // where the window was, before it goes
+    plat::ShowWindow(window, false);
     FinishAudioThread();
     FinishRecordingAtClose();  // after the audio thread, so its last blocks are in
     DeletePanelFonts(controlPanel);

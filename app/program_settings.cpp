@@ -11,9 +11,12 @@
 void CaptureProgramSettings(Settings& settings) {
     settings.device = ChosenOutputDevice();
     settings.latency = static_cast<int>(ChosenAudioLatency());
-    if (controlPanel.volumeSlider) settings.volume = plat::TrackbarGetPos(controlPanel.volumeSlider);
-    if (controlPanel.muteCheckBox) settings.muted = plat::GetCheck(controlPanel.muteCheckBox);
-    if (mainWindow) {
+    // Controls already gone (the window closing) keep what was taken last.
+    if (plat::IsWindow(controlPanel.volumeSlider))
+        settings.volume = plat::TrackbarGetPos(controlPanel.volumeSlider);
+    if (plat::IsWindow(controlPanel.muteCheckBox))
+        settings.muted = plat::GetCheck(controlPanel.muteCheckBox);
+    if (plat::IsWindow(mainWindow)) {
         const plat::Rect placed = plat::MainWindowPlacement(mainWindow);
         // A minimised window keeps the place it had.
         if (!placed.Empty()) settings.window = WindowPlacement{placed};

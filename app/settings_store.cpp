@@ -79,13 +79,16 @@ Settings& CurrentSettings() { return store.current; }
 
 void NoteSettingsChanged() {
     if (store.path.empty()) return;
-    CaptureProgramSettings(store.current);
     store.pending = true;
     store.changedMs = plat::TickCount();
 }
 
+// The program's state is taken when the file is written, so what a change
+// leads to (settings applied at start, a drag that goes on) is in it.
 void WriteSettingsWhenDue(std::uint64_t now) {
-    if (store.pending && now - store.changedMs >= kWriteDelayMs) Write();
+    if (!store.pending || now - store.changedMs < kWriteDelayMs) return;
+    CaptureProgramSettings(store.current);
+    Write();
 }
 
 void WriteSettingsNow() {

@@ -21,7 +21,7 @@ Settings LoadSettingsFile(const std::string& path, bool reset);
 Settings& CurrentSettings();
 
 // A setting changed: the program's state is taken into CurrentSettings and
-// written at the next tick that is a moment after the last change.
+// written at the first tick a moment after the last change.
 void NoteSettingsChanged();
 // At the tick; `now` is the layer clock.
 void WriteSettingsWhenDue(std::uint64_t now);
