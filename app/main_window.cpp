@@ -11,6 +11,7 @@
 #include "app/field_keys.h"
 #include "app/output_commands.h"
 #include "app/output_device_controls.h"
+#include "app/recent_files.h"
 #include "app/scene_document.h"
 #include "app/settings_store.h"
 #include "app/slider_tips.h"
@@ -218,13 +219,17 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     return 0;
 }
 
-// Ctrl+O, Ctrl+S, Ctrl+Shift+S, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z. True when the
+// Ctrl+O, Ctrl+Shift+O (the recent files), Ctrl+S, Ctrl+Shift+S, Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z. True when the
 // key was one of them.
 bool OnDocumentShortcut(const plat::Message& m) {
     if (!IsDocumentShortcut(m)) return false;
     if (m.repeat && (m.key == 'O' || m.key == 'S')) return true;  // one dialog per press
     switch (m.key) {
-        case 'O': OpenSceneCommand(); break;
+        case 'O':
+            if (m.shift) OfferRecentFiles(mainWindow);
+            else OpenSceneCommand();
+            break;
         case 'S': SaveSceneCommand(m.shift); break;
         case 'Z':
             if (m.shift) RedoCommand();

@@ -7,6 +7,7 @@
 #include "app/output_commands.h"
 #include "display/layout.h"
 #include "app/program_settings.h"
+#include "app/recent_files.h"
 #include "app/program_state.h"
 #include "platform/window.h"
 
@@ -14,7 +15,10 @@ bool StartProgram(const Settings* settings) {
     ResetProgramState();
     const plat::Window window = CreateOndrelMainWindow();
     if (window == nullptr) return false;
-    if (settings != nullptr) ApplyProgramSettings(window, *settings);
+    if (settings != nullptr) {
+        ApplyProgramSettings(window, *settings);
+        UseSettingsFolder();
+    }
     plat::ShowWindow(window, true);
     plat::UpdateWindow(window);
     StartAudioThread();

@@ -73,6 +73,7 @@ struct DialogAsked {
     std::string title;
     std::string name;       // Save: the proposed name; Unsaved: the document's
     std::string extension;  // the filter's
+    std::string folder;     // where it starts (FileDialogFolder), if set
 };
 // Every dialog shown since Reset, in order.
 const std::vector<DialogAsked>& DialogsAsked();

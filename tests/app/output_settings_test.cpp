@@ -127,4 +127,31 @@ TEST_F(OutputSettings, ASavedDeviceThatIsNotThereIsToldAndStaysChosen) {
     EXPECT_EQ(ItemOf(at), "Headset");
 }
 
+// A scene saved and opened goes first in the recent files, and the next
+// dialog starts in its folder; both last.
+TEST_F(OutputSettings, ScenesUsedGoFirstInTheRecentFilesAndTheirFolderIsKept) {
+    ASSERT_TRUE(Start(Settings{}));
+    const std::string a = (folder / "a.ondrel").string();
+    const std::string b = (folder / "b.ondrel").string();
+    for (const std::string& file : {a, b}) {
+        headless::AnswerSaveDialog(file);
+        headless::KeyDown(plat::key::Control);
+        headless::KeyDown(plat::key::Shift);
+        headless::KeyTap('S');
+        headless::KeyUp(plat::key::Shift);
+        headless::KeyUp(plat::key::Control);
+        headless::RunPending();
+    }
+    headless::AnswerOpenDialog(a);
+    headless::KeyDown(plat::key::Control);
+    headless::KeyTap('O');
+    headless::KeyUp(plat::key::Control);
+    headless::RunPending();
+    EXPECT_EQ(CurrentSettings().recentFiles, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(CurrentSettings().lastFolder, folder.string());
+    EXPECT_EQ(headless::DialogsAsked().back().folder, folder.string()) << "the Open dialog";
+    WriteSettingsNow();
+    EXPECT_EQ(LoadSettingsFile(path, false).recentFiles, (std::vector<std::string>{a, b}));
+}
+
 }  // namespace
