@@ -245,8 +245,11 @@ bool WaveDeviceLost(WaveDevice d) {
     return IsTheDevice(d) && d->lost;
 }
 
+// A device the test has reset away counts nothing more.
 std::uint64_t WaveUnderrunCount(WaveDevice d) {
-    return d != nullptr ? d->queue.underruns.load() : 0;
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return IsTheDevice(d) ? d->queue.underruns.load() : 0;
 }
 
 std::uint64_t WaveClockMs() {

@@ -35,9 +35,10 @@ protected:
         headless::Reset();
         va::Reset();
         va::SetNamedDevices({"Desk speakers", "Headset"});
+        // Tests run side by side in processes of their own: a folder each.
         folder = std::filesystem::temp_directory_path() /
-                 ("ondrel-output-settings-" + std::to_string(std::hash<std::thread::id>{}(
-                                                  std::this_thread::get_id())));
+                 (std::string("ondrel-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         path = (folder / "settings.json").string();
     }

@@ -114,7 +114,7 @@ TEST(SettingsFile, ASavedWindowIsClampedToTheScreensThereAreNow) {
 TEST(SettingsStore, ReadsItsFileAndGivesTheDefaultsWithOneLineWhenItCannot) {
 #ifndef _WIN32
     const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("ondrel-settings-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / ("ondrel-settings-store-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     const std::string path = SettingsFilePath();
