@@ -26,12 +26,12 @@ int Magnitude(std::int16_t lo, std::int16_t hi) {
 }
 
 // One channel's figures from the newest columns of the trace.
-template <typename Extremes, typename Rms>
-ChannelReading ReadChannel(const ListenerTrace& trace, Extremes extremes, Rms rms) {
+template <typename Extremes, typename Rms, typename Peak>
+ChannelReading ReadChannel(const ListenerTrace& trace, Extremes extremes, Rms rms, Peak peakOf) {
     ChannelReading r;
     const int end = kListenerTraceColumns;
     const int first = end - trace.filled;
-    int peak = 0, hold = 0;
+    int hold = 0;
     double squares = 0;
     int rmsColumns = 0;
     for (int c = std::max(first, end - kMeterClipColumns); c < end; ++c) {
@@ -39,13 +39,12 @@ ChannelReading ReadChannel(const ListenerTrace& trace, Extremes extremes, Rms rm
         const int m = extremes(v);
         if (m >= kSoftClipSample) r.clipped = true;
         if (c >= end - kMeterHoldColumns) hold = std::max(hold, m);
-        if (c >= end - kMeterPeakColumns) peak = std::max(peak, m);
         if (c >= end - kMeterRmsColumns) {
             squares += double(rms(v)) * rms(v);
             ++rmsColumns;
         }
     }
-    r.peakDb = DbFs(peak);
+    r.peakDb = DbFs(peakOf(CurrentEarLevels(trace)));
     r.holdDb = DbFs(hold);
     r.rmsDb = rmsColumns > 0 ? DbFs(std::sqrt(squares / rmsColumns)) : DbFs(0);
     return r;
@@ -90,6 +89,18 @@ std::string Figures(std::string_view name, const ChannelReading& l, const Channe
 
 }  // namespace
 
+// The meter's current peak, as magnitudes (for the accessibility description).
+EarLevels CurrentEarLevels(const ListenerTrace& trace) {
+    EarLevels levels;
+    const int first = kListenerTraceColumns - trace.filled;
+    for (int c = std::max(first, kListenerTraceColumns - kMeterPeakColumns); c < kListenerTraceColumns; ++c) {
+        const LevelSummary& v = trace.columns[std::size_t(c)];
+        levels.left = std::max(levels.left, Magnitude(v.minLeft, v.maxLeft));
+        levels.right = std::max(levels.right, Magnitude(v.minRight, v.maxRight));
+    }
+    return levels;
+}
+
 double DbFs(double magnitude) {
     if (magnitude <= 0) return -1.0 / 0.0;
     return 20.0 * std::log10(magnitude / 32768.0);
@@ -106,10 +117,10 @@ MeterReading ReadMeter(const ListenerTrace& trace) {
     MeterReading m;
     m.left = ReadChannel(
         trace, [](const LevelSummary& v) { return Magnitude(v.minLeft, v.maxLeft); },
-        [](const LevelSummary& v) { return v.rmsLeft; });
+        [](const LevelSummary& v) { return v.rmsLeft; }, [](const EarLevels& e) { return e.left; });
     m.right = ReadChannel(
         trace, [](const LevelSummary& v) { return Magnitude(v.minRight, v.maxRight); },
-        [](const LevelSummary& v) { return v.rmsRight; });
+        [](const LevelSummary& v) { return v.rmsRight; }, [](const EarLevels& e) { return e.right; });
     return m;
 }
 

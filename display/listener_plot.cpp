@@ -110,8 +110,8 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
     plat::DrawRectOutline(s, box, colours::kPlotFrame);
     // Without a device, or with one that takes nothing, the trace would only
     // lie flat: the box says why instead.
-    const std::wstring_view notice = AudioDeviceAbsent()           ? L"No audio device"
-                                     : AudioDeviceNotResponding() ? L"Audio device not responding"
+    const std::wstring_view notice = AudioDeviceNotResponding() ? L"Audio device not responding"
+                                     : AudioDeviceAbsent()        ? L"No audio device"
                                                                   : L"";
     if (!notice.empty()) {
         plat::DrawText(s, controlPanel.smallFont, {box.left + 8, box.top + 8},

@@ -18,11 +18,12 @@ using K = PanelControlKind;
 using G = PanelGroup;
 using P = ControlPanel;
 
-// A list narrower than the panel shares its row with the next one.
+// A list narrower than the panel shares its row with the next one; a caption
+// names a list that is not alone under its heading.
 constexpr PanelControl List(int id, G group, plat::Window P::*handle,
                             std::span<const std::string_view> items, int listHeight, int start,
-                            int width = kPanelContentWidth) {
-    return {id, K::DropDown, group, "", width, handle, items, listHeight, start};
+                            std::string_view caption = "", int width = kPanelContentWidth) {
+    return {id, K::DropDown, group, caption, width, handle, items, listHeight, start};
 }
 
 constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start) {
@@ -40,7 +41,7 @@ constexpr PanelControl kTable[] = {
     List(IDC_TOOL, G::Tool, &P::toolCombo, kToolItems, 180, 0),
     Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 24),
     Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 52),
-    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2),
+    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2, "Material"),
     Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18),
     Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 54),
     Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70),
@@ -51,8 +52,8 @@ constexpr PanelControl kTable[] = {
     Button(IDC_RECORD, G::Output, "Record", 62),
     Button(IDC_SAVE_IMAGE, G::Output, "Save image", 84),
     // One row: where the sound goes, and how far ahead it is queued.
-    List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, 142),
-    List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, 73),
+    List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
+    List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
     Button(IDC_CLEAR, G::Scenes, "Clear", 70),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),

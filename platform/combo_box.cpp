@@ -278,12 +278,6 @@ void ComboSetItems(Window w, std::span<const std::string> items, int selection) 
     InvalidateRect(w, nullptr);
 }
 
-std::string ComboGetItem(Window w, int index) {
-    control::State* st = control::StateOf(w);
-    if (!st || index < 0 || index >= int(st->items.size())) return {};
-    return st->items[std::size_t(index)];
-}
-
 int ComboGetCount(Window w) {
     control::State* st = control::StateOf(w);
     return st ? int(st->items.size()) : 0;
@@ -299,6 +293,12 @@ void ComboSetSelection(Window w, int index) {
     if (!st) return;
     st->selection = index >= 0 && index < int(st->items.size()) ? index : -1;
     InvalidateRect(w, nullptr);
+}
+
+std::string ComboGetItem(Window w, int index) {
+    control::State* st = control::StateOf(w);
+    if (st == nullptr || index < 0 || std::size_t(index) >= st->items.size()) return {};
+    return st->items[std::size_t(index)];
 }
 
 bool ComboIsOpen(Window w) {

@@ -27,6 +27,9 @@ inline constexpr int kNotifyDropDown = 7;     // drop-down list about to open
 // Text drawn by a control; the control does not own the font.
 void SetControlFont(Window control, Font f);
 
+// Drawn pushed in: a button held down by the mouse or Space.
+bool ControlIsPressed(Window control);
+
 // Check box.
 bool GetCheck(Window checkBox);
 void SetCheck(Window checkBox, bool checked);
@@ -37,7 +40,7 @@ void ComboAddItem(Window combo, std::string_view text);
 // A list open meanwhile closes.
 void ComboSetItems(Window combo, std::span<const std::string> items, int selection);
 int ComboGetCount(Window combo);
-std::string ComboGetItem(Window combo, int index);  // empty out of range
+std::string ComboGetItem(Window combo, int index);  // empty outside the list
 int ComboGetSelection(Window combo);  // -1: none
 void ComboSetSelection(Window combo, int index);  // no notification
 bool ComboIsOpen(Window combo);
