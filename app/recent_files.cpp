@@ -48,5 +48,6 @@ void OfferRecentFiles(plat::Window window) {
     const int chosen = plat::TrackPopupMenu(menu, at, window);
     plat::DestroyMenu(menu);
     const int index = chosen - kFirstRecentId;
-    if (index >= 0 && index < int(files.size())) OpenDroppedScene(files[std::size_t(index)]);
+    if (index >= 0 && index < int(files.size()))
+        OpenDroppedItems(files[std::size_t(index)], 1, plat::DropKind::File);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -118,6 +119,7 @@ TEST_F(OutputDeviceTest, AChosenDeviceTakesTheSoundWithinAFadeAndNoClick) {
         const int took = PlayUntilOn(c.device, 1000);
         ASSERT_GE(took, 0) << c.device;
         EXPECT_LE(took, 300) << c.device;
+        std::printf("to \"%s\" at %s latency: %d ms\n", c.device, LatencyName(c.latency).data(), took);
         EXPECT_EQ(Count(va::Op::Close, mark), 1) << c.device;
         EXPECT_EQ(Count(va::Op::Open, mark), 1) << c.device;
         Play(200);
