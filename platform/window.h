@@ -24,7 +24,8 @@
 //   window has the focus.
 // - Tab, left to DefWindowProc, moves the focus to the next tab-stop child of
 //   the top-level window in creation order, Shift+Tab to the previous one; both
-//   wrap, and from the top-level itself they go to the first or the last.
+//   wrap, and from the top-level itself they go to the first or the last. A
+//   top-level window of a tabStop class is in the cycle too, after its last child.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
@@ -180,6 +181,8 @@ void Reset() {
     s.presented.pixels = std::move(presentedMemory);
     s.lentFrame = std::move(lentMemory);
     headless_dialogs::Reset();
+    access::Stop();
+    OfferAccessibility(false);
 }
 
 std::uint64_t Now() { return s.now; }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/drop.h"
 #include "platform/file_dialog.h"
 #include "platform/geometry.h"
@@ -115,6 +116,13 @@ int PresentCount();
 // SDL backend does: the frame is drawn straight into the presented image. Read
 // it through At or Row then. Reset turns it off.
 void LendFrameMemory(bool lend);
+
+// The accessibility interface: whether the next access::Start finds one (as
+// if an accessibility bus ran; off after Reset), a client's first request,
+// and the events raised since the last take.
+void OfferAccessibility(bool available);
+void AccessClientAsks();
+std::vector<access::Event> TakeAccessEvents();
 
 // Event sounds asked for.
 int EventSoundCount();

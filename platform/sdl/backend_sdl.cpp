@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/accessibility_atk.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/drop_x11.h"
 #include "platform/sdl/end_signal.h"
@@ -115,6 +116,9 @@ int MapKey(SDL_Keycode k) {
         case SDLK_F5: return key::F5;
         case SDLK_F6: return key::F6;
         case SDLK_F7: return key::F7;
+        case SDLK_F10: return key::F10;
+        case SDLK_APPLICATION:
+        case SDLK_MENU: return key::ContextMenu;
         default: return 0;
     }
 }
@@ -379,6 +383,12 @@ void PollInput() {
 }
 
 bool WaitForInput(int timeoutMs) {
+    // While a screen reader may call, its requests are served as they come,
+    // with no more wake-ups than the window's own.
+    if (sdl::WaitWithMainContext(timeoutMs, sdl::DisplayConnectionFd(window))) {
+        PollInput();
+        return true;
+    }
     SDL_Event ev;
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
     if (got) Handle(ev);

@@ -76,6 +76,8 @@ int MapKey(WPARAM vk) {
         case VK_F5: return key::F5;
         case VK_F6: return key::F6;
         case VK_F7: return key::F7;
+        case VK_F10: return key::F10;
+        case VK_APPS: return key::ContextMenu;
         default: return 0;
     }
 }
