@@ -102,7 +102,7 @@ EarLevels CurrentEarLevels(const ListenerTrace& trace) {
 }
 
 double DbFs(double magnitude) {
-    if (magnitude <= 0) return -1.0 / 0.0;
+    if (magnitude <= 0) return kSilentDb;
     return 20.0 * std::log10(magnitude / 32768.0);
 }
 

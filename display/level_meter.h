@@ -5,6 +5,7 @@
 // what was played; its tooltip adds the latency and the underruns.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "display/listener_plot.h"
@@ -20,10 +21,12 @@ constexpr int kSoftClipSample = 30000;
 // The bars' scale: this far below full scale is the bottom.
 constexpr double kMeterFloorDb = -60.0;
 
+inline constexpr double kSilentDb = -std::numeric_limits<double>::infinity();
+
 struct ChannelReading {
-    double peakDb = -1.0 / 0.0;
-    double holdDb = -1.0 / 0.0;
-    double rmsDb = -1.0 / 0.0;
+    double peakDb = kSilentDb;
+    double holdDb = kSilentDb;
+    double rmsDb = kSilentDb;
     bool clipped = false;
 };
 
