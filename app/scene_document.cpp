@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/main_window.h"
+#include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "platform/controls.h"
@@ -89,6 +90,7 @@ bool SaveTo(const std::string& path) {
         MarkSceneSaved();
     }
     UpdateWindowTitle();
+    NoteSceneFileUsed(path);
     return true;
 }
 
@@ -122,6 +124,7 @@ bool OpenPath(std::string_view path) {
     }
     UpdateWindowTitle();
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+    NoteSceneFileUsed(path);
     return true;
 }
 

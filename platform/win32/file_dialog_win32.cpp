@@ -39,6 +39,7 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     const std::wstring filterText = FilterText(filter);
     const std::wstring wideTitle = Utf8ToWide(title);
     const std::wstring extension = Utf8ToWide(filter.extension);
+    const std::wstring folder = Utf8ToWide(FileDialogFolder());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = win32::TopLevelWindow();
@@ -48,6 +49,7 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     ofn.nMaxFile = kPathBuffer;
     ofn.lpstrTitle = wideTitle.c_str();
     ofn.lpstrDefExt = extension.c_str();
+    if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     core::ClearHeldKeys();  // their releases go to the dialog
