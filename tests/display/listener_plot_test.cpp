@@ -165,7 +165,9 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
     const int least = BoxTop() + 48 + 8 + kStatusBarHeight;
     const Case cases[] = {
         {kClient.bottom, kBox},
-        {least + 240, {14, BoxTop(), 234, BoxTop() + 288}},
+        // A taller panel leaves the box at the rows a trace needs.
+        {least + 240, {14, BoxTop(), 234, BoxTop() + 146}},
+        {least + 90, {14, BoxTop(), 234, BoxTop() + 138}},
         {least + 8, {14, BoxTop(), 234, BoxTop() + 56}},
         {least, {14, BoxTop(), 234, BoxTop() + 48}},
         // Below that the compact spacing moves it up, and then it goes.
