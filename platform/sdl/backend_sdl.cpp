@@ -14,6 +14,7 @@
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/end_signal.h"
 #include "platform/sdl/quiet.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/keys.h"
 
 namespace plat::backend {
@@ -304,6 +305,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     // closes its device: a request on a destroyed window ends the program.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    sdl::WatchX11Connection(window);
     windowOpened = 1;
     return true;
 }
@@ -311,6 +313,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
 void CloseTopLevel() {
     lentPixels = nullptr;
     if (window == nullptr) return;
+    sdl::ForgetX11Connection();
     SDL_DestroyWindow(window);
     window = nullptr;
     minimumWidth = minimumHeight = 0;
@@ -341,14 +344,23 @@ void SetTitle(std::string_view title) {
 
 void PollInput() {
     PushCloseOnEndSignal();
+    if (!sdl::InputMayBeWaiting()) return;
+    bool got = false;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) Handle(ev);
+    while (SDL_PollEvent(&ev)) {
+        Handle(ev);
+        got = true;
+    }
+    sdl::AskedForInput(got);
 }
 
 bool WaitForInput(int timeoutMs) {
-    SDL_Event ev;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
-    if (got) Handle(ev);
+    // On X the loop sleeps on the connection itself; the next poll takes what came.
+    if (!sdl::WaitOnX11Connection(timeoutMs)) {
+        SDL_Event ev;
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+        if (got) Handle(ev);
+    }
     PushCloseOnEndSignal();
     return true;
 }
