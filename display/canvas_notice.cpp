@@ -1,9 +1,12 @@
 #include "display/canvas_notice.h"
 
+#include "audio/snapshot.h"
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/output_status.h"
 #include "platform/text.h"
+#include "simulation/scene.h"
 
 namespace {
 
@@ -32,4 +35,51 @@ void DrawCanvasNotice(plat::Surface& s, int line, std::string_view text, NoticeC
     plat::DrawRectOutline(s, box, colours::kNoticeEdge);
     plat::DrawText(s, controlPanel.mediumFont, {box.left + kPadX, box.top + kPadY},
                    colours::kNoticeText, text);
+}
+
+namespace {
+
+void Add(CanvasNotices& n, std::string_view text, int line, NoticeCorner corner = NoticeCorner::Left) {
+    if (n.count < int(n.items.size())) n.items[std::size_t(n.count++)] = {text, line, corner};
+}
+
+// At most one audio notice: one about the device wins over the mute one.
+// Returns how many lines at the image's top left it takes.
+int AddAudioNotice(CanvasNotices& n) {
+    switch (audioDeviceState.load()) {
+        case AudioDeviceState::Opening:
+            Add(n, "Initializing audio...", 0);
+            return 1;
+        case AudioDeviceState::NoDevice:
+            Add(n, "No audio device", 0);
+            return 1;
+        case AudioDeviceState::Playing:
+            if (AudioDeviceNotResponding()) {
+                Add(n, "Audio device not responding", 0);
+                return 1;
+            }
+            break;
+    }
+    if (muted.load()) Add(n, "MUTED", 0, NoticeCorner::Right);
+    return 0;
+}
+
+static_assert(kMaxSources == 2048, "the notice names the limit");
+
+}  // namespace
+
+CanvasNotices CurrentCanvasNotices() {
+    CanvasNotices n;
+    int line = AddAudioNotice(n);
+    // For a few seconds after the Sound source tool refused a click, on the
+    // line below a device notice, or in its place.
+    if (interaction.sourceLimitRefused &&
+        plat::TickCount() - interaction.sourceLimitRefusedMs < kSourceLimitNoticeMs)
+        Add(n, "Source limit reached (2048)", line++);
+    const std::string_view failure = FreshOutputFailure();
+    if (!failure.empty()) Add(n, failure, line++);
+    // For a while after a scene file could not be opened or saved, below the others.
+    if (!interaction.fileNotice.empty() && plat::TickCount() - interaction.fileNoticeMs < kFileNoticeMs)
+        Add(n, interaction.fileNotice, line);
+    return n;
 }

@@ -16,8 +16,9 @@ using G = PanelGroup;
 using P = ControlPanel;
 
 constexpr PanelControl List(int id, G group, plat::Window P::*handle,
-                            std::span<const std::string_view> items, int listHeight, int start) {
-    return {id, K::DropDown, group, "", kPanelContentWidth, handle, items, listHeight, start};
+                            std::span<const std::string_view> items, int listHeight, int start,
+                            std::string_view caption = "") {
+    return {id, K::DropDown, group, caption, kPanelContentWidth, handle, items, listHeight, start};
 }
 
 constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start) {
@@ -35,7 +36,7 @@ constexpr PanelControl kTable[] = {
     List(IDC_TOOL, G::Tool, &P::toolCombo, kToolItems, 180, 0),
     Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 24),
     Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 52),
-    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2),
+    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2, "Material"),
     Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18),
     Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 54),
     Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70),

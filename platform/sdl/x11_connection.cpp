@@ -22,6 +22,9 @@ constexpr std::uint64_t kLookEveryMs = 1000;
 
 std::uint64_t askEveryPassUntil = 0;
 std::uint64_t nextLook = 0;
+// Whether the last look found something on the connection or in Xlib's queue:
+// input, even when SDL hands nothing over for it (yet).
+bool connectionHadData = false;
 
 bool DataOnConnection(int timeoutMs) {
     pollfd p{connectionFd, POLLIN, 0};
@@ -53,17 +56,19 @@ bool InputMayBeWaiting() {
     if (display == nullptr) return true;
     const std::uint64_t now = SDL_GetTicks64();
     if (now < askEveryPassUntil || now >= nextLook) return true;
-    // What an earlier call of SDL's (a frame's round trip) read without handing it over.
-    if (XEventsQueued(display, QueuedAlready) > 0) return true;
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-    return DataOnConnection(0);
+    // What an earlier call of SDL's (a frame's round trip) read without handing
+    // it over, or what has come since.
+    connectionHadData = XEventsQueued(display, QueuedAlready) > 0 || DataOnConnection(0);
+    return connectionHadData;
 }
 
 void AskedForInput(bool gotInput) {
     if (display == nullptr) return;
     const std::uint64_t now = SDL_GetTicks64();
     nextLook = now + kLookEveryMs;
-    if (gotInput) askEveryPassUntil = now + kAfterInputMs;
+    if (gotInput || connectionHadData) askEveryPassUntil = now + kAfterInputMs;
+    connectionHadData = false;
 }
 
 bool WaitOnX11Connection(int timeoutMs) {
