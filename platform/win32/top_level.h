@@ -12,6 +12,9 @@ namespace plat::win32 {
 
 HWND TopLevelWindow();  // nullptr before the window is opened
 void KeepLayerRunning(bool running);
+// WM_GETOBJECT for the UI Automation root: true, with the result, when the
+// accessibility provider answered it.
+bool AnswerGetObject(HWND window, WPARAM wp, LPARAM lp, LRESULT& result);
 std::string Utf8FromWide(std::wstring_view wide);
 
 }  // namespace plat::win32
