@@ -7,13 +7,19 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/geometry.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 
 // Which top corner of the image a notice's lines hang from.
 enum class NoticeCorner { Left, Right };
+
+// A notice wider than the image is shortened from its middle, where a long
+// file name is, so that what failed and why stay in view.
+std::string ShortenedToWidth(plat::Font font, std::string_view text, int maxWidth);
 
 // Line 0 is nearest the image's top edge, line 1 below it, and so on.
 plat::Rect CanvasNoticeArea(int line, std::string_view text, NoticeCorner corner = NoticeCorner::Left);
