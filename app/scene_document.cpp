@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/main_window.h"
+#include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "platform/controls.h"
@@ -90,6 +91,7 @@ bool SaveTo(const std::string& path) {
         MarkSceneSaved();
     }
     UpdateWindowTitle();
+    NoteSceneFileUsed(path);
     return true;
 }
 
@@ -123,6 +125,7 @@ bool OpenPath(std::string_view path) {
     }
     UpdateWindowTitle();
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+    NoteSceneFileUsed(path);
     return true;
 }
 

@@ -455,6 +455,24 @@ Point ClientOrigin() {
     return p;
 }
 
+std::vector<Rect> ScreenAreas() {
+    std::vector<Rect> areas;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+        const Borders& f = windowFrame;
+        areas.push_back({r.x + f.left, r.y + f.top, r.x + r.w - f.right, r.y + r.h - f.bottom});
+    }
+    return areas;
+}
+
+void PlaceTopLevel(const Rect& client) {
+    if (window == nullptr) return;
+    SDL_SetWindowSize(window, client.Width(), client.Height());
+    SDL_SetWindowPosition(window, client.left, client.top);
+}
+
 }  // namespace plat::backend
 
 namespace plat::sdl {

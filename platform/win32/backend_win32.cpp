@@ -485,6 +485,41 @@ Point ClientOrigin() {
     return {int(p.x), int(p.y)};
 }
 
+// The frame around a client area of the window's style at its DPI.
+RECT FrameAround(const RECT& client) {
+    RECT r = client;
+    const DWORD style = window != nullptr ? DWORD(GetWindowLongPtrW(window, GWL_STYLE)) : WS_OVERLAPPEDWINDOW;
+    AdjustWindowRectEx(&r, style, FALSE, 0);
+    return r;
+}
+
+std::vector<Rect> ScreenAreas() {
+    std::vector<RECT> work;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info))
+                reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&work));
+    const RECT frame = FrameAround(RECT{0, 0, 0, 0});  // left and top below zero
+    std::vector<Rect> areas;
+    for (const RECT& w : work)
+        areas.push_back({int(w.left - frame.left), int(w.top - frame.top),
+                         int(w.right - frame.right), int(w.bottom - frame.bottom)});
+    return areas;
+}
+
+void PlaceTopLevel(const Rect& client) {
+    if (window == nullptr) return;
+    const RECT r = FrameAround(RECT{client.left, client.top, client.right, client.bottom});
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace plat::backend
 
 namespace plat {

@@ -44,6 +44,7 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     const std::wstring filterText = FilterText(filter);
     const std::wstring wideTitle = Wide(title);
     const std::wstring extension = Wide(filter.extension);
+    const std::wstring folder = Wide(FileDialogFolder());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = win32::TopLevelWindow();
@@ -53,6 +54,7 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     ofn.nMaxFile = kPathBuffer;
     ofn.lpstrTitle = wideTitle.c_str();
     ofn.lpstrDefExt = extension.c_str();
+    if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     core::ClearHeldKeys();  // their releases go to the dialog

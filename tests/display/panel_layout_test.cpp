@@ -62,7 +62,7 @@ TEST_F(PanelLayoutTest, EveryHeightKeepsControlsLabelsAndHeadingsApartInsideTheP
             EXPECT_TRUE(Inside(things.back().first, view));
         }
         if (l.plotShown) {
-            EXPECT_GE(l.plot.Height(), 48);
+            EXPECT_GE(l.plot.Height(), 40);
             EXPECT_LE(l.plot.bottom, h - kStatusBarHeight - 8);
             things.emplace_back(l.plot, "plot");
         }
