@@ -11,7 +11,6 @@
 #include "app/scene_document.h"
 #include "app/settings_store.h"
 #include "platform/console.h"
-#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/window.h"
 

@@ -8,29 +8,21 @@
 #include "display/layout.h"
 #include "platform/file_dialog.h"
 #include "platform/menu.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
 constexpr int kFirstRecentId = 1;
 
-std::filesystem::path PathOf(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 }  // namespace
 
 void NoteSceneFileUsed(std::string_view path) {
     std::error_code error;
-    const std::filesystem::path whole = std::filesystem::absolute(PathOf(path), error);
+    const std::filesystem::path whole = std::filesystem::absolute(plat::PathFromUtf8(path), error);
     if (error) return;
     Settings& settings = CurrentSettings();
-    NoteRecentFile(settings, Utf8Of(whole.lexically_normal()));
-    settings.lastFolder = Utf8Of(whole.lexically_normal().parent_path());
+    NoteRecentFile(settings, plat::Utf8FromPath(whole.lexically_normal()));
+    settings.lastFolder = plat::Utf8FromPath(whole.lexically_normal().parent_path());
     plat::SetFileDialogFolder(settings.lastFolder);
     NoteSettingsChanged();
 }

@@ -8,7 +8,6 @@
 #include "display/layout.h"
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
-#include "platform/file_io.h"
 #include "platform/files.h"
 #include "simulation/edit_history.h"
 #include "simulation/scene_file.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/program_settings.h"
-#include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/user_folders.h"
 #include "platform/window.h"
 

@@ -8,28 +8,15 @@
 #include <windows.h>
 #endif
 
+#include "platform/text_encoding.h"
+
 namespace plat {
-
-namespace {
-
-std::filesystem::path PathOf(const std::string& utf8Path) {
-    return std::filesystem::path(std::u8string(utf8Path.begin(), utf8Path.end()));
-}
-
-#ifdef _WIN32
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-#endif
-
-}  // namespace
 
 std::string SettingsFolder() {
 #ifdef _WIN32
     const wchar_t* appData = _wgetenv(L"APPDATA");
     if (appData == nullptr || *appData == L'\0') return {};
-    return Utf8Of(std::filesystem::path(appData) / L"Ondrel");
+    return Utf8FromPath(std::filesystem::path(appData) / L"Ondrel");
 #else
     // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -42,13 +29,13 @@ std::string SettingsFolder() {
 
 bool PathExists(const std::string& utf8Path) {
     std::error_code code;
-    const auto type = std::filesystem::symlink_status(PathOf(utf8Path), code).type();
+    const auto type = std::filesystem::symlink_status(PathFromUtf8(utf8Path), code).type();
     return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
 }
 
 bool MakeFolders(const std::string& utf8Path, std::string& error) {
     std::error_code code;
-    std::filesystem::create_directories(PathOf(utf8Path), code);
+    std::filesystem::create_directories(PathFromUtf8(utf8Path), code);
     if (code) {
         error = code.message();
         return false;

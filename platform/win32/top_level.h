@@ -15,6 +15,5 @@ void KeepLayerRunning(bool running);
 // WM_GETOBJECT for the UI Automation root: true, with the result, when the
 // accessibility provider answered it.
 bool AnswerGetObject(HWND window, WPARAM wp, LPARAM lp, LRESULT& result);
-std::string Utf8FromWide(std::wstring_view wide);
 
 }  // namespace plat::win32

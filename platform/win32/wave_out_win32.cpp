@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/text_encoding.h"
 #include "platform/wave_out.h"
 #include "platform/win32/top_level.h"
 
@@ -54,7 +55,7 @@ bool DeviceGone(MMRESULT r) {
 std::string DeviceName(UINT id) {
     WAVEOUTCAPSW caps{};
     if (waveOutGetDevCapsW(id, &caps, sizeof caps) != MMSYSERR_NOERROR) return {};
-    return win32::Utf8FromWide(std::wstring_view(caps.szPname, wcsnlen(caps.szPname, std::size(caps.szPname))));
+    return WideToUtf8(std::wstring_view(caps.szPname, wcsnlen(caps.szPname, std::size(caps.szPname))));
 }
 
 // The device of that name, or the wave mapper (the default device) for an

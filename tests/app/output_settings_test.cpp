@@ -17,7 +17,7 @@
 #include "display/layout.h"
 #include "display/output_status.h"
 #include "platform/controls.h"
-#include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/virtual_audio.h"
 #include "platform/keys.h"

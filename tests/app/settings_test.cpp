@@ -11,7 +11,7 @@
 
 #include "app/settings.h"
 #include "app/settings_store.h"
-#include "platform/file_io.h"
+#include "platform/files.h"
 
 namespace {
 
