@@ -88,6 +88,9 @@ constexpr int kSubtitleHeight = 14;
 constexpr int kPlotHeadingHeight = 20;
 constexpr int kPlotGap = 8;  // between the plot box and the status bar
 constexpr int kPlotMinHeight = 40;
+// Two seconds of trace need no more rows than this (72 either side of the
+// centre); on a taller panel the box stays this tall under its heading.
+constexpr int kPlotMaxHeight = 146;
 
 // Lays the table out from the top with the given spacing; the content ends at
 // the returned layout's contentHeight. The Listener group is placed by the caller.
@@ -154,7 +157,7 @@ PanelLayout Place(const Spacing& sp) {
 bool PlacePlot(PanelLayout& l, const Spacing& sp, int barTop) {
     const int headingTop = l.contentHeight - sp.bottomGap + sp.groupGap;
     const int boxTop = headingTop + kPlotHeadingHeight;
-    const int boxBottom = barTop - kPlotGap;
+    const int boxBottom = std::min(barTop - kPlotGap, boxTop + kPlotMaxHeight);
     if (boxBottom - boxTop < kPlotMinHeight) return false;
     const std::size_t g = std::size_t(PanelGroup::Listener);
     l.headings[g] = {kPanelContentLeft, headingTop};

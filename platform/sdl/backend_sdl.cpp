@@ -16,6 +16,7 @@
 #include "platform/sdl/drop_x11.h"
 #include "platform/sdl/end_signal.h"
 #include "platform/sdl/quiet.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/keys.h"
 
 namespace plat::backend {
@@ -339,6 +340,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     dropsReadFromX11 = sdl::ReadDropsFromX11(window);
+    sdl::WatchX11Connection(window);
     windowOpened = 1;
     return true;
 }
@@ -348,6 +350,7 @@ void CloseTopLevel() {
     if (window == nullptr) return;
     sdl::StopReadingDrops();
     dropsReadFromX11 = false;
+    sdl::ForgetX11Connection();
     SDL_DestroyWindow(window);
     window = nullptr;
     minimumWidth = minimumHeight = 0;
@@ -378,8 +381,14 @@ void SetTitle(std::string_view title) {
 
 void PollInput() {
     PushCloseOnEndSignal();
+    if (!sdl::InputMayBeWaiting()) return;
+    bool got = false;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) Handle(ev);
+    while (SDL_PollEvent(&ev)) {
+        Handle(ev);
+        got = true;
+    }
+    sdl::AskedForInput(got);
 }
 
 bool WaitForInput(int timeoutMs) {
@@ -389,9 +398,12 @@ bool WaitForInput(int timeoutMs) {
         PollInput();
         return true;
     }
-    SDL_Event ev;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
-    if (got) Handle(ev);
+    // On X the loop sleeps on the connection itself; the next poll takes what came.
+    if (!sdl::WaitOnX11Connection(timeoutMs)) {
+        SDL_Event ev;
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+        if (got) Handle(ev);
+    }
     PushCloseOnEndSignal();
     return true;
 }
