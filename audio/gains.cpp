@@ -32,10 +32,14 @@ constexpr double kSpreadQuadratic = 0.004;
 constexpr double kSpreadLinear = 0.07;
 constexpr double kNearestDistance = 1.0;
 constexpr double kPathGain = 1.35;
-// Panning: full to one side 24 cells to the side, and never more than 0.48
-// off the centre's even split.
+// Panning: full to one side 24 cells to the side. Even there the far ear keeps
+// an eighth of the near one's level (18 dB below it), about what a head lets
+// round to the far ear: a source off to one side never vanishes from it.
 constexpr double kPanWidthCells = 24.0;
-constexpr double kPanLimit = 0.48;
+constexpr double kFarEarShare = 0.125;
+// The pan offset m off the even split (left 0.5 - m, right 0.5 + m) at which
+// (0.5 - m) / (0.5 + m) is that share.
+constexpr double kPanLimit = 0.5 * (1.0 - kFarEarShare) / (1.0 + kFarEarShare);
 
 }  // namespace
 
@@ -111,12 +115,14 @@ double CachedPathTransmission(std::size_t i, double fromX, double fromY, double 
 void ComputeSourceGains(AudioSnapshot& snap) {
     snap.gains.resize(snap.sources.size());
     if (snap.sources.empty()) return;
-    double rx = snap.sources.front().x;
-    double ry = snap.sources.front().y;
-    if (snap.listenerPresent) {
-        rx = snap.listenerX;
-        ry = snap.listenerY;
+    // Without a listener nobody hears anything: every tone fades out over the
+    // mixer's ramp, and comes back the same way once one is placed.
+    if (!snap.listenerPresent) {
+        std::fill(snap.gains.begin(), snap.gains.end(), SourceGain{});
+        return;
     }
+    const double rx = snap.listenerX;
+    const double ry = snap.listenerY;
     const double dryness = (1.0 - snap.humidity) * kAbsorptionDryness;
     if (!pathCache.valid || pathCache.generation != scene.grid.Generation() ||
         !SameBits(pathCache.toX, rx) || !SameBits(pathCache.toY, ry)) {

@@ -4,8 +4,9 @@
 
 #include "audio/snapshot.h"
 
-// Resizes snap.gains to snap.sources and recomputes every entry. Reads the live
-// scene grid, so the caller holds sceneLock (and audioLock for the snapshot).
+// Resizes snap.gains to snap.sources and recomputes every entry; all are zero
+// while no listener is placed. Reads the live scene grid, so the caller holds
+// sceneLock (and audioLock for the snapshot).
 void ComputeSourceGains(AudioSnapshot& snap);
 
 // Share of pressure that reaches (toX, toY) from (fromX, fromY) through the
