@@ -33,7 +33,7 @@ struct SliderEntry {
 constexpr SliderEntry kSliders[] = {
     {&ControlPanel::frequencySlider, "Frequency", Value::Frequency},
     {&ControlPanel::amplitudeSlider, "Amplitude", Value::Amplitude},
-    {&ControlPanel::thicknessSlider, "Thickness", Value::Thickness},
+    {&ControlPanel::thicknessSlider, "Insulation", Value::Thickness},
     {&ControlPanel::temperatureSlider, "Temperature", Value::Temperature},
     {&ControlPanel::humiditySlider, "Humidity", Value::Humidity},
     {&ControlPanel::boostSlider, "Speed-up", Value::SpeedUp},
@@ -52,7 +52,7 @@ const SliderEntry* EntryOf(plat::Window slider) {
 SliderTipText FrequencyValueText(double frequency) { return Whole(frequency, " Hz"); }
 SliderTipText AmplitudeValueText(double amplitude) { return Format("%.2f", amplitude); }
 
-SliderTipText ThicknessValueText(double thickness) { return Format("%.2f cells", thickness); }
+SliderTipText ThicknessValueText(double thickness) { return Format("%.2f", thickness); }
 
 SliderTipText SpeedUpValueText(double temperature, double humidity, double speedBoost) {
     const SpeedUpEffect effect = SpeedUpOf(temperature, humidity, speedBoost);

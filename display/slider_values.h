@@ -21,7 +21,8 @@ struct SliderTipText {
 // "430 Hz" and "0.54": a source's frequency and amplitude.
 SliderTipText FrequencyValueText(double frequency);
 SliderTipText AmplitudeValueText(double amplitude);
-// "0.58 cells": a wall's thickness, in grid cells.
+// "0.58": a wall's insulation figure (its `thickness`). It is no width: a wall
+// of any width takes it, and a higher figure lets less sound through each cell.
 SliderTipText ThicknessValueText(double thickness);
 // "1.08 ×", or "1.12 × (at the limit)" once moving the speed-up further makes
 // the waves no faster: how much faster they move than with no speed-up, in

@@ -38,8 +38,8 @@ TEST_F(SliderTips, NameValueAndUnitAsTheReadersMapThePosition) {
         {p.boostSlider, 100, "Speed-up 1.12 \u00D7 (at the limit)"},
         {p.frequencySlider, 24, "Frequency 430 Hz"},  {p.frequencySlider, 0, "Frequency 60 Hz"},
         {p.frequencySlider, 100, "Frequency 1600 Hz"}, {p.amplitudeSlider, 52, "Amplitude 0.54"},
-        {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Thickness 0.58 cells"},
-        {p.thicknessSlider, 100, "Thickness 3.00 cells"},   {p.temperatureSlider, 54, "Temperature 18 \u00B0C"},
+        {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Insulation 0.58"},
+        {p.thicknessSlider, 100, "Insulation 3.00"},   {p.temperatureSlider, 54, "Temperature 18 \u00B0C"},
         {p.temperatureSlider, 0, "Temperature -20 \u00B0C"},
         {p.temperatureSlider, 28, "Temperature 0 \u00B0C"},  // -0.4: no "-0"
         {p.humiditySlider, 70, "Humidity 70 %"},       {p.humiditySlider, 0, "Humidity 0 %"},
