@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kWallTooltipText = "Right-click: edit wall in real time";
+constexpr std::string_view kWallTooltipText = "Right-click to edit this wall";
 
 plat::Rect WallTooltipBox(plat::Point mouse) {
     return {mouse.x + 14, mouse.y + 14, mouse.x + 310, mouse.y + 44};
@@ -103,7 +103,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     int noticeLine = DrawSourceLimitNotice(back, DrawAudioNotice(back));
     if (DrawOutputFailure(back, noticeLine)) ++noticeLine;
     DrawFileNotice(back, noticeLine);
-    DrawSliderTip(back);
+    DrawControlTip(back);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);
 }

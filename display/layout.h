@@ -37,7 +37,7 @@ struct InteractionState {
     // A source click refused at the limit: the canvas says so for a while.
     bool sourceLimitRefused = false;
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
-    plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
+    plat::Window controlTip = nullptr;      // the panel control whose tooltip is drawn, if any
     bool menuOpen = false;                  // a canvas context menu is being tracked
     // A file that could not be opened or saved: the canvas says why for a while.
     std::string fileNotice;                 // UTF-8, one line; empty: none

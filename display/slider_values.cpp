@@ -9,17 +9,9 @@
 
 namespace {
 
-template <typename... Args>
-SliderTipText Format(const char* format, Args... args) {
-    SliderTipText text;
-    const int n = std::snprintf(text.chars, sizeof text.chars, format, args...);
-    text.length = n < 0 ? 0 : std::min(std::size_t(n), sizeof text.chars - 1);
-    return text;
-}
-
 // Whole numbers are rounded first, so no "-0" shows.
 SliderTipText Whole(double value, const char* unit) {
-    return Format("%.0f%s", double(std::lround(value)), unit);
+    return FormatTipText("%.0f%s", double(std::lround(value)), unit);
 }
 
 enum class Value { Frequency, Amplitude, Thickness, Temperature, Humidity, SpeedUp, Volume };
@@ -50,13 +42,13 @@ const SliderEntry* EntryOf(plat::Window slider) {
 }  // namespace
 
 SliderTipText FrequencyValueText(double frequency) { return Whole(frequency, " Hz"); }
-SliderTipText AmplitudeValueText(double amplitude) { return Format("%.2f", amplitude); }
+SliderTipText AmplitudeValueText(double amplitude) { return FormatTipText("%.2f", amplitude); }
 
-SliderTipText ThicknessValueText(double thickness) { return Format("%.2f", thickness); }
+SliderTipText ThicknessValueText(double thickness) { return FormatTipText("%.2f", thickness); }
 
 SliderTipText SpeedUpValueText(double temperature, double humidity, double speedBoost) {
     const SpeedUpEffect effect = SpeedUpOf(temperature, humidity, speedBoost);
-    return Format("%.2f \u00D7%s", effect.factor, effect.atLimit ? " (at the limit)" : "");
+    return FormatTipText("%.2f \u00D7%s", effect.factor, effect.atLimit ? " (at the limit)" : "");
 }
 
 SliderTipText SliderValueText(plat::Window slider) {

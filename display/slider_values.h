@@ -3,20 +3,31 @@
 // tooltip, a label, a menu entry) reads the same.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/window.h"
 
 // A short text held without allocation: the frame draws these on every paint.
 struct SliderTipText {
-    char chars[48] = {};
+    char chars[96] = {};
     std::size_t length = 0;
     std::string_view View() const { return {chars, length}; }
     friend bool operator==(const SliderTipText& a, const SliderTipText& b) {
         return a.View() == b.View();
     }
 };
+
+// printf into a SliderTipText, cut to its capacity.
+template <typename... Args>
+SliderTipText FormatTipText(const char* format, Args... args) {
+    SliderTipText text;
+    const int n = std::snprintf(text.chars, sizeof text.chars, format, args...);
+    text.length = n < 0 ? 0 : std::min(std::size_t(n), sizeof text.chars - 1);
+    return text;
+}
 
 // "430 Hz" and "0.54": a source's frequency and amplitude.
 SliderTipText FrequencyValueText(double frequency);

@@ -39,6 +39,27 @@ TEST_F(PathGains, PathTransmissionThroughWalls) {
     EXPECT_NEAR(PathTransmission(10, 58, 100, 58), t1 + (1 - t1) * 0.022, 1e-12);
 }
 
+// The figure the Insulation slider names is what a path across such a wall,
+// three cells thick, finds in the grid.
+TEST_F(PathGains, AStraightWallLetsThroughWhatAPathAcrossItFinds) {
+    struct Case {
+        MaterialId material;
+        double thickness;
+        int cells;
+    };
+    for (const Case c : {Case{Concrete, 0.581, 3}, Case{Concrete, 0.05, 3}, Case{Concrete, 3.0, 3},
+                         Case{Wood, 1.4, 1}, Case{Glass, 0.1, 5}}) {
+        SetUp();
+        for (int x = 50; x < 50 + c.cells; ++x)
+            for (int y = 20; y <= 90; ++y) Wall(x, y, c.material, c.thickness);
+        EXPECT_NEAR(StraightWallTransmission(c.material, c.thickness, c.cells),
+                    PathTransmission(20, 58, 100, 58), 1e-12)
+            << c.material << " " << c.thickness << " x" << c.cells;
+    }
+    EXPECT_NEAR(20 * std::log10(StraightWallTransmission(Concrete, 0.581, 3)), -14.6, 0.1);
+    EXPECT_EQ(StraightWallTransmission(Concrete, 1.0, 0), 1.0);
+}
+
 TEST_F(PathGains, LeakSaturatesAtThirteenSurfaceSamples) {
     // A one-cell-thin wall along the path: every sample in it borders air, and
     // thick concrete leaves essentially the leak term.
