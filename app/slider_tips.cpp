@@ -34,6 +34,8 @@ plat::Window ChooseTipControl() {
         tip.hovered = hovered;
         tip.hoveredSinceMs = plat::TickCount();
     }
+    // A slider whose value is being typed is covered by the box.
+    if (hovered != nullptr && hovered == interaction.valueEntrySlider) return nullptr;
     if (IsSlider(hovered)) return hovered;
     if (HasTip(hovered) && plat::TickCount() - tip.hoveredSinceMs >= kButtonTipDelayMs) return hovered;
     return nullptr;

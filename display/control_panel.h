@@ -32,6 +32,8 @@ constexpr int IDC_RECORD = 119;      // "Record", "Stop" while recording
 constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 // Not a control: the whole window's picture, by key or the Save image menu.
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
+// The box that takes a typed value over a slider; not one of the table's rows.
+constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
@@ -51,6 +53,7 @@ struct ControlPanel {
     plat::Window boostSlider = nullptr;
     plat::Window volumeSlider = nullptr;
     plat::Window muteCheckBox = nullptr;
+    plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 
 extern ControlPanel& controlPanel;  // in the display's record (display/state.h)
@@ -78,6 +81,13 @@ inline constexpr SliderRange kVolumeRange{0.0, 1.0};
 inline double SliderValue(plat::Window slider, SliderRange range) {
     return SliderValue(slider, range.lo, range.hi);
 }
+// The slider's position whose value is nearest to value (clamped to the range).
+int SliderPositionFor(plat::Window slider, SliderRange range, double value);
+// The slider's position as hundredths of its range (0 to 100), as scene files
+// keep it whatever the slider's own steps, and the nearest position to such a
+// figure; no notification.
+int SliderHundredths(plat::Window slider);
+void SetSliderHundredths(plat::Window slider, int hundredths);
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
 WallBrush CurrentWallBrush();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/slider_values.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
@@ -42,6 +43,11 @@ struct InteractionState {
     // A file that could not be opened or saved: the canvas says why for a while.
     std::string fileNotice;                 // UTF-8, one line; empty: none
     std::uint64_t fileNoticeMs = 0;         // layer clock when it was given
+    // The box typing a slider's value, while it is open: its slider's value
+    // line then says what the box asks for, or why a value was refused.
+    plat::Window valueEntrySlider = nullptr;
+    SliderTipText valueEntryLine;
+    bool valueEntryRefused = false;
 };
 
 // How long the canvas shows "Source limit reached" after a refused click.

@@ -101,9 +101,14 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
         if (rows[i].kind != PanelControlKind::Slider) continue;
         const plat::Rect& label = l.labels[i];
         if (plat::Intersect(label, s.clip).Empty()) continue;
-        const SliderTipText text = SliderTipTextOf(PanelControlWindow(rows[i]));
-        plat::DrawText(s, controlPanel.smallFont, {label.left, label.top}, colours::kSliderLabel,
-                       text.View());
+        const plat::Window slider = PanelControlWindow(rows[i]);
+        // While its value is typed, the line says what the box asks for or
+        // why the value was refused.
+        const bool typed = slider != nullptr && slider == interaction.valueEntrySlider;
+        const SliderTipText text = typed ? interaction.valueEntryLine : SliderTipTextOf(slider);
+        const plat::Colour colour = typed && interaction.valueEntryRefused ? colours::kRefusedText
+                                                                           : colours::kSliderLabel;
+        plat::DrawText(s, controlPanel.smallFont, {label.left, label.top}, colour, text.View());
     }
 }
 

@@ -45,3 +45,19 @@ SliderTipText SpeedUpValueText(double temperature, double humidity, double speed
 SliderTipText SliderValueText(plat::Window slider);
 // The slider's name as its tooltip shows it ("Frequency"); empty for any other window.
 std::string_view SliderName(plat::Window slider);
+
+// A value typed for a slider: the Frequency, Amplitude, Temperature and
+// Humidity take one. The text is a number in the slider's unit as its value
+// line shows it (Humidity in percent), with a point or a comma, a minus sign
+// of either kind, and the unit after it or not ("440", "440 Hz", "-3,5").
+struct TypedValue {
+    bool ok = false;
+    int position = 0;   // the slider's position nearest the value
+    SliderTipText why;  // when refused: "1800 is above 1600 Hz"
+};
+TypedValue ParseTypedValue(plat::Window slider, std::string_view text);
+// Whether the slider takes a typed value; what its box asks for ("Frequency in
+// Hz, 60 to 1600"), and the value it starts from ("430").
+bool TakesTypedValue(plat::Window slider);
+SliderTipText TypedValuePrompt(plat::Window slider);
+SliderTipText TypedValueText(plat::Window slider);

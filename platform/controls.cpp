@@ -60,6 +60,8 @@ void RegisterControlClasses() {
     RegisterClass(kCheckBoxClass, control::CheckBoxProc, controlClass);
     RegisterClass(kComboBoxClass, control::ComboBoxProc, controlClass);
     RegisterClass(kTrackbarClass, control::TrackbarProc, controlClass);
+    RegisterClass(kEditClass, control::EditBoxProc,
+                  {.focusOnClick = true, .tabStop = true, .takesText = true, .kind = WindowKind::Control});
 }
 
 void SetControlFont(Window w, Font f) {

@@ -73,7 +73,7 @@ TEST_F(FieldControls, PauseHoldsTheFieldWhileTheListenerWalksAndTheSnapshotFollo
     // A walks the listener, the sliders change the atmosphere and the volume,
     // and a wall painted meanwhile shows at the next tick.
     headless::KeyDown('A');
-    plat::TrackbarSetPos(controlPanel.temperatureSlider, 100);
+    plat::TrackbarSetPos(controlPanel.temperatureSlider, plat::TrackbarGetRangeMax(controlPanel.temperatureSlider));
     plat::TrackbarSetPos(controlPanel.volumeSlider, 40);
     PaintCell(100, 20, Tool::WallFreehand, {Concrete, 1.0});
     // Held past the repeat delay, then six ticks more.

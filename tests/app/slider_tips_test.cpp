@@ -37,12 +37,15 @@ TEST_F(SliderTips, NameValueAndUnitAsTheReadersMapThePosition) {
         // speed-up's effect depends on the atmosphere.
         {p.boostSlider, 0, "Speed-up 1.00 \u00D7"},    {p.boostSlider, 12, "Speed-up 1.10 \u00D7"},
         {p.boostSlider, 100, "Speed-up 1.12 \u00D7 (at the limit)"},
-        {p.frequencySlider, 24, "Frequency 430 Hz"},  {p.frequencySlider, 0, "Frequency 60 Hz"},
-        {p.frequencySlider, 100, "Frequency 1600 Hz"}, {p.amplitudeSlider, 52, "Amplitude 0.54"},
+        {p.frequencySlider, 370, "Frequency 430 Hz"},  {p.frequencySlider, 0, "Frequency 60 Hz"},
+        {p.frequencySlider, 380, "Frequency 440 Hz"},
+        {p.frequencySlider, 1540, "Frequency 1600 Hz"}, {p.amplitudeSlider, 49, "Amplitude 0.54"},
         {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Insulation 0.58"},
-        {p.thicknessSlider, 100, "Insulation 3.00"},   {p.temperatureSlider, 54, "Temperature 18 \u00B0C"},
+        {p.thicknessSlider, 100, "Insulation 3.00"},   {p.temperatureSlider, 378, "Temperature 17.8 \u00B0C"},
+        {p.temperatureSlider, 400, "Temperature 20 \u00B0C"},  // whole: no ".0"
         {p.temperatureSlider, 0, "Temperature -20 \u00B0C"},
-        {p.temperatureSlider, 28, "Temperature 0 \u00B0C"},  // -0.4: no "-0"
+        {p.temperatureSlider, 200, "Temperature 0 \u00B0C"},
+        {p.temperatureSlider, 196, "Temperature -0.4 \u00B0C"},
         {p.humiditySlider, 70, "Humidity 70 %"},       {p.humiditySlider, 0, "Humidity 0 %"},
         {p.volumeSlider, 92, "Volume 92 %"},           {p.volumeSlider, 100, "Volume 100 %"},
     };
@@ -81,7 +84,7 @@ TEST_F(SliderTips, HoverShowsTheTipAndLeavingTakesItAway) {
 
 TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     plat::Window slider = controlPanel.amplitudeSlider;
-    const plat::Point thumb{14 + 7 + 52 * 206 / 100, ControlCentre(IDC_AMPLITUDE).y};
+    const plat::Point thumb{14 + 7 + 49 * 206 / 95, ControlCentre(IDC_AMPLITUDE).y};
     Move(thumb);
     Press(thumb);
     headless::RunPending();
