@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "app/canvas_keys.h"
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
 #include "app/field_keys.h"
@@ -17,6 +18,7 @@
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
+#include "display/access_tree.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/heatmap.h"
@@ -24,6 +26,7 @@
 #include "display/listener_plot.h"
 #include "display/panel_layout.h"
 #include "display/side_panel.h"
+#include "platform/accessibility.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -73,6 +76,7 @@ bool OnCreate(plat::Window window) {
     ResetSceneDocument();  // the start scene is untitled and unchanged
     plat::SetTimer(window, kTimerId, kTimerIntervalMs);
     plat::SetFocus(window);
+    plat::access::Start(AccessTreeSource());
     return true;
 }
 
@@ -82,6 +86,7 @@ void OnDestroy(plat::Window window) {
     // system's connection goes; a device that hangs is left to itself after a
     // short while, and the program ends without it.
     plat::ShowWindow(window, false);
+    plat::access::Stop();
     FinishAudioThread();
     FinishRecordingAtClose();  // after the audio thread, so its last blocks are in
     DeletePanelFonts(controlPanel);
@@ -302,6 +307,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 std::lock_guard lock(sceneLock);
                 if (CancelDrag()) return 0;
             }
+            if (OnCanvasKey(window, m)) return 0;
             if (!IsListenerKey(m.key) || m.ctrl) return plat::DefWindowProc(window, m);
             // The press moves one cell at once, however short the tap; a key
             // held past the repeat delay walks on at the ticks, so its repeats
@@ -318,13 +324,17 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             return 0;
         case MsgKind::Command:
             return OnCommand(window, m);
+        case MsgKind::SetFocus:
+        case MsgKind::KillFocus:
+            OnCanvasFocus(window, m);
+            return 0;
         case MsgKind::Close:
             // A close the system asks for (a signal, the session ending) does
             // not wait for an answer; the user's own asks about unsaved changes.
             if (m.code != plat::kCloseBySystem && !MayCloseDocument()) return 0;
             return plat::DefWindowProc(window, m);
         case MsgKind::DropFile:
-            OpenDroppedScene(m.path);
+            OpenDroppedItems(m.path, m.dropCount, m.dropKind);
             return 0;
         case MsgKind::Timer:
             if (m.id == kTimerId) {
@@ -391,7 +401,8 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
 }
 
 plat::Window CreateOndrelMainWindow() {
-    plat::RegisterClass(kMainWindowClass, MainWndProc);
+    // A stop of the Tab cycle: the canvas, after the panel's controls.
+    plat::RegisterClass(kMainWindowClass, MainWndProc, {.tabStop = true});
     plat::Window window = plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle,
                                                  kInitialClientWidth, kInitialClientHeight);
     plat::SetMinimumClientSize(window, kMinClientWidth, kMinClientHeight);

@@ -170,10 +170,25 @@ void OpenSceneCommand() {
     if (path) OpenPath(*path);
 }
 
-bool OpenDroppedScene(std::string_view path) {
+void OpenDroppedItems(std::string_view firstPath, int count, plat::DropKind kind) {
+    switch (kind) {
+        case plat::DropKind::File: break;
+        case plat::DropKind::Text:
+            ShowFileNotice("Cannot open dropped text: drop a file instead");
+            return;
+        case plat::DropKind::NotLocal:
+            ShowFileNotice("Cannot open what was dropped: only files on this computer open");
+            return;
+        case plat::DropKind::BadAddress:
+            ShowFileNotice("Cannot open what was dropped: its address names no file");
+            return;
+    }
     SettleHeldEdits();
-    if (!ChangesMayGo()) return false;
-    return OpenPath(path);
+    if (!ChangesMayGo() || !OpenPath(firstPath) || count < 2) return;
+    const int others = count - 1;
+    ShowFileNotice("Opened " + plat::FileNameOf(std::string(firstPath)) + "; " +
+                   std::to_string(others) + (others == 1 ? " other dropped file was" : " other dropped files were") +
+                   " not opened");
 }
 
 bool SaveSceneCommand(bool askForName) {

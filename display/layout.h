@@ -10,6 +10,7 @@
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/scene.h"
 
 constexpr int kPanelWidth = 248;
 constexpr int kStatusBarHeight = 36;
@@ -43,6 +44,14 @@ struct InteractionState {
     // A file that could not be opened or saved: the canvas says why for a while.
     std::string fileNotice;                 // UTF-8, one line; empty: none
     std::uint64_t fileNoticeMs = 0;         // layer clock when it was given
+    // The canvas's keyboard cursor: the cell the keys act on while the canvas
+    // has the focus. Drawn once the keyboard has been used there, until a
+    // mouse press on the canvas.
+    CellCoord cursor{kGridWidth / 2, kGridHeight / 2};
+    bool cursorShown = false;
+    // The Wall rectangle tool's first Enter: the corner the second one fills to.
+    bool cornerMarked = false;
+    CellCoord corner{0, 0};
     // The box typing a slider's value, while it is open: its slider's value
     // line then says what the box asks for, or why a value was refused.
     plat::Window valueEntrySlider = nullptr;

@@ -96,6 +96,17 @@ void DrawLevelBar(plat::Surface& s, const Scale& k, int x, int level, plat::Colo
 
 }  // namespace
 
+EarLevels CurrentEarLevels(const ListenerTrace& trace) {
+    EarLevels levels;
+    const int first = kListenerTraceColumns - trace.filled;
+    for (int c = std::max(first, kListenerTraceColumns - kLevelColumns); c < kListenerTraceColumns; ++c) {
+        const LevelSummary& v = trace.columns[std::size_t(c)];
+        levels.left = std::max(levels.left, Magnitude(v.minLeft, v.maxLeft));
+        levels.right = std::max(levels.right, Magnitude(v.minRight, v.maxRight));
+    }
+    return levels;
+}
+
 void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring) {
     LevelSummary fresh[kListenerTraceColumns];
     const int n = ReadLevelSummaries(ring, trace.nextLevel, fresh, kListenerTraceColumns);
@@ -148,16 +159,10 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
     plat::DrawLine(s, {kTraceLeftX, k.centre}, {kSeparatorX, k.centre}, colours::kPlotCentreLine);
     plat::DrawLine(s, {kSeparatorX, k.top}, {kSeparatorX, k.bottom}, colours::kPlotFrame);
     if (trace.filled > 0) DrawTraces(s, k, trace);
-    const int first = kListenerTraceColumns - trace.filled;
 
-    int left = 0, right = 0;
-    for (int c = std::max(first, kListenerTraceColumns - kLevelColumns); c < kListenerTraceColumns; ++c) {
-        const LevelSummary& v = trace.columns[std::size_t(c)];
-        left = std::max(left, Magnitude(v.minLeft, v.maxLeft));
-        right = std::max(right, Magnitude(v.minRight, v.maxRight));
-    }
-    DrawLevelBar(s, k, kLeftBarX, left, colours::kTraceLeft);
-    DrawLevelBar(s, k, kRightBarX, right, colours::kTraceRight);
+    const EarLevels levels = CurrentEarLevels(trace);
+    DrawLevelBar(s, k, kLeftBarX, levels.left, colours::kTraceLeft);
+    DrawLevelBar(s, k, kRightBarX, levels.right, colours::kTraceRight);
 
     // The flat line a muted output gives, explained.
     if (muted.load()) {

@@ -40,5 +40,13 @@ plat::Rect ListenerPlotRect(const plat::Rect& client);
 // the audio device is open: what the tick repaints. Empty when the box is.
 plat::Rect ListenerPlotArea(const plat::Rect& client);
 
+// Each ear's level as the bars at the plot's right edge show it: the largest
+// magnitude of the last 0.1 s, 0..32767.
+struct EarLevels {
+    int left = 0;
+    int right = 0;
+};
+EarLevels CurrentEarLevels(const ListenerTrace& trace);
+
 // Heading, box, traces, levels and notices ("MUTED", "No audio device").
 void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const ListenerTrace& trace);

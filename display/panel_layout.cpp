@@ -16,8 +16,9 @@ using G = PanelGroup;
 using P = ControlPanel;
 
 constexpr PanelControl List(int id, G group, plat::Window P::*handle,
-                            std::span<const std::string_view> items, int listHeight, int start) {
-    return {id, K::DropDown, group, "", kPanelContentWidth, handle, items, listHeight, start, {}};
+                            std::span<const std::string_view> items, int listHeight, int start,
+                            std::string_view caption = "") {
+    return {id, K::DropDown, group, caption, kPanelContentWidth, handle, items, listHeight, start, {}};
 }
 
 constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start,
@@ -38,7 +39,7 @@ constexpr PanelControl kTable[] = {
     Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 370, {1540, 1, 0}),
     // 0.01 a position, 0.54 at the start.
     Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 49, {95, 1, 10}),
-    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2),
+    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2, "Material"),
     Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18),
     // 0.1 degree a position, whole degrees by the arrows, 17.8 at the start.
     Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 378, {700, 10, 100}),

@@ -223,3 +223,22 @@ SliderTipText TypedValueText(plat::Window slider) {
     if (text.View() == "-0") text = FormatTipText("0");
     return text;
 }
+
+bool SliderRangeOf(plat::Window slider, double& lo, double& hi) {
+    const SliderEntry* entry = EntryOf(slider);
+    if (entry == nullptr) return false;
+    SliderRange range{};
+    double scale = 1;
+    switch (entry->value) {
+        case Value::Frequency: range = kFrequencyRange; break;
+        case Value::Amplitude: range = kAmplitudeRange; break;
+        case Value::Thickness: range = kThicknessRange; break;
+        case Value::Temperature: range = kTemperatureRange; break;
+        case Value::Humidity: range = kHumidityRange, scale = 100; break;
+        case Value::SpeedUp: range = kBoostRange; break;
+        case Value::Volume: range = kVolumeRange, scale = 100; break;
+    }
+    lo = range.lo * scale;
+    hi = range.hi * scale;
+    return true;
+}

@@ -282,6 +282,12 @@ void ComboSetSelection(Window w, int index) {
     InvalidateRect(w, nullptr);
 }
 
+std::string ComboGetItem(Window w, int index) {
+    control::State* st = control::StateOf(w);
+    if (st == nullptr || index < 0 || std::size_t(index) >= st->items.size()) return {};
+    return st->items[std::size_t(index)];
+}
+
 bool ComboIsOpen(Window w) {
     control::State* st = control::StateOf(w);
     return st && st->open;

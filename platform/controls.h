@@ -36,6 +36,9 @@ inline constexpr int kNotifyEditFocusLost = 5;
 // Text drawn by a control; the control does not own the font.
 void SetControlFont(Window control, Font f);
 
+// Drawn pushed in: a button held down by the mouse or Space.
+bool ControlIsPressed(Window control);
+
 // Check box.
 bool GetCheck(Window checkBox);
 void SetCheck(Window checkBox, bool checked);
@@ -43,6 +46,7 @@ void SetCheck(Window checkBox, bool checked);
 // Drop-down list. The rectangle's height includes the opened list.
 void ComboAddItem(Window combo, std::string_view text);
 int ComboGetCount(Window combo);
+std::string ComboGetItem(Window combo, int index);  // empty outside the list
 int ComboGetSelection(Window combo);  // -1: none
 void ComboSetSelection(Window combo, int index);  // no notification
 bool ComboIsOpen(Window combo);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -410,6 +411,8 @@ void TranslateInput(core::InputEvent e) {
         case InputKind::FileDropped: {
             Message m = MakeMessage(MsgKind::DropFile, g.top);
             m.path = e.path;
+            m.dropCount = e.dropCount;
+            m.dropKind = e.dropKind;
             Post(m);
             break;
         }
@@ -528,6 +531,8 @@ bool IsTabStop(const Rec* w) {
 
 // The tab stop after (or before) `from` among the top-level's children in
 // creation order, wrapping; from the top-level itself, the first (or the last).
+// A top-level window of a tab-stop class is a stop of its own, after its last
+// child: its client area is then something the keyboard works in.
 Window NextTabStop(Window from, bool backward) {
     const Rec* top = Top();
     if (top == nullptr) return nullptr;
@@ -537,6 +542,7 @@ Window NextTabStop(Window from, bool backward) {
     if (stops.empty()) return nullptr;
     std::sort(stops.begin(), stops.end(),
               [](const Rec* a, const Rec* b) { return a->serial < b->serial; });
+    if (top->tabStop) stops.push_back(top);
     const auto at = std::find_if(stops.begin(), stops.end(),
                                  [from](const Rec* r) { return r->handle == from; });
     if (at == stops.end()) return backward ? stops.back()->handle : stops.front()->handle;
@@ -897,6 +903,9 @@ bool GetMessage(Message& out) {
         if (g.quit) return false;
         backend::PollInput();
         if (TakeReady(out)) return true;
+        // Everything is handled: what an assistive program sees is brought up
+        // to date before the loop sleeps.
+        access::Refresh();
         if (!backend::WaitForInput(core::MsToNextTimer())) return false;
     }
 }
@@ -904,7 +913,9 @@ bool GetMessage(Message& out) {
 bool PeekMessage(Message& out) {
     if (g.quit) return false;
     backend::PollInput();
-    return TakeReady(out);
+    if (TakeReady(out)) return true;
+    access::Refresh();
+    return false;
 }
 
 void TranslateMessage(const Message& m) {

@@ -24,13 +24,15 @@
 //   window has the focus.
 // - Tab, left to DefWindowProc, moves the focus to the next tab-stop child of
 //   the top-level window in creation order, Shift+Tab to the previous one; both
-//   wrap, and from the top-level itself they go to the first or the last.
+//   wrap, and from the top-level itself they go to the first or the last. A
+//   top-level window of a tabStop class is in the cycle too, after its last child.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/drop.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
@@ -65,7 +67,8 @@ enum class MsgKind {
     KillFocus,        // the window lost it; source: the one that gains it
     Close,            // the user asked to close (code 0), or the system did
                       // (kCloseBySystem); DefWindowProc destroys the window
-    DropFile,         // path: a file the user dropped on the top-level window
+    DropFile,         // the user dropped something on the top-level window: path,
+                      // dropCount and dropKind
 };
 
 struct Message {
@@ -85,7 +88,9 @@ struct Message {
     Window source = nullptr;  // Command, HScroll: the control that sent it
     int width = 0, height = 0;  // Size
     int wheel = 0;            // MouseWheel
-    std::string path;         // DropFile: UTF-8
+    std::string path;         // DropFile: the first item's path (UTF-8); empty when it is no file
+    int dropCount = 0;        // DropFile: how many items were dropped
+    DropKind dropKind = DropKind::File;  // DropFile: what the first item is
 };
 
 // Close's code when the system, not the user, asks the window to close: a

@@ -302,6 +302,10 @@ bool ParseSceneFile(std::string_view text, const SceneValueRanges& ranges, Scene
                     std::string& error) {
     try {
         if (text.size() > kMaxSceneFileBytes) Fault("file", "too large");
+        // The parser takes a NUL byte for the end of the text, and would leave
+        // whatever follows it unread; JSON text has none.
+        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+            Fault("line " + std::to_string(LineOf(text, nul)), "not JSON (a NUL byte)");
         CheckNesting(text);
         Json root;
         try {

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
@@ -182,6 +183,8 @@ void Reset() {
     s.presented.pixels = std::move(presentedMemory);
     s.lentFrame = std::move(lentMemory);
     headless_dialogs::Reset();
+    access::Stop();
+    OfferAccessibility(false);
 }
 
 std::uint64_t Now() { return s.now; }
@@ -295,11 +298,9 @@ void FocusLoss() {
     core::PushInput(headless_state::Event(core::InputKind::FocusLost));
 }
 
-void DropFile(std::string path) {
-    core::InputEvent e = headless_state::Event(core::InputKind::FileDropped);
-    e.path = std::move(path);
-    core::PushInput(e);
-}
+void DropFile(std::string path) { core::PushDrop({std::move(path)}, 1); }
+
+void Drop(const DroppedItem& first, int count) { core::PushDrop(first, count); }
 
 int RunPending() {
     // A window that invalidates itself in every paint would never settle.

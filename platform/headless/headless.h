@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessibility.h"
+#include "platform/drop.h"
 #include "platform/file_dialog.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
@@ -59,6 +61,7 @@ void CloseBySystem();   // a signal or the session's end closes it
 void Resize(int width, int height);
 void FocusLoss();
 void DropFile(std::string path);  // a file dropped on the window
+void Drop(const DroppedItem& first, int count);  // count items dropped, first the first
 
 // Dialogs (file_dialog.h) take the scripted answers of their kind in order.
 // With none left a file dialog is cancelled and the unsaved-changes question
@@ -115,6 +118,13 @@ int PresentCount();
 // SDL backend does: the frame is drawn straight into the presented image. Read
 // it through At or Row then. Reset turns it off.
 void LendFrameMemory(bool lend);
+
+// The accessibility interface: whether the next access::Start finds one (as
+// if an accessibility bus ran; off after Reset), a client's first request,
+// and the events raised since the last take.
+void OfferAccessibility(bool available);
+void AccessClientAsks();
+std::vector<access::Event> TakeAccessEvents();
 
 // Event sounds asked for.
 int EventSoundCount();

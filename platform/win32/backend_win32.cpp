@@ -76,6 +76,8 @@ int MapKey(WPARAM vk) {
         case VK_F5: return key::F5;
         case VK_F6: return key::F6;
         case VK_F7: return key::F7;
+        case VK_F10: return key::F10;
+        case VK_APPS: return key::ContextMenu;
         default: return 0;
     }
 }
@@ -192,16 +194,16 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             KillTimer(w, kSystemLoopTimer);
             return 0;
         case WM_DROPFILES: {
-            // The first file only: the program opens one scene at a time.
+            // The first file, and how many came: the program opens one
+            // scene at a time and says the others were not opened.
             const HDROP drop = reinterpret_cast<HDROP>(wp);
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
             const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-            if (length > 0) {
+            if (count > 0 && length > 0) {
                 std::wstring path(length + 1, L'\0');
                 DragQueryFileW(drop, 0, path.data(), length + 1);
                 path.resize(length);
-                core::InputEvent e = Event(core::InputKind::FileDropped);
-                e.path = win32::Utf8FromWide(path);
-                core::PushInput(e);
+                core::PushDrop({win32::Utf8FromWide(path)}, int(count));
             }
             DragFinish(drop);
             return 0;

@@ -103,12 +103,18 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     }
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
+    EXPECT_EQ(plat::GetFocus(), window);  // the canvas, after the last control
+    headless::KeyTap(plat::key::Tab);
+    headless::RunPending();
     EXPECT_EQ(plat::GetFocus(), controlPanel.toolCombo);  // wrapped
 
     headless::KeyDown(plat::key::Shift);
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));  // and back
+    EXPECT_EQ(plat::GetFocus(), window);  // and back
+    headless::KeyTap(plat::key::Tab);
+    headless::RunPending();
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
     EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_STEP));

@@ -178,6 +178,40 @@ TEST_F(FrameTest, NoticeBoxesStackAtTheImageCornersAndHideWhatLiesBeneath) {
                                     second.bottom + 40}, colours::kSourceMarker), 100);
 }
 
+// A notice naming a file of the longest name a system takes still fits the
+// image: its middle gives way, so what failed and why stay in view, and no
+// character is cut in two.
+TEST_F(FrameTest, ANoticeWiderThanTheImageIsShortenedFromTheMiddle) {
+    UseFonts();
+    LayoutWindow(800, 639);
+    audioDeviceState = AudioDeviceState::Playing;
+    audioDeviceProgressMs = kDeviceResponding;
+    const plat::Font font = controlPanel.mediumFont;
+    std::string utf8Name;
+    for (std::size_t i = 0; i < 120; ++i) utf8Name += "\xC3\xA9";  // 'é', two bytes each
+    for (const std::string& longName : {std::string(236, 'a') + ".ondrel", utf8Name + ".ondrel"}) {
+        const std::string text = "Cannot save " + longName + ": Permission denied";
+        const std::string shown = ShortenedToWidth(font, text, 400);
+        EXPECT_LE(plat::MeasureText(font, shown).x, 400);
+        EXPECT_GT(plat::MeasureText(font, shown).x, 340);
+        EXPECT_EQ(shown.rfind("Cannot save ", 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 26), ".ondrel: Permission denied") << shown;
+        EXPECT_NE(shown.find("\u2026"), std::string::npos);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (static_cast<unsigned char>(shown[i]) != 0xC3) continue;
+            EXPECT_EQ(static_cast<unsigned char>(shown[i + 1]), 0xA9) << i;
+        }
+
+        interaction.fileNotice = text;
+        interaction.fileNoticeMs = plat::TickCount();
+        ComposeFrame(surface, {0, 0, 800, 639});
+        const plat::Rect box = CanvasNoticeArea(0, text);
+        EXPECT_LE(box.right, canvasRect.right - 12);
+        EXPECT_TRUE(NoticeShown(surface, 0, text.c_str(), NoticeCorner::Left));
+    }
+    EXPECT_EQ(ShortenedToWidth(font, "No audio device", 400), "No audio device");
+}
+
 TEST_F(FrameTest, TinyClientAreasComposeWithoutFailing) {
     UseFonts();
     interaction.tooltipVisible = true;

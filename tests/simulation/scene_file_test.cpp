@@ -180,6 +180,9 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
                                   "\"speedBoost\": 0, \"volume\": 0}"),
          "controls.temperature: out of range"},
         {File("{}"), "walls: not a list"},
+        // Whatever follows the scene is refused too, a NUL byte first of all.
+        {File() + std::string("\0garbage", 8), "line 4: not JSON"},
+        {File() + "\n{}", "line 5: not JSON"},
         {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": "
          "116}, \"walls\": [], \"sources\": [], \"listener\": \"\xff\"}",
          "not JSON"},
