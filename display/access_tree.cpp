@@ -159,6 +159,25 @@ std::string EarLevelsText(const EarLevels& levels) {
     return "Left ear " + dB(levels.left) + ", right ear " + dB(levels.right);
 }
 
+// The box typing a slider's value, right after its slider while it is open:
+// named by what it asks for or why its value was refused, the text as typed.
+void AddValueEntry(acc::Tree& out, const PanelControl& row) {
+    const plat::Window box = controlPanel.valueEntryBox;
+    if (interaction.valueEntrySlider == nullptr || interaction.valueEntrySlider != PanelControlWindow(row) ||
+        box == nullptr || !plat::IsWindowVisible(box))
+        return;
+    acc::Node n;
+    n.id = IDC_VALUE_ENTRY;
+    n.parent = ids::kFirstGroup + int(row.group);
+    n.role = acc::Role::EditableText;
+    n.name = std::string(interaction.valueEntryLine.View());
+    n.description = plat::GetWindowText(box);
+    n.states = acc::state::Focusable;
+    if (plat::GetFocus() == box) n.states |= acc::state::Focused;
+    n.bounds = OnScreen(RectInMainWindow(box));
+    out.nodes.push_back(std::move(n));
+}
+
 void AddPanel(acc::Tree& out) {
     const std::span<const PanelControl> rows = PanelControls();
     // Each group in the table's order, its controls right after it.
@@ -180,6 +199,7 @@ void AddPanel(acc::Tree& out) {
             const plat::Rect rect = panelLayout.controls[i];
             area = area.Empty() ? rect : plat::Union(area, rect);
             AddControl(out, rows[i], rect);
+            AddValueEntry(out, rows[i]);
         }
         out.nodes[groupNode].bounds = OnScreen(area);
     }

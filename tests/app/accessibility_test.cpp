@@ -169,6 +169,27 @@ TEST_F(Accessibility, TabRaisesFocusOnTheControlAndThenOnTheCanvas) {
     EXPECT_EQ(NodeOf(ids::kCanvas).description.rfind("Cell 97, 58: ", 0), 0u);
 }
 
+// The box that types a slider's value is an editable text, named by what it
+// asks for, and then by why a value was refused.
+TEST_F(Accessibility, TheValueBoxIsAnEditableTextNamedByWhatItAsks) {
+    plat::SetFocus(controlPanel.frequencySlider);
+    headless::KeyTap(plat::key::Enter);
+    headless::RunPending();
+    const acc::Node& box = NodeOf(IDC_VALUE_ENTRY);
+    EXPECT_EQ(box.role, acc::Role::EditableText);
+    EXPECT_EQ(box.parent, ids::kFirstGroup + int(PanelGroup::Source));
+    EXPECT_EQ(box.name, "Frequency in Hz, 60 to 1600");
+    EXPECT_EQ(box.description, "430");
+    EXPECT_TRUE(box.states & acc::state::Focused);
+    for (char c : std::string("9000")) headless::Char(std::uint32_t(c));
+    headless::KeyTap(plat::key::Enter);
+    headless::RunPending();
+    EXPECT_EQ(NodeOf(IDC_VALUE_ENTRY).name, "9000 is above 1600 Hz");
+    headless::KeyTap(plat::key::Escape);
+    headless::RunPending();
+    EXPECT_EQ(acc::CurrentTree().Find(IDC_VALUE_ENTRY), nullptr);
+}
+
 TEST_F(Accessibility, TheCanvasNoticesAndTheSummaryAskedForAreAnnounced) {
     headless::DropFile("/nonexistent/folder/room.ondrel");
     headless::RunPending();
