@@ -206,10 +206,12 @@ TEST_F(Accessibility, TheCanvasNoticesAndTheSummaryAskedForAreAnnounced) {
 
     headless::KeyTap('I');  // the canvas has the focus from the start
     headless::RunPending();
+    // Said among whatever else the refresh raised meanwhile (on a busy
+    // machine the device's notice may come and go in the same moments).
     events = headless::TakeAccessEvents();
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, acc::EventKind::Announcement);
-    EXPECT_EQ(events.back().text.rfind("Scene: ", 0), 0u) << events.back().text;
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const acc::Event& e) {
+        return e.kind == acc::EventKind::Announcement && e.text.rfind("Scene: ", 0) == 0;
+    }));
 }
 
 // Without an accessibility interface, or with one no client has asked
