@@ -50,8 +50,10 @@ State* StateOf(Window w);
 std::intptr_t CreateState(Window w);
 std::intptr_t DestroyState(Window w);
 
-// Sends the parent a command with the control's id and the code.
+// Sends the parent a command with the control's id and the code; or posts it,
+// to arrive after what is under way now.
 void NotifyParent(Window w, int code);
+void PostToParent(Window w, int code);
 
 // Sets the hover flag from a pointer position, repainting when it changes.
 void TrackHover(Window w, State& st, Point p);

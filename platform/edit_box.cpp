@@ -122,15 +122,6 @@ void Erase(Window w, State& st, bool forward) {
     ReplaceSelection(w, st, {});
 }
 
-void PostFocusLost(Window w) {
-    Message m;
-    m.kind = MsgKind::Command;
-    m.id = GetControlId(w);
-    m.code = kNotifyEditFocusLost;
-    m.source = w;
-    if (Window parent = GetParent(w)) PostMessage(parent, m);
-}
-
 void Paint(Window w, Surface& s, const State& st) {
     const Rect r = GetClientRect(w);
     style::Box(s, r, style::kListBackground, st.focused ? style::kFocus : style::kBorderHover);
@@ -218,7 +209,7 @@ std::intptr_t EditBoxProc(Window w, const Message& m) {
             st->mouseDown = false;
             if (GetCapture() == w) ReleaseCapture();
             SetFocused(w, *st, false);
-            PostFocusLost(w);
+            PostToParent(w, kNotifyEditFocusLost);
             return 0;
         default: return DefWindowProc(w, m);
     }
