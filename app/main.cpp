@@ -9,8 +9,8 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/scene_document.h"
+#include "app/settings_store.h"
 #include "platform/console.h"
-#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
                 return 2;
         }
     }
-    if (!StartProgram()) {
+    const Settings settings = LoadSettingsFile(SettingsFilePath(), line.resetSettings);
+    if (!StartProgram(&settings)) {
         std::fprintf(stderr, "ondrel: cannot open the main window: %s\n",
                      plat::LastWindowError().c_str());
         return 1;

@@ -11,7 +11,10 @@
 #include "app/control_panel.h"
 #include "app/field_keys.h"
 #include "app/output_commands.h"
+#include "app/output_device_controls.h"
+#include "app/recent_files.h"
 #include "app/scene_document.h"
+#include "app/settings_store.h"
 #include "app/slider_tips.h"
 #include "app/value_entry.h"
 #include "app/state.h"
@@ -85,6 +88,7 @@ void OnDestroy(plat::Window window) {
     // while it is hidden, so that its device is closed before the window
     // system's connection goes; a device that hangs is left to itself after a
     // short while, and the program ends without it.
+    WriteSettingsNow();  // where the window was, before it goes
     plat::ShowWindow(window, false);
     plat::access::Stop();
     FinishAudioThread();
@@ -131,6 +135,9 @@ void OnTick(plat::Window window, TickKind kind) {
     UpdateSliderTip();  // a drag or a key may have ended since the last event
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
+    FollowOutputDevices();
+    RefreshMeterTip(window);
+    WriteSettingsWhenDue(plat::TickCount());
     plat::InvalidateRect(window, &canvasRect);
     const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
     if (!plot.Empty()) plat::InvalidateRect(window, &plot);
@@ -180,6 +187,10 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         OnValueEntryCommand(m.code);
         return 0;
     }
+    if (m.code != 0 && OnOutputDeviceNotification(m.id, m.code)) {
+        if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
+        return 0;
+    }
     if (m.code != 0) {
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
         if (m.code == plat::kNotifyActivated) OpenValueEntry(m.source);
@@ -188,6 +199,7 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     if (m.id == IDC_MUTE) {
         // An automatic check box: its state is already the one after the click.
         muted.store(plat::GetCheck(controlPanel.muteCheckBox));
+        NoteSettingsChanged();
         plat::InvalidateRect(window, &statusRect);
         return 0;
     }
@@ -218,13 +230,17 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     return 0;
 }
 
-// Ctrl+O, Ctrl+S, Ctrl+Shift+S, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z. True when the
+// Ctrl+O, Ctrl+Shift+O (the recent files), Ctrl+S, Ctrl+Shift+S, Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z. True when the
 // key was one of them.
 bool OnDocumentShortcut(const plat::Message& m) {
     if (!IsDocumentShortcut(m)) return false;
     if (m.repeat && (m.key == 'O' || m.key == 'S')) return true;  // one dialog per press
     switch (m.key) {
-        case 'O': OpenSceneCommand(); break;
+        case 'O':
+            if (m.shift) OfferRecentFiles(mainWindow);
+            else OpenSceneCommand();
+            break;
         case 'S': SaveSceneCommand(m.shift); break;
         case 'Z':
             if (m.shift) RedoCommand();
@@ -284,6 +300,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             const plat::Rect client = plat::GetClientRect(window);
             LayoutWindow(client.Width(), client.Height());
             PlacePanelControls();
+            NoteSettingsChanged();
             plat::InvalidateRect(window, nullptr);
             return 0;
         }
@@ -351,6 +368,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 const plat::Rect label = SliderLabelArea(row.id);
                 if (!label.Empty()) plat::InvalidateRect(window, &label);
             }
+            if (m.source == controlPanel.volumeSlider) NoteSettingsChanged();
             std::lock_guard lock(sceneLock);
             NoteSliderMoved(m.source);
             return 0;
@@ -359,6 +377,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             std::lock_guard lock(sceneLock);
             OnMouseMove(PointerPointOf(m));
             NotePointerInWindow(true);
+            UpdateMeterTip(window, m.point);
             return 0;
         }
         case MsgKind::LeftDown: {
@@ -380,6 +399,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             std::lock_guard lock(sceneLock);
             PointerLeftCanvas();
             NotePointerInWindow(false);
+            UpdateMeterTip(window, {-1, -1});
             // Out of the window straight from a control, no movement over the
             // window follows that would clear its band.
             if (m.source == nullptr) ClearHoveredControl();

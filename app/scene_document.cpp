@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "app/main_window.h"
+#include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
-#include "platform/file_io.h"
 #include "platform/files.h"
 #include "simulation/edit_history.h"
 #include "simulation/scene_file.h"
@@ -90,6 +90,7 @@ bool SaveTo(const std::string& path) {
         MarkSceneSaved();
     }
     UpdateWindowTitle();
+    NoteSceneFileUsed(path);
     return true;
 }
 
@@ -123,6 +124,7 @@ bool OpenPath(std::string_view path) {
     }
     UpdateWindowTitle();
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+    NoteSceneFileUsed(path);
     return true;
 }
 

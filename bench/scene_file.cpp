@@ -2,12 +2,46 @@
 // file may be (8 MB), each of a shape that costs a reader most (a member per
 // line, a value per byte or two, nesting to the deepest allowed, long strings
 // and numbers), beside the largest real scene. The goal is 0.5 s for any of
-// them, read or refused.
+// them, read or refused. Each also counts the most heap memory the read holds
+// at once (peak_heap_bytes, and peak_over_size as a multiple of the file's
+// size); 356 KB of it is the read scene's own grid.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "simulation/scene_file.h"
+
+namespace {
+
+std::atomic<std::size_t> heapNow{0}, heapPeak{0};
+
+}  // namespace
+
+// A counting global allocator, by the sizes the C library gives its blocks.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    void* block = std::malloc(n ? n : 1);
+    if (block == nullptr) throw std::bad_alloc();
+    const std::size_t size = malloc_usable_size(block);
+    const std::size_t now = heapNow.fetch_add(size) + size;
+    std::size_t peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return block;
+}
+void operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    heapNow.fetch_sub(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -57,16 +91,22 @@ std::string LargestScene() {
 }
 
 void Read(benchmark::State& state, const std::string& text) {
-    SceneContent content;
-    std::string error;
     bool read = false;
+    std::size_t peak = 0;
     for (auto _ : state) {
+        SceneContent content;
+        std::string error;
+        const std::size_t before = heapNow.load();
+        heapPeak.store(before);
         read = ParseSceneFile(text, kRanges, content, error);
+        peak = std::max(peak, heapPeak.load() - before);
         benchmark::DoNotOptimize(read);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
     state.counters["read"] = read ? 1 : 0;
     state.counters["MB"] = double(text.size()) / double(1 << 20);
+    state.counters["peak_heap_bytes"] = double(peak);
+    state.counters["peak_over_size"] = double(peak) / double(text.size());
 }
 
 void BM_ReadLargestScene(benchmark::State& state) { Read(state, LargestScene()); }
@@ -81,6 +121,14 @@ BENCHMARK(BM_ReadManyTinyValues)->Unit(benchmark::kMillisecond);
 
 void BM_ReadManyEmptyObjects(benchmark::State& state) { Read(state, WithMember("[", "{}", "]")); }
 BENCHMARK(BM_ReadManyEmptyObjects)->Unit(benchmark::kMillisecond);
+
+// The same where the walls go: refused once there are more runs than cells.
+void BM_ReadManyEmptyWallRuns(benchmark::State& state) {
+    std::string text = "{\"format\": \"Ondrel scene\", \"version\": 1, \"walls\": [{}";
+    while (text.size() + 8 < kMaxSceneFileBytes) text += ",{}";
+    Read(state, text + "]}");
+}
+BENCHMARK(BM_ReadManyEmptyWallRuns)->Unit(benchmark::kMillisecond);
 
 // Nested as deep as is allowed, over and over; and far deeper than that.
 void BM_ReadDeepNesting(benchmark::State& state) {

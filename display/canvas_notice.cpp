@@ -101,6 +101,12 @@ void Add(CanvasNotices& n, std::string_view text, int line, NoticeCorner corner 
 // At most one audio notice: one about the device wins over the mute one.
 // Returns how many lines at the image's top left it takes.
 int AddAudioNotice(CanvasNotices& n) {
+    // A device that takes nothing, or whose open does not return, whatever
+    // the thread last said of it.
+    if (AudioDeviceNotResponding()) {
+        Add(n, "Audio device not responding", 0);
+        return 1;
+    }
     switch (audioDeviceState.load()) {
         case AudioDeviceState::Opening:
             Add(n, "Initializing audio...", 0);
@@ -109,10 +115,6 @@ int AddAudioNotice(CanvasNotices& n) {
             Add(n, "No audio device", 0);
             return 1;
         case AudioDeviceState::Playing:
-            if (AudioDeviceNotResponding()) {
-                Add(n, "Audio device not responding", 0);
-                return 1;
-            }
             break;
     }
     if (muted.load()) Add(n, "MUTED", 0, NoticeCorner::Right);

@@ -32,12 +32,14 @@ constexpr int IDC_RECORD = 119;      // "Record", "Stop" while recording
 constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 // Not a control: the whole window's picture, by key or the Save image menu.
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
+constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
+constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_SAVE_IMAGE;
+constexpr int kLastControlId = IDC_LATENCY;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -53,6 +55,8 @@ struct ControlPanel {
     plat::Window boostSlider = nullptr;
     plat::Window volumeSlider = nullptr;
     plat::Window muteCheckBox = nullptr;
+    plat::Window deviceCombo = nullptr;
+    plat::Window latencyCombo = nullptr;
     plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 

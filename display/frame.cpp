@@ -10,6 +10,7 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "display/level_meter.h"
 #include "display/listener_plot.h"
 #include "display/output_status.h"
 #include "display/side_panel.h"
@@ -67,6 +68,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
         DrawCanvasNotice(back, n.line, n.text, n.corner);
     }
     DrawControlTip(back);
+    DrawMeterTip(back, client);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);
 }

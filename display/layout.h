@@ -40,6 +40,8 @@ struct InteractionState {
     bool sourceLimitRefused = false;
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
     plat::Window controlTip = nullptr;      // the panel control whose tooltip is drawn, if any
+    bool meterTipShown = false;             // the pointer is on a level meter
+    plat::Point meterTipPoint{0, 0};        // where
     bool menuOpen = false;                  // a canvas context menu is being tracked
     // A file that could not be opened or saved: the canvas says why for a while.
     std::string fileNotice;                 // UTF-8, one line; empty: none

@@ -19,6 +19,15 @@ constexpr int kListenerTraceColumns = 200;
 // bar, shown only where it has room).
 constexpr int kListenerPlotLeft = 14;
 constexpr int kListenerPlotWidth = 220;
+// Inside the box's one-pixel frame: the trace columns, a separator, then the
+// left and right level bars, each 7 pixels wide.
+constexpr int kTraceLeftX = kListenerPlotLeft + 1;
+constexpr int kSeparatorX = kTraceLeftX + kListenerTraceColumns;
+constexpr int kLeftBarX = kSeparatorX + 2;
+constexpr int kRightBarX = kLeftBarX + 8;
+constexpr int kBarWidth = 7;
+static_assert(kRightBarX + kBarWidth + 1 == kListenerPlotLeft + kListenerPlotWidth - 1,
+              "the level bars end one pixel inside the frame");
 
 struct ListenerTrace {
     std::array<LevelSummary, kListenerTraceColumns> columns{};  // oldest first

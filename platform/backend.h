@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/drop.h"
 #include "platform/geometry.h"
@@ -64,6 +65,14 @@ void Present(const Surface& frame, const Rect& dirty);
 
 // Screen position of the top-level window's client area.
 Point ClientOrigin();
+
+// Where a client area may lie on each screen there is now: its usable area
+// (without panels and docks) less the window's frame, in device pixels of
+// screen coordinates. Empty when the backend cannot tell.
+std::vector<Rect> ScreenAreas();
+// Moves and sizes the top-level window so that its client area is `client`
+// (device pixels, screen coordinates); the new size arrives as a Resize.
+void PlaceTopLevel(const Rect& client);
 
 }  // namespace plat::backend
 

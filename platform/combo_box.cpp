@@ -48,6 +48,8 @@ void Resize(Window w, int height) {
 
 void Open(Window w, State& st) {
     if (st.open) return;
+    // The parent may bring the items up to date first (a list of devices).
+    NotifyParent(w, kNotifyDropDown);
     st.open = true;
     st.hot = st.selection;
     st.firstVisible = 0;
@@ -263,6 +265,17 @@ void ComboAddItem(Window w, std::string_view text) {
         st->items.emplace_back(text);
         InvalidateRect(w, nullptr);
     }
+}
+
+void ComboSetItems(Window w, std::span<const std::string> items, int selection) {
+    control::State* st = control::StateOf(w);
+    if (!st) return;
+    if (st->open) control::Close(w, *st, false);
+    st->items.assign(items.begin(), items.end());
+    st->selection = selection >= 0 && selection < int(st->items.size()) ? selection : -1;
+    st->hot = st->selection;
+    st->firstVisible = 0;
+    InvalidateRect(w, nullptr);
 }
 
 int ComboGetCount(Window w) {

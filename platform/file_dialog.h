@@ -27,6 +27,11 @@ std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter&
 std::optional<std::string> AskSavePath(std::string_view title, const FileFilter& filter,
                                        std::string_view defaultName);
 
+// The folder the file dialogs start in when they are given none (the one the
+// user last took a file from); empty: the system's choice.
+void SetFileDialogFolder(std::string_view utf8Folder);
+const std::string& FileDialogFolder();
+
 enum class UnsavedAnswer { Save, Discard, Cancel };
 
 // Asks whether the changes to what is named (a file name, or "Untitled") are

@@ -638,6 +638,19 @@ void SetMinimumClientSize(Window top, int width, int height) {
     backend::SetMinimumClientSize(ToDevice(g.minimum.x, g.scale), ToDevice(g.minimum.y, g.scale));
 }
 
+std::vector<Rect> ScreenAreas() { return backend::ScreenAreas(); }
+
+Rect MainWindowPlacement(Window top) {
+    if (!Alive(top) || top != g.top) return {};
+    const Point origin = backend::ClientOrigin();
+    return {origin.x, origin.y, origin.x + g.frame.width, origin.y + g.frame.height};
+}
+
+void PlaceMainWindow(Window top, const Rect& client) {
+    if (!Alive(top) || top != g.top || client.Empty()) return;
+    backend::PlaceTopLevel(client);
+}
+
 int WindowScale(Window w) { return Alive(w) && GetTopLevel(w) == g.top ? g.scale : kScaleOne; }
 
 Window CreateChildWindow(std::string_view className, std::string_view text, Window parent, int id,

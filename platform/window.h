@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/drop.h"
 #include "platform/geometry.h"
@@ -141,6 +142,14 @@ void RefuseWindowCreation(std::string_view reason);
 // rectangle, point and size the layer takes or gives is in logical pixels; only
 // the frame's memory (Surface width, height, pixels) is in device pixels.
 int WindowScale(Window w);
+// Where the main window's client area may lie on each screen there is now
+// (usable areas less the window's frame), and where it lies: in device pixels
+// of screen coordinates, as the system gives them, so a place saved on one run
+// is the same place on the next. Placing it moves and sizes it (a Size
+// follows); it is not kept from the user's own sizing or the screens' edges.
+std::vector<Rect> ScreenAreas();
+Rect MainWindowPlacement(Window top);
+void PlaceMainWindow(Window top, const Rect& client);
 // The smallest client area the user may size the top-level window to (the
 // screen permitting: a screen smaller than that bounds it).
 void SetMinimumClientSize(Window top, int width, int height);

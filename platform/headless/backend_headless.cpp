@@ -24,6 +24,7 @@ struct State {
     bool textInput = false;
     std::string title;
     Point clientOrigin;
+    std::vector<Rect> screens;  // set by a test; else the one usable area
     std::string failNextOpen;
     Surface presented;
     bool lendFrame = false;
@@ -167,6 +168,17 @@ void Present(const Surface& frame, const Rect& dirty) {
 }
 
 Point ClientOrigin() { return s.clientOrigin; }
+
+std::vector<Rect> ScreenAreas() {
+    if (!s.screens.empty()) return s.screens;
+    if (s.screen.x > 0 && s.screen.y > 0) return {Rect{0, 0, s.screen.x, s.screen.y}};
+    return {};
+}
+
+void PlaceTopLevel(const Rect& client) {
+    s.clientOrigin = {client.left, client.top};
+    headless::Resize(client.Width(), client.Height());
+}
 
 }  // namespace backend
 
@@ -342,6 +354,7 @@ std::string WindowTitle() { return s.title; }
 bool TextInputOn() { return s.textInput; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
 void SetScreenSize(int width, int height) { s.screen = {width, height}; }
+void SetScreens(std::vector<Rect> screens) { s.screens = std::move(screens); }
 void SetDisplayScale(double scale) { s.scale = ScaleQuarters(scale); }
 void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
 

@@ -77,6 +77,7 @@ struct DialogAsked {
     std::string title;
     std::string name;       // Save: the proposed name; Unsaved: the document's
     std::string extension;  // the filter's
+    std::string folder;     // where it starts (FileDialogFolder), if set
 };
 // Every dialog shown since Reset, in order.
 const std::vector<DialogAsked>& DialogsAsked();
@@ -100,6 +101,9 @@ void SetClientOrigin(Point screen);  // where the client area lies on the screen
 // The screen's usable area for the next window (0 x 0, the start: no limit); a
 // window larger than it opens at its size, and no minimum exceeds it.
 void SetScreenSize(int width, int height);
+// The screens' usable areas in screen coordinates, for ScreenAreas; none: the
+// one area SetScreenSize gives.
+void SetScreens(std::vector<Rect> screens);
 // The display's scale for the next window (1.5: 150 %), rounded to a quarter;
 // Reset makes it 1. At a scale other than 1 the points, sizes and the screen
 // above are the device's pixels, and so is the presented frame.

@@ -17,6 +17,7 @@
 #include "platform/sdl/drop_x11.h"
 #include "platform/sdl/end_signal.h"
 #include "platform/sdl/quiet.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/keys.h"
 
 namespace plat::backend {
@@ -379,6 +380,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     dropsReadFromX11 = sdl::ReadDropsFromX11(window);
+    sdl::WatchX11Connection(window);
     windowOpened = 1;
     return true;
 }
@@ -388,6 +390,7 @@ void CloseTopLevel() {
     if (window == nullptr) return;
     sdl::StopReadingDrops();
     dropsReadFromX11 = false;
+    sdl::ForgetX11Connection();
     SDL_DestroyWindow(window);
     window = nullptr;
     minimumWidth = minimumHeight = 0;
@@ -427,8 +430,14 @@ void SetTextInput(bool on) {
 
 void PollInput() {
     PushCloseOnEndSignal();
+    if (!sdl::InputMayBeWaiting()) return;
+    bool got = false;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) Handle(ev);
+    while (SDL_PollEvent(&ev)) {
+        Handle(ev);
+        got = true;
+    }
+    sdl::AskedForInput(got);
 }
 
 bool WaitForInput(int timeoutMs) {
@@ -438,9 +447,12 @@ bool WaitForInput(int timeoutMs) {
         PollInput();
         return true;
     }
-    SDL_Event ev;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
-    if (got) Handle(ev);
+    // On X the loop sleeps on the connection itself; the next poll takes what came.
+    if (!sdl::WaitOnX11Connection(timeoutMs)) {
+        SDL_Event ev;
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+        if (got) Handle(ev);
+    }
     PushCloseOnEndSignal();
     return true;
 }
@@ -502,6 +514,24 @@ Point ClientOrigin() {
     Point p;
     if (window != nullptr) SDL_GetWindowPosition(window, &p.x, &p.y);
     return p;
+}
+
+std::vector<Rect> ScreenAreas() {
+    std::vector<Rect> areas;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+        const Borders& f = windowFrame;
+        areas.push_back({r.x + f.left, r.y + f.top, r.x + r.w - f.right, r.y + r.h - f.bottom});
+    }
+    return areas;
+}
+
+void PlaceTopLevel(const Rect& client) {
+    if (window == nullptr) return;
+    SDL_SetWindowSize(window, client.Width(), client.Height());
+    SDL_SetWindowPosition(window, client.left, client.top);
 }
 
 }  // namespace plat::backend

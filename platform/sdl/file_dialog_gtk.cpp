@@ -117,6 +117,8 @@ std::optional<std::string> RunChooser(bool save, std::string_view title, const F
     gtk_file_filter_add_pattern(all, "*");
     gtk_file_chooser_add_filter(fc, all);
     gtk_file_chooser_set_filter(fc, scenes);
+    if (!FileDialogFolder().empty())
+        gtk_file_chooser_set_current_folder(fc, FileDialogFolder().c_str());
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
         const std::string proposed(defaultName);

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/font_source.h"
+#include "platform/text_encoding.h"
 #include "platform/keys.h"
 #include "platform/win32/top_level.h"
 
@@ -33,11 +34,6 @@ SIZE minimumClient{0, 0};    // the smallest client area the user may size it to
 // The window's dots per inch: 96 is 100 %. The manifest declares the program
 // aware of each screen's own, so sizes and points here are device pixels.
 UINT windowDpi = USER_DEFAULT_SCREEN_DPI;
-
-std::wstring Wide(std::string_view utf8) {
-    const std::u16string u16 = Utf8ToUtf16(utf8);
-    return std::wstring(u16.begin(), u16.end());
-}
 
 bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
@@ -203,7 +199,7 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
                 std::wstring path(length + 1, L'\0');
                 DragQueryFileW(drop, 0, path.data(), length + 1);
                 path.resize(length);
-                core::PushDrop({win32::Utf8FromWide(path)}, int(count));
+                core::PushDrop({WideToUtf8(path)}, int(count));
             }
             DragFinish(drop);
             return 0;
@@ -306,8 +302,7 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
                 e.ch = std::uint32_t(wp);
                 if (wp >= 0xDC00 && wp <= 0xDFFF)
                     e.ch = highSurrogate != 0
-                               ? 0x10000 + ((std::uint32_t(highSurrogate) - 0xD800) << 10) +
-                                     (std::uint32_t(wp) - 0xDC00)
+                               ? CombineSurrogates(std::uint32_t(highSurrogate), std::uint32_t(wp))
                                : 0xFFFD;
                 highSurrogate = 0;
                 core::PushInput(e);
@@ -342,7 +337,7 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
                   int& clientHeight, int& scale, std::string& error) {
     if (!ScreenShowsTrueColour(error)) return false;
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    className = Wide(windowClass);
+    className = Utf8ToWide(windowClass);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = CS_DBLCLKS;  // the second press of a double click comes as such
@@ -363,7 +358,7 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
     // screen it lands on, and its size follows from it.
     windowDpi = USER_DEFAULT_SCREEN_DPI;
     const SIZE logicalOuter = OuterSize(clientWidth, clientHeight);
-    const std::wstring wideTitle = Wide(title);
+    const std::wstring wideTitle = Utf8ToWide(title);
     window = CreateWindowExW(kExStyle, className.c_str(), wideTitle.c_str(), kStyle, CW_USEDEFAULT,
                              CW_USEDEFAULT, logicalOuter.cx, logicalOuter.cy, nullptr, nullptr,
                              instance, nullptr);
@@ -424,7 +419,7 @@ void CloseTopLevel() {
 void SetTextInput(bool) {}
 
 void SetTitle(std::string_view title) {
-    if (window != nullptr) SetWindowTextW(window, Wide(title).c_str());
+    if (window != nullptr) SetWindowTextW(window, Utf8ToWide(title).c_str());
 }
 
 void PollInput() {
@@ -482,6 +477,41 @@ Point ClientOrigin() {
     return {int(p.x), int(p.y)};
 }
 
+// The frame around a client area of the window's style at its DPI.
+RECT FrameAround(const RECT& client) {
+    RECT r = client;
+    const DWORD style = window != nullptr ? DWORD(GetWindowLongPtrW(window, GWL_STYLE)) : WS_OVERLAPPEDWINDOW;
+    AdjustWindowRectEx(&r, style, FALSE, 0);
+    return r;
+}
+
+std::vector<Rect> ScreenAreas() {
+    std::vector<RECT> work;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info))
+                reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&work));
+    const RECT frame = FrameAround(RECT{0, 0, 0, 0});  // left and top below zero
+    std::vector<Rect> areas;
+    for (const RECT& w : work)
+        areas.push_back({int(w.left - frame.left), int(w.top - frame.top),
+                         int(w.right - frame.right), int(w.bottom - frame.bottom)});
+    return areas;
+}
+
+void PlaceTopLevel(const Rect& client) {
+    if (window == nullptr) return;
+    const RECT r = FrameAround(RECT{client.left, client.top, client.right, client.bottom});
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace plat::backend
 
 namespace plat {
@@ -502,16 +532,6 @@ void KeepLayerRunning(bool running) {
         SetTimer(backend::window, backend::kSystemLoopTimer, backend::kSystemLoopTimerMs, nullptr);
     else
         KillTimer(backend::window, backend::kSystemLoopTimer);
-}
-
-std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string utf8(std::size_t(std::max(n, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), n, nullptr,
-                        nullptr);
-    return utf8;
 }
 
 }  // namespace plat::win32

@@ -99,6 +99,7 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         bool mutedShown;
         int limitLine;  // -1: none
         bool stalled = false;  // no buffer back for over a second
+        bool openHung = false;  // inside a device's open for over a second
     };
     const Case cases[] = {
         {State::Opening, false, false, "Initializing audio...", false, -1},
@@ -111,12 +112,17 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         {State::Playing, true, false, "Audio device not responding", false, -1, true},
         {State::Playing, false, true, "Audio device not responding", false, 1, true},
         {State::NoDevice, false, false, "No audio device", false, -1, true},
+        // An open that does not return: at start, and when trying again.
+        {State::Opening, false, false, "Audio device not responding", false, -1, false, true},
+        {State::NoDevice, true, true, "Audio device not responding", false, 1, false, true},
     };
     const char* kLimit = "Source limit reached (2048)";
     for (const Case& c : cases) {
         audioDeviceState = c.state;
         audioDeviceProgressMs = kDeviceResponding;
         if (c.stalled) StallDevice();
+        audioDeviceOpening = c.openHung;
+        audioDeviceOpenSinceMs = AudioClockMs() - 1500;
         muted = c.isMuted;
         interaction.sourceLimitRefused = c.limit;
         interaction.sourceLimitRefusedMs = plat::TickCount();
@@ -134,6 +140,7 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         const int boxes = (c.device != nullptr) + c.mutedShown + c.limit;
         EXPECT_EQ(CountPixels(surface, kClient, colours::kNoticeBox) > 0, boxes > 0) << line;
     }
+    audioDeviceOpening = false;
     // The limit notice goes after a few seconds.
     audioDeviceState = State::Playing;
     audioDeviceProgressMs = kDeviceResponding;

@@ -6,6 +6,15 @@ readonly kTitle="Ondrel — Quessa Sandbox"
 kE2eDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly kE2eDir
 
+# The program keeps its settings under XDG_CONFIG_HOME: each script has a
+# folder of its own (kept across the re-run inside Xvfb), so no run reads what
+# another one, or the user, left there.
+if [[ -z "${ONDREL_E2E_CONFIG:-}" ]]; then
+    ONDREL_E2E_CONFIG=$(mktemp -d)
+    export ONDREL_E2E_CONFIG
+fi
+export XDG_CONFIG_HOME="$ONDREL_E2E_CONFIG"
+
 require_tools() {
     local tool
     for tool in "$@"; do
@@ -97,6 +106,7 @@ make_work_dir() {
     trap end_of_script EXIT
 }
 end_of_script() {
+    rm -rf "$ONDREL_E2E_CONFIG"
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
     xdotool keyup w a s d mouseup 1 2>/dev/null || true
     rm -rf "$work"
@@ -197,7 +207,7 @@ start_program() {
 # press as a person's would, and gives the scene half a second to load.
 click_open_scene() {
     sleep 0.5
-    xdotool mousemove --window "$wid" 124 615
+    xdotool mousemove --window "$wid" 124 645
     sleep 0.2
     xdotool click 1
     sleep 0.5
