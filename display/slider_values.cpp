@@ -220,7 +220,7 @@ SliderTipText TypedValueText(plat::Window slider) {
         text.length = end;
         text.chars[end] = '\0';
     }
-    if (text.View() == "-0") text = FormatTipText("0");
+    if (text.View() == "-0") text = FormatTipText("%s", "0");
     return text;
 }
 
