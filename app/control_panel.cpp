@@ -81,6 +81,8 @@ void CreateControlPanel(plat::Window main) {
         if (row.kind == PanelControlKind::DropDown) PutFilterInFront(PanelControlWindow(row), ComboKeyProc);
     AddMusicalSteps(controlPanel.frequencySlider);
     OfferImageChoiceOnRightClick(plat::GetDlgItem(main, IDC_SAVE_IMAGE));
+    // Device names are long: the open list takes the panel's whole width.
+    plat::ComboSetListWidth(controlPanel.deviceCombo, kPanelContentWidth);
 }
 
 void PlacePanelControls() {
