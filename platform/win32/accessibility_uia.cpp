@@ -65,6 +65,7 @@ int ControlType(Role r) {
         case Role::StatusBar: return u::kStatusBarControl;
         case Role::Notification: return u::kTextControl;
         case Role::Label: return u::kTextControl;
+        case Role::EditableText: return u::kEditControl;
     }
     return u::kCustomControl;
 }

@@ -55,6 +55,7 @@ inline constexpr long kRootObjectId = -25;  // WM_GETOBJECT's object id for UI A
 inline constexpr int kButtonControl = 50000;
 inline constexpr int kCheckBoxControl = 50002;
 inline constexpr int kComboBoxControl = 50003;
+inline constexpr int kEditControl = 50004;
 inline constexpr int kImageControl = 50006;
 inline constexpr int kListItemControl = 50007;
 inline constexpr int kSliderControl = 50015;
