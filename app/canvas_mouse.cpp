@@ -116,27 +116,31 @@ void ApplyDragRelease(const PointerPoint& p) {
     if (!PointInCanvas(p.logical)) return;
     interaction.dragCurrent = CellUnderPointer(p);
     // The tool is read again here: the release applies whichever tool is selected now.
-    switch (SelectedTool()) {
+    ApplyToolRelease(SelectedTool(), interaction.dragStart, interaction.dragCurrent);
+}
+
+}  // namespace
+
+void ApplyToolRelease(Tool tool, CellCoord start, CellCoord end) {
+    switch (tool) {
         case Tool::WallRectangle:
-            FillWallRectangle(interaction.dragStart, interaction.dragCurrent, CurrentWallBrush());
+            FillWallRectangle(start, end, CurrentWallBrush());
             break;
         case Tool::SoundSource:
-            if (!AddSource(interaction.dragCurrent, CurrentSourceSettings())) {
+            if (!AddSource(end, CurrentSourceSettings())) {
                 interaction.sourceLimitRefused = true;
                 interaction.sourceLimitRefusedMs = plat::TickCount();
                 InvalidateCanvas();
             }
             break;
         case Tool::Listener:
-            PlaceListener(interaction.dragCurrent);
+            PlaceListener(end);
             break;
         case Tool::WallFreehand:
         case Tool::Eraser:
             break;
     }
 }
-
-}  // namespace
 
 void FinishDrag(const PointerPoint& p) {
     if (!interaction.buttonDown) return;
@@ -287,6 +291,10 @@ void OnLeftButtonDown(const PointerPoint& p) {
         interaction.buttonDown = true;
         interaction.dragInCanvas = true;
         interaction.dragStart = interaction.dragCurrent = CellUnderPointer(p);
+        // The keyboard goes on from the cell clicked; the mouse needs no cursor.
+        interaction.cursor = interaction.dragStart;
+        interaction.cursorShown = false;
+        interaction.cornerMarked = false;
         BeginEdit(EditHolder::Drag);
         StartStroke();
         PaintDragCell();

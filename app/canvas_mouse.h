@@ -73,6 +73,11 @@ void PointerLeftCanvas();
 // Called at every tick: shows the hint once the pointer has rested on a wall
 // cell for kTooltipRestMs. It never hides it; pointer events do.
 void ShowHintAfterRest();
+// What a release of the tool does at `end` after a press at `start`: a wall
+// rectangle between the two, a source or the listener at `end` (freehand and
+// eraser paint while they move, so nothing here). A source refused at the
+// limit sets the canvas's notice. Caller holds sceneLock, inside an edit.
+void ApplyToolRelease(Tool tool, CellCoord start, CellCoord end);
 // Ends a drag at a left-button release and applies the selected tool.
 void FinishDrag(const PointerPoint& p);
 // Entered with sceneLock held through `lock`; releases it while the menu is

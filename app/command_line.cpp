@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: ondrel [--version | --help | [--] FILE]";
+constexpr std::string_view kUsage =
+    "usage: ondrel [--version | --help | [--reset-settings] [[--] FILE]]";
 
 }  // namespace
 
@@ -32,6 +33,11 @@ CommandLine UsageError(std::string_view offending) {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     if (argc <= 1) return line;
+    if (std::string_view(argv[1]) == "--reset-settings") {
+        CommandLine rest = ParseCommandLine(argc - 1, argv + 1);
+        if (rest.action == CommandLineAction::Run) rest.resetSettings = true;
+        return rest.action == CommandLineAction::Run ? rest : UsageError(argv[1]);
+    }
     const std::string_view first = argv[1];
     if (first == "--version" || first == "--help") {
         if (argc > 2) return UsageError(argv[2]);
@@ -61,6 +67,10 @@ std::string HelpText() {
            "Started without arguments it opens its window with the Demo scene; given\n"
            "FILE, a saved scene (.ondrel), it opens that scene instead.\n"
            "\n"
-           "  --version  print the version and exit\n"
-           "  --help     print this help and exit\n";
+           "Settings (the sound device, latency, Volume, Mute, the window's place and\n"
+           "the recent files) are kept between runs in the user's settings folder.\n"
+           "\n"
+           "  --version         print the version and exit\n"
+           "  --help            print this help and exit\n"
+           "  --reset-settings  start from the default settings\n";
 }

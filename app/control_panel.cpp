@@ -70,9 +70,9 @@ void CreateControlPanel(plat::Window main) {
         ForwardFieldKeys(w);
     }
 
-    // Both lists are of one class, so the procedure replaced first serves both.
-    PutFilterInFront(controlPanel.toolCombo, ComboKeyProc);
-    PutFilterInFront(controlPanel.materialCombo, ComboKeyProc);
+    // The lists are of one class, so the procedure replaced first serves all.
+    for (const PanelControl& row : rows)
+        if (row.kind == PanelControlKind::DropDown) PutFilterInFront(PanelControlWindow(row), ComboKeyProc);
     OfferImageChoiceOnRightClick(plat::GetDlgItem(main, IDC_SAVE_IMAGE));
 }
 

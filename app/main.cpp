@@ -1,6 +1,7 @@
 // Program entry: start the program (with the scene file named, if any), run
 // the message loop until the main window is closed, and end it; --version and
 // --help print.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,9 +9,26 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/scene_document.h"
+#include "app/settings_store.h"
 #include "platform/console.h"
-#include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/window.h"
+
+namespace {
+
+// Prints text on standard output as --version and --help do: exit code 0 only
+// when all of it got there (a full disk, a closed file are said and give 1).
+int Print(const std::string& text) {
+    errno = 0;
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "ondrel: cannot write to standard output: %s\n",
+                 error != 0 ? plat::FileErrorText(error).c_str() : "write error");
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     plat::CloseOnEndSignals();
@@ -22,18 +40,15 @@ int main(int argc, char** argv) {
     if (line.action != CommandLineAction::Run) {
         plat::AttachParentConsole();
         switch (line.action) {
-            case CommandLineAction::PrintVersion:
-                std::printf("%s\n", VersionText().c_str());
-                return 0;
-            case CommandLineAction::PrintHelp:
-                std::fputs(HelpText().c_str(), stdout);
-                return 0;
+            case CommandLineAction::PrintVersion: return Print(VersionText() + "\n");
+            case CommandLineAction::PrintHelp: return Print(HelpText());
             default:
                 std::fprintf(stderr, "%s\n", line.error.c_str());
                 return 2;
         }
     }
-    if (!StartProgram()) {
+    const Settings settings = LoadSettingsFile(SettingsFilePath(), line.resetSettings);
+    if (!StartProgram(&settings)) {
         std::fprintf(stderr, "ondrel: cannot open the main window: %s\n",
                      plat::LastWindowError().c_str());
         return 1;

@@ -6,16 +6,21 @@
 #include <string>
 #include <thread>
 
+#include "app/canvas_keys.h"
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
 #include "app/field_keys.h"
 #include "app/output_commands.h"
+#include "app/output_device_controls.h"
+#include "app/recent_files.h"
 #include "app/scene_document.h"
+#include "app/settings_store.h"
 #include "app/slider_tips.h"
 #include "app/state.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
+#include "display/access_tree.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/heatmap.h"
@@ -23,6 +28,7 @@
 #include "display/listener_plot.h"
 #include "display/panel_layout.h"
 #include "display/side_panel.h"
+#include "platform/accessibility.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -72,6 +78,7 @@ bool OnCreate(plat::Window window) {
     ResetSceneDocument();  // the start scene is untitled and unchanged
     plat::SetTimer(window, kTimerId, kTimerIntervalMs);
     plat::SetFocus(window);
+    plat::access::Start(AccessTreeSource());
     return true;
 }
 
@@ -80,7 +87,9 @@ void OnDestroy(plat::Window window) {
     // while it is hidden, so that its device is closed before the window
     // system's connection goes; a device that hangs is left to itself after a
     // short while, and the program ends without it.
+    WriteSettingsNow();  // where the window was, before it goes
     plat::ShowWindow(window, false);
+    plat::access::Stop();
     FinishAudioThread();
     FinishRecordingAtClose();  // after the audio thread, so its last blocks are in
     DeletePanelFonts(controlPanel);
@@ -125,6 +134,9 @@ void OnTick(plat::Window window, TickKind kind) {
     UpdateSliderTip();  // a drag or a key may have ended since the last event
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
     UpdateListenerTrace(listenerTrace, outputLevels);
+    FollowOutputDevices();
+    RefreshMeterTip(window);
+    WriteSettingsWhenDue(plat::TickCount());
     plat::InvalidateRect(window, &canvasRect);
     const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
     if (!plot.Empty()) plat::InvalidateRect(window, &plot);
@@ -170,6 +182,10 @@ void OnOutputCommand(plat::Window window, int id) {
 }
 
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
+    if (m.code != 0 && OnOutputDeviceNotification(m.id, m.code)) {
+        if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
+        return 0;
+    }
     if (m.code != 0) {
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
         return 0;
@@ -177,6 +193,7 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     if (m.id == IDC_MUTE) {
         // An automatic check box: its state is already the one after the click.
         muted.store(plat::GetCheck(controlPanel.muteCheckBox));
+        NoteSettingsChanged();
         plat::InvalidateRect(window, &statusRect);
         return 0;
     }
@@ -207,13 +224,17 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     return 0;
 }
 
-// Ctrl+O, Ctrl+S, Ctrl+Shift+S, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z. True when the
+// Ctrl+O, Ctrl+Shift+O (the recent files), Ctrl+S, Ctrl+Shift+S, Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z. True when the
 // key was one of them.
 bool OnDocumentShortcut(const plat::Message& m) {
     if (!IsDocumentShortcut(m)) return false;
     if (m.repeat && (m.key == 'O' || m.key == 'S')) return true;  // one dialog per press
     switch (m.key) {
-        case 'O': OpenSceneCommand(); break;
+        case 'O':
+            if (m.shift) OfferRecentFiles(mainWindow);
+            else OpenSceneCommand();
+            break;
         case 'S': SaveSceneCommand(m.shift); break;
         case 'Z':
             if (m.shift) RedoCommand();
@@ -271,6 +292,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             const plat::Rect client = plat::GetClientRect(window);
             LayoutWindow(client.Width(), client.Height());
             PlacePanelControls();
+            NoteSettingsChanged();
             plat::InvalidateRect(window, nullptr);
             return 0;
         }
@@ -294,6 +316,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 std::lock_guard lock(sceneLock);
                 if (CancelDrag()) return 0;
             }
+            if (OnCanvasKey(window, m)) return 0;
             if (!IsListenerKey(m.key) || m.ctrl) return plat::DefWindowProc(window, m);
             // The press moves one cell at once, however short the tap; a key
             // held past the repeat delay walks on at the ticks, so its repeats
@@ -310,13 +333,17 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             return 0;
         case MsgKind::Command:
             return OnCommand(window, m);
+        case MsgKind::SetFocus:
+        case MsgKind::KillFocus:
+            OnCanvasFocus(window, m);
+            return 0;
         case MsgKind::Close:
             // A close the system asks for (a signal, the session ending) does
             // not wait for an answer; the user's own asks about unsaved changes.
             if (m.code != plat::kCloseBySystem && !MayCloseDocument()) return 0;
             return plat::DefWindowProc(window, m);
         case MsgKind::DropFile:
-            OpenDroppedScene(m.path);
+            OpenDroppedItems(m.path, m.dropCount, m.dropKind);
             return 0;
         case MsgKind::Timer:
             if (m.id == kTimerId) {
@@ -333,6 +360,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 const plat::Rect label = SliderLabelArea(row.id);
                 if (!label.Empty()) plat::InvalidateRect(window, &label);
             }
+            if (m.source == controlPanel.volumeSlider) NoteSettingsChanged();
             std::lock_guard lock(sceneLock);
             NoteSliderMoved(m.source);
             return 0;
@@ -341,6 +369,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             std::lock_guard lock(sceneLock);
             OnMouseMove(PointerPointOf(m));
             NotePointerInWindow(true);
+            UpdateMeterTip(window, m.point);
             return 0;
         }
         case MsgKind::LeftDown: {
@@ -362,6 +391,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             std::lock_guard lock(sceneLock);
             PointerLeftCanvas();
             NotePointerInWindow(false);
+            UpdateMeterTip(window, {-1, -1});
             // Out of the window straight from a control, no movement over the
             // window follows that would clear its band.
             if (m.source == nullptr) ClearHoveredControl();
@@ -383,7 +413,8 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
 }
 
 plat::Window CreateOndrelMainWindow() {
-    plat::RegisterClass(kMainWindowClass, MainWndProc);
+    // A stop of the Tab cycle: the canvas, after the panel's controls.
+    plat::RegisterClass(kMainWindowClass, MainWndProc, {.tabStop = true});
     plat::Window window = plat::CreateMainWindow(kMainWindowClass, kMainWindowTitle,
                                                  kInitialClientWidth, kInitialClientHeight);
     plat::SetMinimumClientSize(window, kMinClientWidth, kMinClientHeight);

@@ -6,13 +6,19 @@
 #include "app/main_window.h"
 #include "app/output_commands.h"
 #include "display/layout.h"
+#include "app/program_settings.h"
+#include "app/recent_files.h"
 #include "app/program_state.h"
 #include "platform/window.h"
 
-bool StartProgram() {
+bool StartProgram(const Settings* settings) {
     ResetProgramState();
     const plat::Window window = CreateOndrelMainWindow();
     if (window == nullptr) return false;
+    if (settings != nullptr) {
+        ApplyProgramSettings(window, *settings);
+        UseSettingsFolder();
+    }
     plat::ShowWindow(window, true);
     plat::UpdateWindow(window);
     StartAudioThread();

@@ -4,8 +4,11 @@
 // and the fuzzer all go through these.
 #pragma once
 
+struct Settings;
+
 // False when the main window cannot be opened; nothing is left running then.
-bool StartProgram();
+// With settings, the window, the controls and the sound start as they say.
+bool StartProgram(const Settings* settings = nullptr);
 
 // Delivers messages until the main window has been destroyed and the quit
 // message arrives.

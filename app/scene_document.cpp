@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "app/main_window.h"
+#include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
-#include "platform/file_io.h"
 #include "platform/files.h"
 #include "simulation/edit_history.h"
 #include "simulation/scene_file.h"
@@ -90,6 +90,7 @@ bool SaveTo(const std::string& path) {
         MarkSceneSaved();
     }
     UpdateWindowTitle();
+    NoteSceneFileUsed(path);
     return true;
 }
 
@@ -123,6 +124,7 @@ bool OpenPath(std::string_view path) {
     }
     UpdateWindowTitle();
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+    NoteSceneFileUsed(path);
     return true;
 }
 
@@ -170,10 +172,25 @@ void OpenSceneCommand() {
     if (path) OpenPath(*path);
 }
 
-bool OpenDroppedScene(std::string_view path) {
+void OpenDroppedItems(std::string_view firstPath, int count, plat::DropKind kind) {
+    switch (kind) {
+        case plat::DropKind::File: break;
+        case plat::DropKind::Text:
+            ShowFileNotice("Cannot open dropped text: drop a file instead");
+            return;
+        case plat::DropKind::NotLocal:
+            ShowFileNotice("Cannot open what was dropped: only files on this computer open");
+            return;
+        case plat::DropKind::BadAddress:
+            ShowFileNotice("Cannot open what was dropped: its address names no file");
+            return;
+    }
     SettleHeldEdits();
-    if (!ChangesMayGo()) return false;
-    return OpenPath(path);
+    if (!ChangesMayGo() || !OpenPath(firstPath) || count < 2) return;
+    const int others = count - 1;
+    ShowFileNotice("Opened " + plat::FileNameOf(std::string(firstPath)) + "; " +
+                   std::to_string(others) + (others == 1 ? " other dropped file was" : " other dropped files were") +
+                   " not opened");
 }
 
 bool SaveSceneCommand(bool askForName) {

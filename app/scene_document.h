@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/drop.h"
+
 // Who holds the open edit step: a drag on the canvas, a walk of the
 // listener (key down to key up) or a single command. The step ends when the
 // last of them lets go, so a click during a walk joins the walk's step.
@@ -37,7 +39,9 @@ bool DocumentChanged();
 // takes sceneLock itself where it needs it: the caller holds no lock, as the
 // dialogs run the loop meanwhile.
 void OpenSceneCommand();                  // asks about changes, then for a file
-bool OpenDroppedScene(std::string_view path);  // asks about changes, then opens
+// A drop of count items: the first is opened (asking about changes first) when
+// it is a file here, and what is not opened is said on the canvas.
+void OpenDroppedItems(std::string_view firstPath, int count, plat::DropKind kind);
 bool SaveSceneCommand(bool askForName);   // Ctrl+S (asks the first time), Ctrl+Shift+S
 void LoadBuiltInSceneCommand(void (*load)());
 void UndoCommand();

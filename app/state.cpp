@@ -15,6 +15,7 @@ void ResetAppState() {
     appState.stroke = Stroke{};
     appState.keyFilters.clear();
     appState.statusTickCount = 0;
+    appState.deviceLists = DeviceListState{};
     std::copy(std::begin(kListenerKeysAtStart), std::end(kListenerKeysAtStart),
               std::begin(appState.listenerKeyPresses));
 }

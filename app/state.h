@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/key_filters.h"
+#include "app/output_device_controls.h"
 #include "app/slider_tips.h"
 #include "app/stroke.h"
 #include "platform/window.h"
@@ -26,6 +27,7 @@ struct AppState {
                                              kListenerKeysAtStart[2], kListenerKeysAtStart[3]};
     std::thread audioThread;
     bool audioThreadStopped = true;  // false once it was left running on a hung device
+    DeviceListState deviceLists;     // what the Device list shows
 };
 
 extern AppState appState;

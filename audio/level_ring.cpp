@@ -1,6 +1,7 @@
 #include "audio/level_ring.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -10,9 +11,15 @@ std::uint64_t Pack(const LevelSummary& s) {
            bits(s.maxRight) << 48;
 }
 
-LevelSummary Unpack(std::uint64_t w) {
+std::uint64_t PackRms(const LevelSummary& s) {
+    return std::uint64_t(std::bit_cast<std::uint32_t>(s.rmsLeft)) |
+           std::uint64_t(std::bit_cast<std::uint32_t>(s.rmsRight)) << 32;
+}
+
+LevelSummary Unpack(std::uint64_t w, std::uint64_t rms) {
     const auto field = [w](int shift) { return std::int16_t(std::uint16_t(w >> shift)); };
-    return {field(0), field(16), field(32), field(48)};
+    return {field(0), field(16), field(32), field(48), std::bit_cast<float>(std::uint32_t(rms)),
+            std::bit_cast<float>(std::uint32_t(rms >> 32))};
 }
 
 }  // namespace
@@ -20,6 +27,7 @@ LevelSummary Unpack(std::uint64_t w) {
 void PushLevelSummary(LevelRing& ring, const LevelSummary& summary) {
     const std::uint64_t index = ring.written.load();
     ring.slots[index % kLevelRingCapacity].store(Pack(summary));
+    ring.rmsSlots[index % kLevelRingCapacity].store(PackRms(summary));
     ring.written.store(index + 1);
 }
 
@@ -34,7 +42,8 @@ int ReadLevelSummaries(const LevelRing& ring, std::uint64_t& next, LevelSummary*
         return 0;
     }
     if (end - first > std::uint64_t(capacity)) first = end - std::uint64_t(capacity);
-    for (std::uint64_t i = first; i < end; ++i) out[i - first] = Unpack(ring.slots[i % kSlots].load());
+    for (std::uint64_t i = first; i < end; ++i)
+        out[i - first] = Unpack(ring.slots[i % kSlots].load(), ring.rmsSlots[i % kSlots].load());
 
     // The writer may have lapped the reader meanwhile: entry i is still the one
     // read only while fewer than a ring's worth of later entries have been

@@ -7,21 +7,26 @@
 #include <atomic>
 #include <cstdint>
 
-// The lowest and highest sample of one stretch of output, per channel.
+// The lowest and highest sample of one stretch of output, per channel, and
+// its root mean square (in sample units).
 struct LevelSummary {
     std::int16_t minLeft = 0;
     std::int16_t maxLeft = 0;
     std::int16_t minRight = 0;
     std::int16_t maxRight = 0;
+    float rmsLeft = 0;
+    float rmsRight = 0;
     friend constexpr bool operator==(const LevelSummary&, const LevelSummary&) = default;
 };
 
 constexpr int kLevelRingCapacity = 256;
 
-// Each summary is packed into one 64-bit atomic word, so a reader can meet an
-// entry of a later lap but never half of one.
+// Each summary is packed into two 64-bit atomic words (the extremes, the
+// RMS); a reader can meet an entry of a later lap, which it finds by the
+// count and drops, but never half of one it keeps.
 struct LevelRing {
     std::array<std::atomic<std::uint64_t>, kLevelRingCapacity> slots{};
+    std::array<std::atomic<std::uint64_t>, kLevelRingCapacity> rmsSlots{};
     std::atomic<std::uint64_t> written{0};  // summaries pushed since the start
 };
 

@@ -1,6 +1,7 @@
 #include "audio/output_levels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/state.h"
 
@@ -18,9 +19,14 @@ void SummariseFrames(LevelRing& ring, LevelStretch& stretch, const std::int16_t*
             s.minRight = std::min(s.minRight, right);
             s.maxRight = std::max(s.maxRight, right);
         }
+        stretch.squaresLeft += double(left) * left;
+        stretch.squaresRight += double(right) * right;
         if (++stretch.frames == kLevelStretchFrames) {
+            s.rmsLeft = float(std::sqrt(stretch.squaresLeft / kLevelStretchFrames));
+            s.rmsRight = float(std::sqrt(stretch.squaresRight / kLevelStretchFrames));
             PushLevelSummary(ring, s);
             stretch.frames = 0;
+            stretch.squaresLeft = stretch.squaresRight = 0;
         }
     }
 }

@@ -1,6 +1,6 @@
 // What the listener hears, in summaries small enough to hand over at the tick:
 // the audio thread folds every mixed block into 10 ms stretches (the lowest and
-// highest sample per channel) and pushes each finished stretch into
+// highest sample and the RMS per channel) and pushes each finished stretch into
 // outputLevels, which the UI thread reads for the listener plot.
 #pragma once
 
@@ -13,6 +13,8 @@ constexpr int kLevelStretchFrames = 480;  // 10 ms at 48000 Hz
 // The stretch being folded; it carries over from one block to the next.
 struct LevelStretch {
     LevelSummary levels;
+    double squaresLeft = 0;
+    double squaresRight = 0;
     int frames = 0;
 };
 

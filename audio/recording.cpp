@@ -6,7 +6,6 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/files.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ void WriterMain(std::shared_ptr<WriterJob> job) {
         std::this_thread::sleep_for(kWriterPollInterval);
     }
     job->closed = CloseWav(job->wav);
-    if (job->wav.error != 0) {
+    if (!job->wav.error.empty()) {
         writerEnd.store(RecordingEnd::WriteFailed);
     } else if (job->wav.full) {
         writerEnd.store(RecordingEnd::FileFull);
@@ -123,7 +122,7 @@ bool StartRecording(const std::string& utf8Path, std::string& error,
     auto job = std::make_shared<WriterJob>();
     job->wav.maxDataBytes = options.maxDataBytes;
     if (!OpenWav(job->wav, utf8Path, WavFormat{kAudioSampleRate, 2})) {
-        error = plat::FileErrorText(job->wav.error);
+        error = job->wav.error;
         return false;
     }
     if (++lastSession == 0) lastSession = 1;
@@ -166,7 +165,7 @@ RecordingResult StopRecording(std::chrono::milliseconds patience) {
         result.end = writerEnd.load();
         result.framesInFile = WavFrames(job->wav);
         result.ok = job->closed;
-        if (job->wav.error != 0) result.error = plat::FileErrorText(job->wav.error);
+        result.error = job->wav.error;
     } else {
         // The file keeps the header of its last refresh; the writer finishes
         // it if the disk ever answers.

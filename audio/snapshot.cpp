@@ -9,8 +9,11 @@
 std::int64_t AudioClockMs() { return std::int64_t(plat::WaveClockMs()); }
 
 bool AudioDeviceNotResponding() {
+    const std::int64_t now = AudioClockMs();
+    if (audioDeviceOpening.load() && now - audioDeviceOpenSinceMs.load() >= kDeviceStallNoticeMs)
+        return true;
     return audioDeviceState.load() == AudioDeviceState::Playing &&
-           AudioClockMs() - audioDeviceProgressMs.load() >= kDeviceStallNoticeMs;
+           now - audioDeviceProgressMs.load() >= kDeviceStallNoticeMs;
 }
 
 namespace {

@@ -50,8 +50,12 @@ extern std::atomic<std::int64_t>& audioDeviceProgressMs;
 // respond (a hung sound server, a pipe nobody reads).
 constexpr std::int64_t kDeviceStallNoticeMs = 1000;
 std::int64_t AudioClockMs();  // the stream's clock, plat::WaveClockMs
-// Playing, but stalled past kDeviceStallNoticeMs: judged from the progress
-// time alone, so it holds even while the audio thread is stuck in the device.
+// While the audio thread is inside a device's open, and since when.
+extern std::atomic<bool>& audioDeviceOpening;
+extern std::atomic<std::int64_t>& audioDeviceOpenSinceMs;
+// Playing but stalled past kDeviceStallNoticeMs, or stuck that long in an
+// open that does not return: judged from the times alone, so it holds even
+// while the audio thread is stuck in the device.
 bool AudioDeviceNotResponding();
 
 static_assert(std::atomic<double>::is_always_lock_free,

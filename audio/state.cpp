@@ -13,11 +13,14 @@ std::atomic<bool>& audioReady = audioState.audioReady;
 std::atomic<bool>& audioRunning = audioState.audioRunning;
 std::atomic<AudioDeviceState>& audioDeviceState = audioState.audioDeviceState;
 std::atomic<std::int64_t>& audioDeviceProgressMs = audioState.audioDeviceProgressMs;
+std::atomic<bool>& audioDeviceOpening = audioState.audioDeviceOpening;
+std::atomic<std::int64_t>& audioDeviceOpenSinceMs = audioState.audioDeviceOpenSinceMs;
+OutputDeviceState& outputDevice = audioState.outputDevice;
 LevelRing& outputLevels = audioState.outputLevels;
 std::vector<double>& oscillatorPhases = audioState.oscillatorPhases;
 plat::WaveDevice& waveOutHandle = audioState.waveOutHandle;
-std::vector<std::int16_t> (&outputBuffers)[kAudioBufferCount] = audioState.outputBuffers;
-plat::WaveBuffer (&waveHeaders)[kAudioBufferCount] = audioState.waveHeaders;
+std::vector<std::int16_t> (&outputBuffers)[kMaxAudioBuffers] = audioState.outputBuffers;
+plat::WaveBuffer (&waveHeaders)[kMaxAudioBuffers] = audioState.waveHeaders;
 std::atomic<std::uint64_t>& audioStreamPasses = audioState.audioStreamPasses;
 std::atomic<bool>& audioStreamEnded = audioState.audioStreamEnded;
 
@@ -34,6 +37,9 @@ void ResetAudioState() {
     audioRunning.store(false);
     audioDeviceState.store(AudioDeviceState::Opening);
     audioDeviceProgressMs.store(0);
+    audioDeviceOpening.store(false);
+    audioDeviceOpenSinceMs.store(0);
+    ResetOutputDevice();
     ResetMixer();
     ResetOutputLevels();
 }

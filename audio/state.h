@@ -3,7 +3,8 @@
 // of output levels going back, the oscillators' phases and the output stream's
 // device, buffers and progress. The names the rest of the program uses
 // (audioSnapshot, audioLock, volume, muted, peakLevel, audioReady,
-// audioRunning, audioDeviceState, audioDeviceProgressMs, outputLevels,
+// audioRunning, audioDeviceState, audioDeviceProgressMs, audioDeviceOpening,
+// audioDeviceOpenSinceMs, outputDevice, outputLevels,
 // oscillatorPhases, waveOutHandle, outputBuffers, waveHeaders,
 // audioStreamPasses, audioStreamEnded) are references into it, declared beside
 // their types.
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/output_device.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
@@ -31,6 +33,9 @@ struct AudioState {
     std::atomic<bool> audioRunning{false};
     std::atomic<AudioDeviceState> audioDeviceState{AudioDeviceState::Opening};
     std::atomic<std::int64_t> audioDeviceProgressMs{0};
+    std::atomic<bool> audioDeviceOpening{false};
+    std::atomic<std::int64_t> audioDeviceOpenSinceMs{0};
+    OutputDeviceState outputDevice;
     // The next snapshot, built on the UI thread without the lock (the gains are
     // the costly part), then swapped in whole. Its arrays keep their storage
     // from one publish to the next, so publishing allocates nothing once they
@@ -44,8 +49,8 @@ struct AudioState {
 
     // The stream's own: set up by the audio thread each time it opens a device.
     plat::WaveDevice waveOutHandle = nullptr;
-    std::vector<std::int16_t> outputBuffers[kAudioBufferCount];
-    plat::WaveBuffer waveHeaders[kAudioBufferCount];
+    std::vector<std::int16_t> outputBuffers[kMaxAudioBuffers];
+    plat::WaveBuffer waveHeaders[kMaxAudioBuffers];
     std::atomic<std::uint64_t> audioStreamPasses{0};
     std::atomic<bool> audioStreamEnded{true};
 };

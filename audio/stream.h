@@ -1,7 +1,8 @@
-// The audio output stream: the audio thread's body, which keeps four mixed
-// blocks queued on the default wave device and refills each as it comes back,
-// finds another device when the one in use goes away, and the steps with which
-// the program starts and stops that thread.
+// The audio output stream: the audio thread's body, which keeps mixed blocks
+// queued on the chosen wave device (as many and as long as the chosen latency
+// asks) and refills each as it comes back, moves to another device when the
+// choice changes or the one in use goes away, and the steps with which the
+// program starts and stops that thread.
 #pragma once
 
 #include <atomic>
@@ -10,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "audio/output_device.h"
 #include "platform/wave_out.h"
 
-constexpr int kAudioBufferCount = 4;
+// The blocks queued at the Normal latency, the one the program starts with.
+constexpr int kAudioBufferCount = LatencyShapeOf(AudioLatency::Normal).blocks;
 // Without a device, the default one is tried again this often.
 constexpr std::chrono::milliseconds kDeviceRetryInterval{1000};
 // A playing device that takes no audio for this long is closed and the default
@@ -23,12 +26,18 @@ constexpr std::chrono::milliseconds kDeviceStallRetry{5000};
 constexpr std::chrono::milliseconds kDeviceWaitTimeout{25};
 // How long stopping waits for the thread before leaving it to its device.
 constexpr std::chrono::milliseconds kAudioStopPatience{500};
+// A device's sound starts and ends with a fade this long (10 ms), so moving
+// to another device clicks on neither.
+constexpr int kStreamFadeFrames = 480;
+// Leaving a device waits for its last, faded block at most this long.
+constexpr std::chrono::milliseconds kDeviceLeavePatience{400};
 
 // Audio thread only while it runs; null while closed. In the audio record
 // (audio/state.h), as are the two below.
 extern plat::WaveDevice& waveOutHandle;
-extern std::vector<std::int16_t> (&outputBuffers)[kAudioBufferCount];
-extern plat::WaveBuffer (&waveHeaders)[kAudioBufferCount];
+// Each buffer holds the longest block; a block's length is its header's frames.
+extern std::vector<std::int16_t> (&outputBuffers)[kMaxAudioBuffers];
+extern plat::WaveBuffer (&waveHeaders)[kMaxAudioBuffers];
 
 // The audio thread's progress, for a test that drives the device beside it and
 // must know when the thread has answered: one more after every pass over the
@@ -40,8 +49,13 @@ extern plat::WaveBuffer (&waveHeaders)[kAudioBufferCount];
 extern std::atomic<std::uint64_t>& audioStreamPasses;
 extern std::atomic<bool>& audioStreamEnded;
 
-// Streams until audioRunning is cleared, through any number of devices lost and
-// found again. Returns the last failed open's result when it ends without a
+// The stream's own fades over a block's first kStreamFadeFrames frames of
+// interleaved stereo: in from silence, or out to it (silence after). A raised
+// cosine, so the level's slope is zero at both ends and the fade adds no click.
+void FadeBlock(std::int16_t* frames, int frameCount, bool in);
+
+// Streams until audioRunning is cleared, through any number of devices lost,
+// found again and chosen. Returns the last failed open's result when it ends without a
 // device, otherwise the final close's.
 plat::WaveResult AudioThreadMain();
 

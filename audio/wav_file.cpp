@@ -1,9 +1,6 @@
 #include "audio/wav_file.h"
 
 #include <algorithm>
-#include <cerrno>
-
-#include "platform/files.h"
 
 namespace {
 
@@ -21,8 +18,11 @@ std::uint32_t FrameBytes(const WavWriter& writer) {
     return 2u * static_cast<std::uint32_t>(writer.format.channels);
 }
 
-void Fail(WavWriter& writer) {
-    if (writer.error == 0) writer.error = errno != 0 ? errno : EIO;
+// The first failure is the one reported.
+bool Fail(WavWriter& writer) {
+    if (writer.error.empty())
+        writer.error = writer.file.error.empty() ? "cannot write the file" : writer.file.error;
+    return false;
 }
 
 // Whole frames only, so the header never counts half of one.
@@ -32,16 +32,13 @@ std::uint32_t HeaderDataBytes(const WavWriter& writer) {
 
 // Writes bytes (whole frames) and counts what reached the file.
 bool AppendBytes(WavWriter& writer, const void* bytes, std::uint64_t count) {
-    if (writer.error != 0 || writer.full) return false;
+    if (!writer.error.empty() || writer.full) return false;
     const std::uint64_t room = writer.maxDataBytes - std::min(writer.maxDataBytes, writer.dataBytes);
     const std::uint64_t take = std::min(count, room / FrameBytes(writer) * FrameBytes(writer));
-    errno = 0;
-    const std::size_t written = std::fwrite(bytes, 1, take, writer.file);
-    writer.dataBytes += written;
-    if (written < take) {
-        Fail(writer);
-        return false;
-    }
+    const std::uint64_t before = writer.file.size;
+    const bool ok = plat::AppendToReplacement(writer.file, bytes, std::size_t(take));
+    writer.dataBytes += writer.file.size - before;
+    if (!ok) return Fail(writer);
     if (take < count) {
         writer.full = true;
         return false;
@@ -72,33 +69,18 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const WavFormat& format,
     return h;
 }
 
-bool StartWav(WavWriter& writer, std::FILE* file, const WavFormat& format) {
-    writer.file = file;
-    writer.format = format;
-    writer.dataBytes = 0;
-    writer.error = 0;
-    writer.full = false;
-    const auto header = WavHeader(format, 0);
-    errno = 0;
-    if (std::fwrite(header.data(), 1, header.size(), file) != header.size() || std::fflush(file) != 0) {
-        Fail(writer);
-        return false;
-    }
-    return true;
-}
-
 bool OpenWav(WavWriter& writer, const std::string& utf8Path, const WavFormat& format) {
     writer.path = utf8Path;
-    errno = 0;
-    std::FILE* file = plat::OpenFileForWriting(utf8Path);
-    if (file == nullptr) {
-        writer.file = nullptr;
-        writer.error = errno != 0 ? errno : EIO;
-        return false;
-    }
-    if (StartWav(writer, file, format)) return true;
-    std::fclose(file);
-    writer.file = nullptr;
+    writer.format = format;
+    writer.dataBytes = 0;
+    writer.error.clear();
+    writer.full = false;
+    const auto header = WavHeader(format, 0);
+    if (plat::BeginReplacement(utf8Path, writer.file) &&
+        plat::AppendToReplacement(writer.file, header.data(), header.size()))
+        return true;
+    Fail(writer);
+    plat::AbandonReplacement(writer.file);
     return false;
 }
 
@@ -118,33 +100,19 @@ bool AppendWavSilence(WavWriter& writer, std::uint64_t frameCount) {
 }
 
 bool UpdateWavHeader(WavWriter& writer) {
-    if (writer.file == nullptr) return false;
     const auto header = WavHeader(writer.format, HeaderDataBytes(writer));
-    errno = 0;
-    const bool ok = std::fseek(writer.file, 4, SEEK_SET) == 0 &&
-                    std::fwrite(&header[4], 1, 4, writer.file) == 4 &&
-                    std::fseek(writer.file, 40, SEEK_SET) == 0 &&
-                    std::fwrite(&header[40], 1, 4, writer.file) == 4 &&
-                    std::fseek(writer.file, 0, SEEK_END) == 0 && std::fflush(writer.file) == 0;
-    if (!ok) Fail(writer);
-    return ok;
+    if (plat::OverwriteInReplacement(writer.file, 4, &header[4], 4) &&
+        plat::OverwriteInReplacement(writer.file, 40, &header[40], 4))
+        return true;
+    return Fail(writer);
 }
 
 bool CloseWav(WavWriter& writer) {
-    if (writer.file == nullptr) return false;
+    if (writer.file.handle == -1) return false;
     bool ok = UpdateWavHeader(writer);
-    if (!writer.path.empty()) {
-        errno = 0;
-        if (std::fclose(writer.file) != 0) {
-            Fail(writer);
-            ok = false;
-        }
-        // A write that failed part-way may have left part of a frame.
-        if (writer.dataBytes != HeaderDataBytes(writer) &&
-            !plat::TruncateFile(writer.path, kWavHeaderBytes + HeaderDataBytes(writer))) {
-            ok = false;
-        }
-    }
-    writer.file = nullptr;
-    return ok && writer.error == 0;
+    // A write that failed part-way may have left part of a frame.
+    const std::uint64_t whole = kWavHeaderBytes + HeaderDataBytes(writer);
+    if (writer.file.size != whole && !plat::TruncateReplacement(writer.file, whole)) ok = Fail(writer);
+    if (!plat::CommitReplacement(writer.file)) ok = Fail(writer);
+    return ok && writer.error.empty();
 }

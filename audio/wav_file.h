@@ -1,13 +1,15 @@
 // WAV files of 16-bit PCM: the 44-byte RIFF header, written by hand, and a
 // writer that appends frames and keeps the header true for what has reached
 // the file, so a file cut short at any point is still a valid WAV of whole
-// frames.
+// frames. The file takes its target's place only when closed, so a recording
+// over an earlier one leaves that whole until the new one is complete.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "platform/files.h"
 
 constexpr int kWavHeaderBytes = 44;
 // The header's sizes are 32-bit: the RIFF size (data + 36) must fit, in whole
@@ -23,22 +25,22 @@ struct WavFormat {
 std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const WavFormat& format,
                                                     std::uint32_t dataBytes);
 
-// A WAV file being written. Not shared between threads.
+// A WAV file being written, under a name of its own beside its target until
+// it is closed (plat::FileReplacement). Not shared between threads.
 struct WavWriter {
-    std::FILE* file = nullptr;
-    std::string path;  // UTF-8; empty when written to a stream the caller opened
+    plat::FileReplacement file;
+    std::string path;  // the target, UTF-8
     WavFormat format;
     std::uint64_t dataBytes = 0;        // sample bytes that reached the file
     std::uint64_t maxDataBytes = kWavMaxDataBytes;
-    int error = 0;                      // errno of the first failure, 0 while none
+    std::string error;                  // the first failure, in the system's words
     bool full = false;                  // maxDataBytes reached; nothing more is taken
 };
 
-// Creates the file at a UTF-8 path with an empty WAV in it. False with
-// writer.error set when it cannot be created or written.
+// Starts the file for a UTF-8 path with an empty WAV in it. False with
+// writer.error set when it cannot be created or written; the target is
+// untouched then.
 bool OpenWav(WavWriter& writer, const std::string& utf8Path, const WavFormat& format);
-// The same on a stream the caller has opened for binary writing and closes.
-bool StartWav(WavWriter& writer, std::FILE* file, const WavFormat& format);
 
 // Appends interleaved frames, or as many as fit below maxDataBytes. False
 // once a write has failed or the file is full; the frames that reached the
@@ -47,12 +49,13 @@ bool AppendWavFrames(WavWriter& writer, const std::int16_t* frames, std::uint64_
 // Appends frameCount frames of silence, in the same way.
 bool AppendWavSilence(WavWriter& writer, std::uint64_t frameCount);
 
-// Rewrites the header's sizes for what has reached the file.
+// Rewrites the header's sizes for what has reached the file, so a file cut
+// short (the program killed) is a valid WAV of what it holds.
 bool UpdateWavHeader(WavWriter& writer);
 
-// Updates the header, closes the file and cuts off any part of a frame a
-// failed write left behind. False when any of that failed (writer.error says
-// why, unless an earlier failure did).
+// Updates the header, cuts off any part of a frame a failed write left behind
+// and puts the file in its target's place, with whatever reached it. False
+// when any of that failed, or an earlier write did (writer.error says why).
 bool CloseWav(WavWriter& writer);
 
 // Frames written so far.

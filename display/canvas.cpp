@@ -7,6 +7,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "platform/window.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -56,14 +57,27 @@ int RowTop(const plat::Rect& r, CanvasSize size, int cy) {
 
 plat::Rect CanvasFrameArea() { return plat::Inflate(canvasRect, 2, 2); }
 
-plat::Rect DragPreviewOutline() {
-    if (!interaction.buttonDown || !interaction.dragInCanvas ||
-        SelectedTool() != Tool::WallRectangle)
-        return {};
+plat::Rect CanvasCellRect(CellCoord cell) {
     const plat::Rect r = canvasRect;
     const CanvasSize size = DrawingSize(r);
-    const CellCoord a = interaction.dragStart;
-    const CellCoord b = interaction.dragCurrent;
+    return {ColLeft(r, size, cell.x), RowTop(r, size, cell.y), ColLeft(r, size, cell.x + 1),
+            RowTop(r, size, cell.y + 1)};
+}
+
+plat::Rect KeyboardCursorOutline() {
+    if (!interaction.cursorShown || mainWindow == nullptr || plat::GetFocus() != mainWindow) return {};
+    // Two pixels out, so that it shows around a cell a few pixels wide.
+    return plat::Inflate(CanvasCellRect(interaction.cursor), 2, 2);
+}
+
+plat::Rect DragPreviewOutline() {
+    if (SelectedTool() != Tool::WallRectangle) return {};
+    const bool dragging = interaction.buttonDown && interaction.dragInCanvas;
+    if (!dragging && !interaction.cornerMarked) return {};
+    const plat::Rect r = canvasRect;
+    const CanvasSize size = DrawingSize(r);
+    const CellCoord a = dragging ? interaction.dragStart : interaction.corner;
+    const CellCoord b = dragging ? interaction.dragCurrent : interaction.cursor;
     return {std::min(ColLeft(r, size, a.x), ColLeft(r, size, b.x)),
             std::min(RowTop(r, size, a.y), RowTop(r, size, b.y)),
             std::max(ColLeft(r, size, a.x + 1), ColLeft(r, size, b.x + 1)),
@@ -108,4 +122,10 @@ void DrawCanvas(plat::Surface& s) {
     const plat::Rect outline = DragPreviewOutline();
     if (!outline.Empty())
         plat::DrawRectOutline(s, outline, colours::kDragPreview, plat::LineStyle::Dotted);
+    // Light inside dark, so the cursor shows over any colour of the map.
+    const plat::Rect cursor = KeyboardCursorOutline();
+    if (!cursor.Empty()) {
+        plat::DrawRectOutline(s, cursor, colours::kCursorOuter);
+        plat::DrawRectOutline(s, plat::Inflate(cursor, -1, -1), colours::kCursorInner);
+    }
 }

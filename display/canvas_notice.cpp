@@ -1,9 +1,17 @@
 #include "display/canvas_notice.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "audio/snapshot.h"
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/output_status.h"
 #include "platform/text.h"
+#include "simulation/scene.h"
 
 namespace {
 
@@ -15,9 +23,58 @@ constexpr int kGapBetween = 4;
 
 int BoxHeight() { return plat::FontLineHeight(controlPanel.mediumFont) + 2 * kPadY; }
 
+// The widest a notice's text may be: the image's width within the box.
+int MaxTextWidth() {
+    return std::max(0, canvasRect.right - canvasRect.left - 2 * kInset - 2 * kPadX);
+}
+
+// The text as drawn: shortened to the image's width, the last few kept, so a
+// frame does the shortening again only for a notice or a width it has not had.
+std::string_view Fitted(std::string_view text) {
+    struct Fit {
+        std::string text, fitted;
+        int width = -1;
+    };
+    static std::array<Fit, 4> fits;
+    static std::size_t next = 0;
+    const int width = MaxTextWidth();
+    for (const Fit& f : fits)
+        if (f.width == width && f.text == text) return f.fitted;
+    Fit& f = fits[next];
+    next = (next + 1) % fits.size();
+    f.text = text;
+    f.width = width;
+    f.fitted = ShortenedToWidth(controlPanel.mediumFont, text, width);
+    return f.fitted;
+}
+
 }  // namespace
 
+std::string ShortenedToWidth(plat::Font font, std::string_view text, int maxWidth) {
+    if (plat::MeasureText(font, text).x <= maxWidth) return std::string(text);
+    // Where each character starts, so that no cut splits one.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const std::size_t count = starts.size();
+    const auto at = [&](std::size_t character) { return character == count ? text.size() : starts[character]; };
+    const auto keeping = [&](std::size_t kept) {
+        const std::size_t head = (kept + 1) / 2, tail = kept / 2;
+        return std::string(text.substr(0, at(head))) + "\u2026" +
+               std::string(text.substr(at(count - tail)));
+    };
+    // The most characters that fit, found by halving.
+    std::size_t lo = 0, hi = count == 0 ? 0 : count - 1;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (plat::MeasureText(font, keeping(mid)).x <= maxWidth) lo = mid;
+        else hi = mid - 1;
+    }
+    return keeping(lo);
+}
+
 plat::Rect CanvasNoticeArea(int line, std::string_view text, NoticeCorner corner) {
+    text = Fitted(text);
     const int width = plat::MeasureText(controlPanel.mediumFont, text).x + 2 * kPadX;
     const int height = BoxHeight();
     const int top = canvasRect.top + kInset + line * (height + kGapBetween);
@@ -28,8 +85,58 @@ plat::Rect CanvasNoticeArea(int line, std::string_view text, NoticeCorner corner
 
 void DrawCanvasNotice(plat::Surface& s, int line, std::string_view text, NoticeCorner corner) {
     const plat::Rect box = CanvasNoticeArea(line, text, corner);
+    text = Fitted(text);
     plat::FillRect(s, box, colours::kNoticeBox);
     plat::DrawRectOutline(s, box, colours::kNoticeEdge);
     plat::DrawText(s, controlPanel.mediumFont, {box.left + kPadX, box.top + kPadY},
                    colours::kNoticeText, text);
+}
+
+namespace {
+
+void Add(CanvasNotices& n, std::string_view text, int line, NoticeCorner corner = NoticeCorner::Left) {
+    if (n.count < int(n.items.size())) n.items[std::size_t(n.count++)] = {text, line, corner};
+}
+
+// At most one audio notice: one about the device wins over the mute one.
+// Returns how many lines at the image's top left it takes.
+int AddAudioNotice(CanvasNotices& n) {
+    // A device that takes nothing, or whose open does not return, whatever
+    // the thread last said of it.
+    if (AudioDeviceNotResponding()) {
+        Add(n, "Audio device not responding", 0);
+        return 1;
+    }
+    switch (audioDeviceState.load()) {
+        case AudioDeviceState::Opening:
+            Add(n, "Initializing audio...", 0);
+            return 1;
+        case AudioDeviceState::NoDevice:
+            Add(n, "No audio device", 0);
+            return 1;
+        case AudioDeviceState::Playing:
+            break;
+    }
+    if (muted.load()) Add(n, "MUTED", 0, NoticeCorner::Right);
+    return 0;
+}
+
+static_assert(kMaxSources == 2048, "the notice names the limit");
+
+}  // namespace
+
+CanvasNotices CurrentCanvasNotices() {
+    CanvasNotices n;
+    int line = AddAudioNotice(n);
+    // For a few seconds after the Sound source tool refused a click, on the
+    // line below a device notice, or in its place.
+    if (interaction.sourceLimitRefused &&
+        plat::TickCount() - interaction.sourceLimitRefusedMs < kSourceLimitNoticeMs)
+        Add(n, "Source limit reached (2048)", line++);
+    const std::string_view failure = FreshOutputFailure();
+    if (!failure.empty()) Add(n, failure, line++);
+    // For a while after a scene file could not be opened or saved, below the others.
+    if (!interaction.fileNotice.empty() && plat::TickCount() - interaction.fileNoticeMs < kFileNoticeMs)
+        Add(n, interaction.fileNotice, line);
+    return n;
 }

@@ -33,10 +33,12 @@ constexpr int IDC_RECORD = 119;      // "Record", "Stop" while recording
 constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 // Not a control: the whole window's picture, by key or the Save image menu.
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
+constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
+constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_SAVE_IMAGE;
+constexpr int kLastControlId = IDC_LATENCY;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -52,6 +54,8 @@ struct ControlPanel {
     plat::Window boostSlider = nullptr;
     plat::Window volumeSlider = nullptr;
     plat::Window muteCheckBox = nullptr;
+    plat::Window deviceCombo = nullptr;
+    plat::Window latencyCombo = nullptr;
 };
 
 extern ControlPanel& controlPanel;  // in the display's record (display/state.h)

@@ -10,6 +10,7 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "display/level_meter.h"
 #include "display/listener_plot.h"
 #include "display/output_status.h"
 #include "display/side_panel.h"
@@ -31,45 +32,6 @@ void DrawTooltip(plat::Surface& s) {
     plat::FillRect(s, WallTooltipBox(m), colours::kTooltipBox);
     plat::DrawText(s, controlPanel.smallFont, WallTooltipTextAt(m), colours::kTooltipText,
                    kWallTooltipText);
-}
-
-// At most one audio notice: one about the device wins over the mute one.
-// Returns how many lines at the image's top left it takes.
-int DrawAudioNotice(plat::Surface& s) {
-    switch (audioDeviceState.load()) {
-        case AudioDeviceState::Opening:
-            DrawCanvasNotice(s, 0, "Initializing audio...");
-            return 1;
-        case AudioDeviceState::NoDevice:
-            DrawCanvasNotice(s, 0, "No audio device");
-            return 1;
-        case AudioDeviceState::Playing:
-            if (AudioDeviceNotResponding()) {
-                DrawCanvasNotice(s, 0, "Audio device not responding");
-                return 1;
-            }
-            break;
-    }
-    if (muted.load()) DrawCanvasNotice(s, 0, "MUTED", NoticeCorner::Right);
-    return 0;
-}
-
-// For a few seconds after the Sound source tool refused a click, on the line
-// below a device notice, or in its place.
-static_assert(kMaxSources == 2048, "the notice names the limit");
-// Returns the line below what it took.
-int DrawSourceLimitNotice(plat::Surface& s, int line) {
-    if (!interaction.sourceLimitRefused) return line;
-    if (plat::TickCount() - interaction.sourceLimitRefusedMs >= kSourceLimitNoticeMs) return line;
-    DrawCanvasNotice(s, line, "Source limit reached (2048)");
-    return line + 1;
-}
-
-// For a while after a scene file could not be opened or saved, below the others.
-void DrawFileNotice(plat::Surface& s, int line) {
-    if (interaction.fileNotice.empty()) return;
-    if (plat::TickCount() - interaction.fileNoticeMs >= kFileNoticeMs) return;
-    DrawCanvasNotice(s, line, interaction.fileNotice);
 }
 
 }  // namespace
@@ -100,10 +62,13 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     DrawCanvas(back);
     DrawLegend(back);
     if (interaction.tooltipVisible) DrawTooltip(back);
-    int noticeLine = DrawSourceLimitNotice(back, DrawAudioNotice(back));
-    if (DrawOutputFailure(back, noticeLine)) ++noticeLine;
-    DrawFileNotice(back, noticeLine);
+    const CanvasNotices notices = CurrentCanvasNotices();
+    for (int i = 0; i < notices.count; ++i) {
+        const CanvasNotice& n = notices.items[std::size_t(i)];
+        DrawCanvasNotice(back, n.line, n.text, n.corner);
+    }
     DrawSliderTip(back);
+    DrawMeterTip(back, client);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);
 }

@@ -1,10 +1,7 @@
 #include "display/image_export.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "display/canvas.h"
@@ -19,40 +16,10 @@
 
 namespace {
 
-struct PngSink {
-    std::FILE* file = nullptr;
-    int error = 0;
-};
-
-void WriteToSink(void* context, void* data, int size) {
-    auto* sink = static_cast<PngSink*>(context);
-    if (sink->error != 0 || size <= 0) return;
-    errno = 0;
-    if (std::fwrite(data, 1, std::size_t(size), sink->file) != std::size_t(size)) {
-        sink->error = errno != 0 ? errno : EIO;
-    }
-}
-
-std::filesystem::path PathOf(const std::string& utf8Path) {
-    return std::filesystem::path(std::u8string(utf8Path.begin(), utf8Path.end()));
-}
-
-// Moves the finished file over the target, which may exist already.
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& error) {
-    std::error_code e;
-    std::filesystem::rename(PathOf(from), PathOf(to), e);
-    if (e && std::filesystem::exists(PathOf(to))) {
-        // Where a rename does not replace a file, the old one goes first.
-        std::error_code ignored;
-        std::filesystem::remove(PathOf(to), ignored);
-        e.clear();
-        std::filesystem::rename(PathOf(from), PathOf(to), e);
-    }
-    if (!e) return true;
-    error = e.message();
-    std::error_code ignored;
-    std::filesystem::remove(PathOf(from), ignored);
-    return false;
+// The encoder hands the file over in pieces; it is written whole, once complete.
+void AppendToBuffer(void* context, void* data, int size) {
+    if (size > 0)
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
 }
 
 }  // namespace
@@ -83,23 +50,11 @@ bool WritePngFile(const std::string& utf8Path, const plat::Surface& image, std::
             *out++ = std::uint8_t(row[x]);
         }
     }
-    const std::string partPath = utf8Path + ".part";
-    errno = 0;
-    PngSink sink;
-    sink.file = plat::OpenFileForWriting(partPath);
-    if (sink.file == nullptr) {
-        error = plat::FileErrorText(errno != 0 ? errno : EIO);
+    std::string png;
+    if (stbi_write_png_to_func(AppendToBuffer, &png, image.width, image.height, 3, rgb.data(),
+                               image.width * 3) == 0) {
+        error = "out of memory";
         return false;
     }
-    const int encoded = stbi_write_png_to_func(WriteToSink, &sink, image.width, image.height, 3,
-                                               rgb.data(), image.width * 3);
-    errno = 0;
-    if (std::fclose(sink.file) != 0 && sink.error == 0) sink.error = errno != 0 ? errno : EIO;
-    if (encoded == 0 || sink.error != 0) {
-        error = encoded == 0 ? "out of memory" : plat::FileErrorText(sink.error);
-        std::error_code ignored;
-        std::filesystem::remove(PathOf(partPath), ignored);
-        return false;
-    }
-    return ReplaceFile(partPath, utf8Path, error);
+    return plat::WriteFileAtomically(utf8Path, png, error);
 }

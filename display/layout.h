@@ -9,6 +9,7 @@
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/scene.h"
 
 constexpr int kPanelWidth = 248;
 constexpr int kStatusBarHeight = 36;
@@ -38,10 +39,20 @@ struct InteractionState {
     bool sourceLimitRefused = false;
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
     plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
+    bool meterTipShown = false;             // the pointer is on a level meter
+    plat::Point meterTipPoint{0, 0};        // where
     bool menuOpen = false;                  // a canvas context menu is being tracked
     // A file that could not be opened or saved: the canvas says why for a while.
     std::string fileNotice;                 // UTF-8, one line; empty: none
     std::uint64_t fileNoticeMs = 0;         // layer clock when it was given
+    // The canvas's keyboard cursor: the cell the keys act on while the canvas
+    // has the focus. Drawn once the keyboard has been used there, until a
+    // mouse press on the canvas.
+    CellCoord cursor{kGridWidth / 2, kGridHeight / 2};
+    bool cursorShown = false;
+    // The Wall rectangle tool's first Enter: the corner the second one fills to.
+    bool cornerMarked = false;
+    CellCoord corner{0, 0};
 };
 
 // How long the canvas shows "Source limit reached" after a refused click.

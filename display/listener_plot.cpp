@@ -8,23 +8,11 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/level_meter.h"
 #include "display/panel_layout.h"
 #include "platform/text.h"
 
 namespace {
-
-// The current level is the loudest of the newest 100 ms.
-constexpr int kLevelColumns = 10;
-
-// Inside the box's one-pixel frame: the trace columns, a separator, then the
-// left and right level bars, each 7 pixels wide.
-constexpr int kTraceLeftX = kListenerPlotLeft + 1;
-constexpr int kSeparatorX = kTraceLeftX + kListenerTraceColumns;
-constexpr int kLeftBarX = kSeparatorX + 2;
-constexpr int kRightBarX = kLeftBarX + 8;
-constexpr int kBarWidth = 7;
-static_assert(kRightBarX + kBarWidth + 1 == kListenerPlotLeft + kListenerPlotWidth - 1,
-              "the level bars end one pixel inside the frame");
 
 // The audio thread has no device to play on: none could be opened, or the one
 // it had went away (it keeps trying).
@@ -86,14 +74,6 @@ void DrawTraces(plat::Surface& s, const Scale& k, const ListenerTrace& trace) {
     }
 }
 
-int Magnitude(std::int16_t lo, std::int16_t hi) { return std::max(std::abs(int(lo)), std::abs(int(hi))); }
-
-void DrawLevelBar(plat::Surface& s, const Scale& k, int x, int level, plat::Colour c) {
-    plat::FillRect(s, {x, k.top, x + kBarWidth, k.bottom}, colours::kLevelTrack);
-    const int height = level * (k.bottom - k.top) / 32768;
-    if (height > 0) plat::FillRect(s, {x, k.bottom - height, x + kBarWidth, k.bottom}, c);
-}
-
 }  // namespace
 
 void UpdateListenerTrace(ListenerTrace& trace, const LevelRing& ring) {
@@ -130,8 +110,8 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
     plat::DrawRectOutline(s, box, colours::kPlotFrame);
     // Without a device, or with one that takes nothing, the trace would only
     // lie flat: the box says why instead.
-    const std::wstring_view notice = AudioDeviceAbsent()           ? L"No audio device"
-                                     : AudioDeviceNotResponding() ? L"Audio device not responding"
+    const std::wstring_view notice = AudioDeviceNotResponding() ? L"Audio device not responding"
+                                     : AudioDeviceAbsent()        ? L"No audio device"
                                                                   : L"";
     if (!notice.empty()) {
         plat::DrawText(s, controlPanel.smallFont, {box.left + 8, box.top + 8},
@@ -148,16 +128,7 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
     plat::DrawLine(s, {kTraceLeftX, k.centre}, {kSeparatorX, k.centre}, colours::kPlotCentreLine);
     plat::DrawLine(s, {kSeparatorX, k.top}, {kSeparatorX, k.bottom}, colours::kPlotFrame);
     if (trace.filled > 0) DrawTraces(s, k, trace);
-    const int first = kListenerTraceColumns - trace.filled;
-
-    int left = 0, right = 0;
-    for (int c = std::max(first, kListenerTraceColumns - kLevelColumns); c < kListenerTraceColumns; ++c) {
-        const LevelSummary& v = trace.columns[std::size_t(c)];
-        left = std::max(left, Magnitude(v.minLeft, v.maxLeft));
-        right = std::max(right, Magnitude(v.minRight, v.maxRight));
-    }
-    DrawLevelBar(s, k, kLeftBarX, left, colours::kTraceLeft);
-    DrawLevelBar(s, k, kRightBarX, right, colours::kTraceRight);
+    DrawLevelMeter(s, k.top, k.bottom, ReadMeter(trace));
 
     // The flat line a muted output gives, explained.
     if (muted.load()) {

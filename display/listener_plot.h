@@ -19,6 +19,15 @@ constexpr int kListenerTraceColumns = 200;
 // bar, shown only where it has room).
 constexpr int kListenerPlotLeft = 14;
 constexpr int kListenerPlotWidth = 220;
+// Inside the box's one-pixel frame: the trace columns, a separator, then the
+// left and right level bars, each 7 pixels wide.
+constexpr int kTraceLeftX = kListenerPlotLeft + 1;
+constexpr int kSeparatorX = kTraceLeftX + kListenerTraceColumns;
+constexpr int kLeftBarX = kSeparatorX + 2;
+constexpr int kRightBarX = kLeftBarX + 8;
+constexpr int kBarWidth = 7;
+static_assert(kRightBarX + kBarWidth + 1 == kListenerPlotLeft + kListenerPlotWidth - 1,
+              "the level bars end one pixel inside the frame");
 
 struct ListenerTrace {
     std::array<LevelSummary, kListenerTraceColumns> columns{};  // oldest first
@@ -39,6 +48,14 @@ plat::Rect ListenerPlotRect(const plat::Rect& client);
 // The box with the heading row above it, where the channel legend shows once
 // the audio device is open: what the tick repaints. Empty when the box is.
 plat::Rect ListenerPlotArea(const plat::Rect& client);
+
+// Each ear's level as the bars at the plot's right edge show it: the largest
+// magnitude of the last 0.1 s, 0..32767.
+struct EarLevels {
+    int left = 0;
+    int right = 0;
+};
+EarLevels CurrentEarLevels(const ListenerTrace& trace);
 
 // Heading, box, traces, levels and notices ("MUTED", "No audio device").
 void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const ListenerTrace& trace);

@@ -57,10 +57,9 @@ std::string StatusOutputText() {
     return {};
 }
 
-bool DrawOutputFailure(plat::Surface& s, int line) {
-    if (!Fresh(outputStatus.failure, outputStatus.failureAtMs)) return false;
-    DrawCanvasNotice(s, line, outputStatus.failure);
-    return true;
+std::string_view FreshOutputFailure() {
+    return Fresh(outputStatus.failure, outputStatus.failureAtMs) ? std::string_view(outputStatus.failure)
+                                                                 : std::string_view{};
 }
 
 void ResetOutputStatus() { outputStatus = OutputStatus{}; }

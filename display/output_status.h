@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "audio/recording.h"
 #include "platform/surface.h"
@@ -35,8 +36,7 @@ std::string RecordingStatusText(const RecordingProgress& progress);
 // that is still fresh. Empty when there is none.
 std::string StatusOutputText();
 
-// Draws the failure notice, if one is fresh, at the canvas's top left on the
-// given notice line. Returns whether it drew.
-bool DrawOutputFailure(plat::Surface& s, int line);
+// The failure notice while it is fresh, for the canvas; empty otherwise.
+std::string_view FreshOutputFailure();
 
 void ResetOutputStatus();

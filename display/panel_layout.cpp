@@ -10,14 +10,20 @@ namespace {
 constexpr std::string_view kToolItems[] = {"Wall rectangle", "Wall freehand", "Eraser",
                                            "Sound source", "Listener"};
 constexpr std::string_view kMaterialItems[] = {"Concrete", "Glass", "Wood"};
+// The devices are filled in as the system lists them.
+constexpr std::string_view kDeviceItems[] = {"System default"};
+constexpr std::string_view kLatencyItems[] = {"Low", "Normal", "Safe"};
 
 using K = PanelControlKind;
 using G = PanelGroup;
 using P = ControlPanel;
 
+// A list narrower than the panel shares its row with the next one; a caption
+// names a list that is not alone under its heading.
 constexpr PanelControl List(int id, G group, plat::Window P::*handle,
-                            std::span<const std::string_view> items, int listHeight, int start) {
-    return {id, K::DropDown, group, "", kPanelContentWidth, handle, items, listHeight, start};
+                            std::span<const std::string_view> items, int listHeight, int start,
+                            std::string_view caption = "", int width = kPanelContentWidth) {
+    return {id, K::DropDown, group, caption, width, handle, items, listHeight, start};
 }
 
 constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start) {
@@ -35,7 +41,7 @@ constexpr PanelControl kTable[] = {
     List(IDC_TOOL, G::Tool, &P::toolCombo, kToolItems, 180, 0),
     Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 24),
     Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 52),
-    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2),
+    List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2, "Material"),
     Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18),
     Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 54),
     Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70),
@@ -45,6 +51,9 @@ constexpr PanelControl kTable[] = {
     Button(IDC_MUTE, G::Output, "Mute", 64, K::CheckBox, &P::muteCheckBox),
     Button(IDC_RECORD, G::Output, "Record", 62),
     Button(IDC_SAVE_IMAGE, G::Output, "Save image", 84),
+    // One row: where the sound goes, and how far ahead it is queued.
+    List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
+    List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
     Button(IDC_CLEAR, G::Scenes, "Clear", 70),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
@@ -78,7 +87,10 @@ constexpr int kSubtitleGap = 4;
 constexpr int kSubtitleHeight = 14;
 constexpr int kPlotHeadingHeight = 20;
 constexpr int kPlotGap = 8;  // between the plot box and the status bar
-constexpr int kPlotMinHeight = 48;
+constexpr int kPlotMinHeight = 40;
+// Two seconds of trace need no more rows than this (72 either side of the
+// centre); on a taller panel the box stays this tall under its heading.
+constexpr int kPlotMaxHeight = 146;
 
 // Lays the table out from the top with the given spacing; the content ends at
 // the returned layout's contentHeight. The Listener group is placed by the caller.
@@ -110,18 +122,20 @@ PanelLayout Place(const Spacing& sp) {
             rowOpen = false;
             first = true;
         }
-        const bool flows = c.kind == K::Button || c.kind == K::CheckBox;
+        const bool button = c.kind == K::Button || c.kind == K::CheckBox;
+        const bool flows = button || (c.kind == K::DropDown && c.width < kPanelContentWidth);
+        const int height = button ? kPanelButtonHeight : kDropDownFieldHeight;
         if (flows && rowOpen && rowX + c.width <= right) {
-            out.controls[i] = {rowX, y - kPanelButtonHeight, rowX + c.width, y};
+            out.controls[i] = {rowX, y - height, rowX + c.width, y};
             rowX += c.width + kButtonGap;
             continue;
         }
         if (!first) y += sp.itemGap;
         if (flows) {
-            out.controls[i] = {kPanelContentLeft, y, kPanelContentLeft + c.width, y + kPanelButtonHeight};
+            out.controls[i] = {kPanelContentLeft, y, kPanelContentLeft + c.width, y + height};
             rowX = kPanelContentLeft + c.width + kButtonGap;
             rowOpen = true;
-            y += kPanelButtonHeight;
+            y += height;
         } else if (c.kind == K::Slider) {
             rowOpen = false;
             out.labels[i] = {kPanelContentLeft, y, right, y + kSliderLabelHeight};
@@ -143,7 +157,7 @@ PanelLayout Place(const Spacing& sp) {
 bool PlacePlot(PanelLayout& l, const Spacing& sp, int barTop) {
     const int headingTop = l.contentHeight - sp.bottomGap + sp.groupGap;
     const int boxTop = headingTop + kPlotHeadingHeight;
-    const int boxBottom = barTop - kPlotGap;
+    const int boxBottom = std::min(barTop - kPlotGap, boxTop + kPlotMaxHeight);
     if (boxBottom - boxTop < kPlotMinHeight) return false;
     const std::size_t g = std::size_t(PanelGroup::Listener);
     l.headings[g] = {kPanelContentLeft, headingTop};

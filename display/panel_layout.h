@@ -29,8 +29,11 @@ struct PanelControl {
     int id;
     PanelControlKind kind;
     PanelGroup group;
-    std::string_view caption;  // a button's or the check box's text
-    int width;                 // buttons and the check box; lists and sliders span the panel
+    // A button's or the check box's text; a list's name for screen readers
+    // (empty: its group's heading).
+    std::string_view caption;
+    int width;                 // buttons, the check box and a list that shares its row;
+                               // sliders and other lists span the panel
     plat::Window ControlPanel::*handle;  // where the record keeps it; nullptr: found by id
     // Drop-down lists: the items, the start selection, the height with the list open.
     std::span<const std::string_view> items;

@@ -23,22 +23,6 @@ namespace {
 // The keys of Pause, Step and Silence, as a continuation of the status line.
 constexpr std::string_view kFieldKeysHint = "  |  F5 = pause  |  F6 = step  |  F7 = silence";
 
-// The status line's width in pixels; it is ASCII but for the degree sign.
-int LineWidth(const wchar_t* line, int length) {
-    char utf8[2 * kStatusLineCapacity];
-    std::size_t n = 0;
-    for (int i = 0; i < length; ++i) {
-        const unsigned c = unsigned(line[i]);
-        if (c < 0x80) {
-            utf8[n++] = char(c);
-        } else {  // below U+0800: two bytes
-            utf8[n++] = char(0xC0 | (c >> 6));
-            utf8[n++] = char(0x80 | (c & 0x3F));
-        }
-    }
-    return plat::MeasureText(controlPanel.smallFont, std::string_view(utf8, n)).x;
-}
-
 // Drawn only where it ends left of `limit`, so a narrow bar drops it whole.
 void DrawFieldKeysHint(plat::Surface& s, plat::Point at, int limit) {
     if (at.x + plat::MeasureText(controlPanel.smallFont, kFieldKeysHint).x > limit) return;
@@ -163,7 +147,9 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
                        RecordingActive() ? colours::kRecordingText : colours::kStatusText, output);
         hintLimit = outputLeft - 16;
     }
-    DrawFieldKeysHint(s, {14 + LineWidth(line, length), barTop + 10}, hintLimit);
+    const int lineWidth =
+        plat::MeasureText(controlPanel.smallFont, std::wstring_view(line, std::size_t(length))).x;
+    DrawFieldKeysHint(s, {14 + lineWidth, barTop + 10}, hintLimit);
     plat::FillRect(s, {meterLeft, barTop + 12, right - 16, barTop + 22}, colours::kMeterTrack);
     if (pct >= 1) {
         plat::FillRect(s, {meterLeft, barTop + 12, meterLeft + pct * 120 / 100, barTop + 22},

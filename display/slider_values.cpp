@@ -81,3 +81,22 @@ std::string_view SliderName(plat::Window slider) {
     const SliderEntry* entry = EntryOf(slider);
     return entry == nullptr ? std::string_view{} : entry->name;
 }
+
+bool SliderRangeOf(plat::Window slider, double& lo, double& hi) {
+    const SliderEntry* entry = EntryOf(slider);
+    if (entry == nullptr) return false;
+    SliderRange range{};
+    double scale = 1;
+    switch (entry->value) {
+        case Value::Frequency: range = kFrequencyRange; break;
+        case Value::Amplitude: range = kAmplitudeRange; break;
+        case Value::Thickness: range = kThicknessRange; break;
+        case Value::Temperature: range = kTemperatureRange; break;
+        case Value::Humidity: range = kHumidityRange, scale = 100; break;
+        case Value::SpeedUp: range = kBoostRange; break;
+        case Value::Volume: range = kVolumeRange, scale = 100; break;
+    }
+    lo = range.lo * scale;
+    hi = range.hi * scale;
+    return true;
+}

@@ -31,5 +31,9 @@ SliderTipText SpeedUpValueText(double temperature, double humidity, double speed
 // "92 %", ...); empty for any other window. The Speed-up reads the
 // Temperature and Humidity sliders too.
 SliderTipText SliderValueText(plat::Window slider);
+// The range its reader maps one of the panel's seven sliders onto, in the unit
+// of its value text (the humidity and volume in per cent); false for any
+// other window.
+bool SliderRangeOf(plat::Window slider, double& lo, double& hi);
 // The slider's name as its tooltip shows it ("Frequency"); empty for any other window.
 std::string_view SliderName(plat::Window slider);

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/drop.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
@@ -61,6 +63,14 @@ void Present(const Surface& frame, const Rect& dirty);
 // Screen position of the top-level window's client area.
 Point ClientOrigin();
 
+// Where a client area may lie on each screen there is now: its usable area
+// (without panels and docks) less the window's frame, in device pixels of
+// screen coordinates. Empty when the backend cannot tell.
+std::vector<Rect> ScreenAreas();
+// Moves and sizes the top-level window so that its client area is `client`
+// (device pixels, screen coordinates); the new size arrives as a Resize.
+void PlaceTopLevel(const Rect& client);
+
 }  // namespace plat::backend
 
 namespace plat::core {
@@ -80,7 +90,7 @@ enum class InputKind {
     Expose,        // the window's contents were lost and must be painted again
     ScaleChanged,  // scale: the window's display scale changed (another screen);
                    // the new client size follows as a Resize when it changes
-    FileDropped,   // path: a file dropped on the window
+    FileDropped,   // a drop on the window: its first item (path or dropKind), dropCount
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -98,11 +108,15 @@ struct InputEvent {
     int wheel = 0;
     int scale = 0;  // ScaleChanged: in quarters, as OpenTopLevel gives it
     std::string path;  // FileDropped: UTF-8
+    int dropCount = 0;  // FileDropped: the items dropped
+    DropKind dropKind = DropKind::File;
     bool bySystem = false;  // Close: a signal or the session's end, not the user
 };
 
 // Queues raw input; the loop turns it into messages in arrival order.
 void PushInput(const InputEvent& e);
+// Queues a drop of count items of which first is the first.
+void PushDrop(const DroppedItem& first, int count);
 
 // Milliseconds until the next timer is due (0 when one is due now), -1 with none.
 int MsToNextTimer();

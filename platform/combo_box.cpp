@@ -48,6 +48,8 @@ void Resize(Window w, int height) {
 
 void Open(Window w, State& st) {
     if (st.open) return;
+    // The parent may bring the items up to date first (a list of devices).
+    NotifyParent(w, kNotifyDropDown);
     st.open = true;
     st.hot = st.selection;
     st.firstVisible = 0;
@@ -265,6 +267,17 @@ void ComboAddItem(Window w, std::string_view text) {
     }
 }
 
+void ComboSetItems(Window w, std::span<const std::string> items, int selection) {
+    control::State* st = control::StateOf(w);
+    if (!st) return;
+    if (st->open) control::Close(w, *st, false);
+    st->items.assign(items.begin(), items.end());
+    st->selection = selection >= 0 && selection < int(st->items.size()) ? selection : -1;
+    st->hot = st->selection;
+    st->firstVisible = 0;
+    InvalidateRect(w, nullptr);
+}
+
 int ComboGetCount(Window w) {
     control::State* st = control::StateOf(w);
     return st ? int(st->items.size()) : 0;
@@ -280,6 +293,12 @@ void ComboSetSelection(Window w, int index) {
     if (!st) return;
     st->selection = index >= 0 && index < int(st->items.size()) ? index : -1;
     InvalidateRect(w, nullptr);
+}
+
+std::string ComboGetItem(Window w, int index) {
+    control::State* st = control::StateOf(w);
+    if (st == nullptr || index < 0 || std::size_t(index) >= st->items.size()) return {};
+    return st->items[std::size_t(index)];
 }
 
 bool ComboIsOpen(Window w) {

@@ -3,6 +3,10 @@
 
 namespace plat {
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 void AttachParentConsole() {}
 
 }  // namespace plat

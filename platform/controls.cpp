@@ -70,6 +70,11 @@ void SetControlFont(Window w, Font f) {
     }
 }
 
+bool ControlIsPressed(Window w) {
+    control::State* st = control::StateOf(w);
+    return st && st->pressed;
+}
+
 bool GetCheck(Window w) {
     control::State* st = control::StateOf(w);
     return st && st->checked;

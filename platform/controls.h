@@ -2,6 +2,7 @@
 // panel's dark style and show hover, focus and pressed states.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,13 @@ void RegisterControlClasses();
 // Notification codes sent with MsgKind::Command.
 inline constexpr int kNotifyClicked = 0;      // buttons and check boxes
 inline constexpr int kNotifySelChange = 1;    // drop-down list selection changed
+inline constexpr int kNotifyDropDown = 7;     // drop-down list about to open
 
 // Text drawn by a control; the control does not own the font.
 void SetControlFont(Window control, Font f);
+
+// Drawn pushed in: a button held down by the mouse or Space.
+bool ControlIsPressed(Window control);
 
 // Check box.
 bool GetCheck(Window checkBox);
@@ -31,7 +36,11 @@ void SetCheck(Window checkBox, bool checked);
 
 // Drop-down list. The rectangle's height includes the opened list.
 void ComboAddItem(Window combo, std::string_view text);
+// Replaces every item, with `selection` selected (-1: none); no notification.
+// A list open meanwhile closes.
+void ComboSetItems(Window combo, std::span<const std::string> items, int selection);
 int ComboGetCount(Window combo);
+std::string ComboGetItem(Window combo, int index);  // empty outside the list
 int ComboGetSelection(Window combo);  // -1: none
 void ComboSetSelection(Window combo, int index);  // no notification
 bool ComboIsOpen(Window combo);

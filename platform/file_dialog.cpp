@@ -3,6 +3,13 @@
 
 namespace plat {
 
+namespace {
+std::string dialogFolder;  // UI thread only
+}  // namespace
+
+void SetFileDialogFolder(std::string_view utf8Folder) { dialogFolder = std::string(utf8Folder); }
+const std::string& FileDialogFolder() { return dialogFolder; }
+
 std::string WithDefaultExtension(std::string_view path, std::string_view extension) {
     std::string result(path);
     if (extension.empty() || result.empty()) return result;

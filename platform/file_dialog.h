@@ -22,10 +22,15 @@ std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter&
 
 // Asks for a file to save to, proposing defaultName ("room.ondrel", possibly
 // a whole path, whose folder the dialog starts in). The dialog asks before a
-// file is replaced; a name typed without the extension gets it. nullopt when
-// the user cancels.
+// file is replaced; a name typed without the extension gets it, and is asked
+// about when that names a file. nullopt when the user cancels.
 std::optional<std::string> AskSavePath(std::string_view title, const FileFilter& filter,
                                        std::string_view defaultName);
+
+// The folder the file dialogs start in when they are given none (the one the
+// user last took a file from); empty: the system's choice.
+void SetFileDialogFolder(std::string_view utf8Folder);
+const std::string& FileDialogFolder();
 
 enum class UnsavedAnswer { Save, Discard, Cancel };
 

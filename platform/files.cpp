@@ -1,43 +1,45 @@
+// The part of the file module every system shares: names, and the whole-file
+// write composed from a replacement.
 #include "platform/files.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/files_system.h"
 
 namespace plat {
 
-namespace {
-
-std::filesystem::path PathOf(const std::string& utf8Path) {
-    return std::filesystem::path(std::u8string(utf8Path.begin(), utf8Path.end()));
-}
-
-}  // namespace
-
-std::FILE* OpenFileForWriting(const std::string& utf8Path) {
-#ifdef _WIN32
-    std::FILE* file = _wfopen(PathOf(utf8Path).c_str(), L"wb");
-#else
-    std::FILE* file = std::fopen(utf8Path.c_str(), "wb");
-#endif
-    if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
-    return file;
-}
-
-bool TruncateFile(const std::string& utf8Path, std::uintmax_t bytes) {
-    std::error_code error;
-    std::filesystem::resize_file(PathOf(utf8Path), bytes, error);
-    return !error;
-}
-
 std::string FileErrorText(int error) {
     const char* text = std::strerror(error);
-    return text != nullptr ? text : "unknown error";
+    return text != nullptr ? text : "error " + std::to_string(error);
 }
 
-std::string FileNameOf(const std::string& utf8Path) {
-    const std::u8string name = PathOf(utf8Path).filename().u8string();
-    return std::string(name.begin(), name.end());
+std::string FileNameOf(std::string_view utf8Path) {
+    const std::size_t slash = utf8Path.find_last_of(files_system::kSeparators);
+    return std::string(slash == std::string_view::npos ? utf8Path : utf8Path.substr(slash + 1));
+}
+
+namespace files_system {
+
+std::string TemporaryBeside(std::string_view target, unsigned long processId, unsigned attempt) {
+    const std::size_t slash = target.find_last_of(kSeparators);
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : target.substr(0, slash + 1);
+    return std::string(folder) + "." + FileNameOf(target) + "." + std::to_string(processId) + "-" +
+           std::to_string(attempt) + ".tmp";
+}
+
+}  // namespace files_system
+
+FileReplacement::~FileReplacement() { AbandonReplacement(*this); }
+
+bool WriteFileAtomically(std::string_view path, std::string_view bytes, std::string& error) {
+    FileReplacement file;
+    if (BeginReplacement(path, file) && AppendToReplacement(file, bytes.data(), bytes.size()) &&
+        CommitReplacement(file))
+        return true;
+    error = file.error;
+    AbandonReplacement(file);
+    return false;
 }
 
 }  // namespace plat

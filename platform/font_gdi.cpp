@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/font_source.h"
+#include "platform/text_encoding.h"
 
 namespace plat::font_source {
 
@@ -32,11 +33,6 @@ HDC TextDc() {
         return made;
     }();
     return dc;
-}
-
-std::wstring Wide(std::string_view utf8) {
-    const std::u16string u16 = Utf8ToUtf16(utf8);
-    return std::wstring(u16.begin(), u16.end());
 }
 
 int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -113,18 +109,18 @@ bool Open(const std::vector<std::string>& families, int cellHeight, int weight,
         // GDI lists a family's faces beyond regular and bold as families of
         // their own ("Open Sans Semibold"); those come first for their weight.
         for (const char* styled : StyledNamesFor(weight)) {
-            std::wstring wide = Wide(family + " " + styled);
+            std::wstring wide = Utf8ToWide(family + " " + styled);
             if (FamilyInstalled(dc, wide)) {
                 chosen = std::move(wide);
                 requestedWeight = FW_NORMAL;
                 break;
             }
         }
-        if (chosen.empty() && FamilyInstalled(dc, Wide(family))) chosen = Wide(family);
+        if (chosen.empty() && FamilyInstalled(dc, Utf8ToWide(family))) chosen = Utf8ToWide(family);
         if (!chosen.empty()) break;
     }
     // None installed: the system's substitute for the first name.
-    if (chosen.empty()) chosen = Wide(families.front());
+    if (chosen.empty()) chosen = Utf8ToWide(families.front());
     if (chosen.size() >= LF_FACESIZE) return false;
 
     // GDI rounds the ascent and the descent separately, so a cell height may
@@ -174,7 +170,7 @@ void Close(Face face) {
 void Render(Face face, const std::string& utf8, Coverage& out) {
     HDC dc = TextDc();
     if (dc == nullptr) return;
-    const std::wstring text = Wide(utf8);
+    const std::wstring text = Utf8ToWide(utf8);
     HGDIOBJ previousFont = SelectObject(dc, face->font);
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);

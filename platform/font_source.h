@@ -46,7 +46,5 @@ namespace plat {
 // Shared by the text module and the font sources.
 // "Segoe UI, Open Sans" -> {"Segoe UI", "Open Sans"}: trimmed, empty names dropped.
 std::vector<std::string> SplitFamilies(std::string_view families);
-// UTF-8 to UTF-16, malformed sequences as U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view utf8);
 
 }  // namespace plat

@@ -22,10 +22,12 @@ inline constexpr int Up = 0x26;
 inline constexpr int Right = 0x27;
 inline constexpr int Down = 0x28;
 inline constexpr int Delete = 0x2E;
+inline constexpr int ContextMenu = 0x5D;  // the menu key beside the right Ctrl
 inline constexpr int F4 = 0x73;
 inline constexpr int F5 = 0x74;
 inline constexpr int F6 = 0x75;
 inline constexpr int F7 = 0x76;
+inline constexpr int F10 = 0x79;
 }  // namespace key
 
 // Whether the key is held now, whichever window has the focus. It follows key

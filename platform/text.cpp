@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/font_source.h"
+#include "platform/text_encoding.h"
 
 namespace plat {
 
@@ -27,87 +28,10 @@ struct StringHash {
 // dozen distinct texts; the status line changes a few times a second.
 constexpr std::size_t kRunCacheLimit = 512;
 
-// The wide-string overload converts into this buffer, which keeps its capacity.
+// The wide-string overloads convert into this buffer, which keeps its capacity.
 std::string& ScratchUtf8() {
     static thread_local std::string buffer;
     return buffer;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
-
-// wchar_t is UTF-32 on Linux and UTF-16 on Windows, where a surrogate pair
-// makes one code point.
-void ConvertInto(std::string& out, std::wstring_view text) {
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = std::uint32_t(text[i]);
-        if constexpr (sizeof(wchar_t) == 2) {
-            cp &= 0xFFFF;
-            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) {
-                const std::uint32_t low = std::uint32_t(text[i + 1]) & 0xFFFF;
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    ++i;
-                }
-            }
-        }
-        AppendUtf8(out, cp);
-    }
-}
-
-// The next code point of utf8 from i, which moves past it; U+FFFD for a
-// malformed, overlong or truncated sequence (one byte is skipped then).
-std::uint32_t NextCodePoint(std::string_view utf8, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return std::uint8_t(utf8[k]); };
-    const std::uint8_t lead = byte(i);
-    int extra = 0;
-    std::uint32_t cp = 0;
-    std::uint32_t least = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, least = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + std::size_t(extra) >= utf8.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const std::uint8_t b = byte(i + std::size_t(k));
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += std::size_t(extra) + 1;
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
 }
 
 }  // namespace
@@ -125,21 +49,6 @@ std::vector<std::string> SplitFamilies(std::string_view families) {
         start = comma + 1;
     }
     return names;
-}
-
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::uint32_t cp = NextCodePoint(utf8, i);
-        if (cp >= 0x10000) {
-            out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-    }
-    return out;
 }
 
 // One face opened at one size, with the runs rendered in it.
@@ -269,7 +178,7 @@ void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8
 
 void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::wstring_view text) {
     std::string& utf8 = ScratchUtf8();
-    ConvertInto(utf8, text);
+    WideToUtf8(text, utf8);
     DrawText(s, f, topLeft, c, std::string_view(utf8));
 }
 
@@ -293,10 +202,10 @@ Point MeasureText(Font f, std::string_view utf8) {
     return {ToLogicalSize(run->width, measureScale), ToLogicalSize(run->height, measureScale)};
 }
 
-std::string ToUtf8(std::wstring_view text) {
-    std::string out;
-    ConvertInto(out, text);
-    return out;
+Point MeasureText(Font f, std::wstring_view text) {
+    std::string& utf8 = ScratchUtf8();
+    WideToUtf8(text, utf8);
+    return MeasureText(f, std::string_view(utf8));
 }
 
 }  // namespace plat

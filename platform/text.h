@@ -39,10 +39,9 @@ void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::wstring_view tex
 // Width and height of the run in logical pixels, rounded up from its size as
 // drawn at the main window's display scale.
 Point MeasureText(Font f, std::string_view utf8);
+Point MeasureText(Font f, std::wstring_view text);
 // The scale MeasureText measures at (quarters); the window layer sets it to
 // the main window's.
 void SetTextMeasureScale(int scale);
-
-std::string ToUtf8(std::wstring_view text);
 
 }  // namespace plat

@@ -1,5 +1,6 @@
-// Wave output: the default audio device, fed with caller-owned buffers that it
-// plays in write order and marks done. One thread drives a device; the device
+// Wave output: an audio device (the system's default or one it lists by
+// name), fed with caller-owned buffers that it plays in write order and marks
+// done. One thread drives a device; the device
 // sets done flags from its own playback context, and the caller either polls
 // them or sleeps until one is set.
 #pragma once
@@ -8,6 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -38,8 +42,16 @@ using WaveDevice = WaveDeviceRec*;
 // still queued).
 enum class WaveResult { Ok, NoDevice, BadFormat, Error };
 
-// Opens the default device; on success *out holds it, otherwise it is null.
-WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format);
+// Opens the output device of that name (as WaveListDevices gives it), or the
+// system's default one for an empty name; on success *out holds it, otherwise
+// it is null. NoDevice also when no device of that name is there. It may take
+// long, or never return, on a hung sound system.
+WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format, std::string_view deviceName = {});
+
+// The output devices the system lists now, in its order, into names. The
+// strings keep their storage, so looking at an unchanged list again allocates
+// nothing. Called by the thread that drives the devices, at any time.
+void WaveListDevices(std::vector<std::string>& names);
 WaveResult WavePrepare(WaveDevice d, WaveBuffer* b);
 // Queues b behind the buffers already written and clears its done flag.
 // Playback starts with the first write after opening or a reset.
@@ -76,7 +88,8 @@ void WaveWakeSleeper();
 // Another thread's pause while it waits for the audio thread (to end, say).
 void WaveAwaitStream(std::chrono::milliseconds pause);
 
-// Times the device found its queue short while playing and filled with silence.
+// Times the device found its queue short while playing and filled with silence
+// (a queue left to run dry before a reset counts too).
 // Readable from any thread.
 std::uint64_t WaveUnderrunCount(WaveDevice d);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -402,6 +403,8 @@ void TranslateInput(core::InputEvent e) {
         case InputKind::FileDropped: {
             Message m = MakeMessage(MsgKind::DropFile, g.top);
             m.path = e.path;
+            m.dropCount = e.dropCount;
+            m.dropKind = e.dropKind;
             Post(m);
             break;
         }
@@ -519,6 +522,8 @@ bool IsTabStop(const Rec* w) {
 
 // The tab stop after (or before) `from` among the top-level's children in
 // creation order, wrapping; from the top-level itself, the first (or the last).
+// A top-level window of a tab-stop class is a stop of its own, after its last
+// child: its client area is then something the keyboard works in.
 Window NextTabStop(Window from, bool backward) {
     const Rec* top = Top();
     if (top == nullptr) return nullptr;
@@ -528,6 +533,7 @@ Window NextTabStop(Window from, bool backward) {
     if (stops.empty()) return nullptr;
     std::sort(stops.begin(), stops.end(),
               [](const Rec* a, const Rec* b) { return a->serial < b->serial; });
+    if (top->tabStop) stops.push_back(top);
     const auto at = std::find_if(stops.begin(), stops.end(),
                                  [from](const Rec* r) { return r->handle == from; });
     if (at == stops.end()) return backward ? stops.back()->handle : stops.front()->handle;
@@ -618,6 +624,19 @@ void SetMinimumClientSize(Window top, int width, int height) {
     if (!Alive(top) || top != g.top) return;
     g.minimum = {std::max(width, 0), std::max(height, 0)};
     backend::SetMinimumClientSize(ToDevice(g.minimum.x, g.scale), ToDevice(g.minimum.y, g.scale));
+}
+
+std::vector<Rect> ScreenAreas() { return backend::ScreenAreas(); }
+
+Rect MainWindowPlacement(Window top) {
+    if (!Alive(top) || top != g.top) return {};
+    const Point origin = backend::ClientOrigin();
+    return {origin.x, origin.y, origin.x + g.frame.width, origin.y + g.frame.height};
+}
+
+void PlaceMainWindow(Window top, const Rect& client) {
+    if (!Alive(top) || top != g.top || client.Empty()) return;
+    backend::PlaceTopLevel(client);
 }
 
 int WindowScale(Window w) { return Alive(w) && GetTopLevel(w) == g.top ? g.scale : kScaleOne; }
@@ -883,6 +902,9 @@ bool GetMessage(Message& out) {
         if (g.quit) return false;
         backend::PollInput();
         if (TakeReady(out)) return true;
+        // Everything is handled: what an assistive program sees is brought up
+        // to date before the loop sleeps.
+        access::Refresh();
         if (!backend::WaitForInput(core::MsToNextTimer())) return false;
     }
 }
@@ -890,7 +912,9 @@ bool GetMessage(Message& out) {
 bool PeekMessage(Message& out) {
     if (g.quit) return false;
     backend::PollInput();
-    return TakeReady(out);
+    if (TakeReady(out)) return true;
+    access::Refresh();
+    return false;
 }
 
 void TranslateMessage(const Message& m) {

@@ -24,13 +24,16 @@
 //   window has the focus.
 // - Tab, left to DefWindowProc, moves the focus to the next tab-stop child of
 //   the top-level window in creation order, Shift+Tab to the previous one; both
-//   wrap, and from the top-level itself they go to the first or the last.
+//   wrap, and from the top-level itself they go to the first or the last. A
+//   top-level window of a tabStop class is in the cycle too, after its last child.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/drop.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
@@ -65,7 +68,8 @@ enum class MsgKind {
     KillFocus,        // the window lost it; source: the one that gains it
     Close,            // the user asked to close (code 0), or the system did
                       // (kCloseBySystem); DefWindowProc destroys the window
-    DropFile,         // path: a file the user dropped on the top-level window
+    DropFile,         // the user dropped something on the top-level window: path,
+                      // dropCount and dropKind
 };
 
 struct Message {
@@ -84,7 +88,9 @@ struct Message {
     Window source = nullptr;  // Command, HScroll: the control that sent it
     int width = 0, height = 0;  // Size
     int wheel = 0;            // MouseWheel
-    std::string path;         // DropFile: UTF-8
+    std::string path;         // DropFile: the first item's path (UTF-8); empty when it is no file
+    int dropCount = 0;        // DropFile: how many items were dropped
+    DropKind dropKind = DropKind::File;  // DropFile: what the first item is
 };
 
 // Close's code when the system, not the user, asks the window to close: a
@@ -134,6 +140,14 @@ void RefuseWindowCreation(std::string_view reason);
 // rectangle, point and size the layer takes or gives is in logical pixels; only
 // the frame's memory (Surface width, height, pixels) is in device pixels.
 int WindowScale(Window w);
+// Where the main window's client area may lie on each screen there is now
+// (usable areas less the window's frame), and where it lies: in device pixels
+// of screen coordinates, as the system gives them, so a place saved on one run
+// is the same place on the next. Placing it moves and sizes it (a Size
+// follows); it is not kept from the user's own sizing or the screens' edges.
+std::vector<Rect> ScreenAreas();
+Rect MainWindowPlacement(Window top);
+void PlaceMainWindow(Window top, const Rect& client);
 // The smallest client area the user may size the top-level window to (the
 // screen permitting: a screen smaller than that bounds it).
 void SetMinimumClientSize(Window top, int width, int height);

@@ -8,9 +8,12 @@ set -euo pipefail
 [[ ${ONDREL_DEPS_INSTALLED:-} == 1 ]] && exit 0
 
 build_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-            libcanberra-dev libasound2-dev libx11-dev libgtk-3-dev nlohmann-json3-dev
+            libcanberra-dev libasound2-dev libx11-dev libgtk-3-dev libatk1.0-dev
+            libatk-bridge2.0-dev nlohmann-json3-dev
             libgtest-dev libbenchmark-dev fonts-open-sans librsvg2-bin libstb-dev)
-e2e_pkgs=(xvfb xauth xdotool imagemagick sox x11-xserver-utils)
+# The accessibility test reads the window over AT-SPI on a session bus of its own.
+e2e_pkgs=(xvfb xauth xdotool imagemagick sox x11-xserver-utils dbus-daemon at-spi2-core
+          python3-pyatspi)
 # clang's sanitizer runtime and libFuzzer, for the fuzzing preset.
 fuzz_pkgs=(clang libclang-rt-14-dev)
 # The Windows build (MinGW-w64, GoogleTest's sources, the icon tools) and Wine,

@@ -18,6 +18,8 @@ inline constexpr std::string_view kSceneFileExtension = "ondrel";
 // Larger files are refused before they are read: a full grid of single-cell
 // runs with 2048 sources takes about 2 MB.
 inline constexpr std::size_t kMaxSceneFileBytes = 8u << 20;
+// What each material is called in a file, by MaterialId.
+inline constexpr const char* kSceneMaterialNames[kMaterialCount] = {"concrete", "glass", "wood"};
 
 // Positions (0 to 100) of the controls a scene file carries beside the scene.
 struct SceneControls {
@@ -50,9 +52,11 @@ SceneContent CaptureSceneContent();
 void ApplySceneContent(const SceneContent& content);
 
 std::string FormatSceneFile(const SceneContent& content);
-// Reads a scene file's text. On any fault (not JSON, another format, a later
-// version, a value out of range or of the wrong kind, too many sources) it
-// returns false with a one-line reason ("line 3: ..." or "sources[2].x: ...")
-// and leaves content unspecified; the scene itself is never touched.
+// Reads a scene file's text. On any fault (not a scene file, a later version,
+// a value out of range or of the wrong kind, too many sources) it returns
+// false with a one-line reason ("line 3, column 14: not a scene file" or
+// "sources[2].x: ...") and leaves content unspecified; the scene itself is
+// never touched. What it keeps while reading is bounded by what a scene
+// holds, whatever the text.
 bool ParseSceneFile(std::string_view text, const SceneValueRanges& ranges, SceneContent& content,
                     std::string& error);

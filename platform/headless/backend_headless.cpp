@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
@@ -22,6 +23,7 @@ struct State {
     bool shown = false;
     std::string title;
     Point clientOrigin;
+    std::vector<Rect> screens;  // set by a test; else the one usable area
     std::string failNextOpen;
     Surface presented;
     bool lendFrame = false;
@@ -165,6 +167,17 @@ void Present(const Surface& frame, const Rect& dirty) {
 
 Point ClientOrigin() { return s.clientOrigin; }
 
+std::vector<Rect> ScreenAreas() {
+    if (!s.screens.empty()) return s.screens;
+    if (s.screen.x > 0 && s.screen.y > 0) return {Rect{0, 0, s.screen.x, s.screen.y}};
+    return {};
+}
+
+void PlaceTopLevel(const Rect& client) {
+    s.clientOrigin = {client.left, client.top};
+    headless::Resize(client.Width(), client.Height());
+}
+
 }  // namespace backend
 
 namespace headless {
@@ -180,6 +193,8 @@ void Reset() {
     s.presented.pixels = std::move(presentedMemory);
     s.lentFrame = std::move(lentMemory);
     headless_dialogs::Reset();
+    access::Stop();
+    OfferAccessibility(false);
 }
 
 std::uint64_t Now() { return s.now; }
@@ -284,11 +299,9 @@ void FocusLoss() {
     core::PushInput(headless_state::Event(core::InputKind::FocusLost));
 }
 
-void DropFile(std::string path) {
-    core::InputEvent e = headless_state::Event(core::InputKind::FileDropped);
-    e.path = std::move(path);
-    core::PushInput(e);
-}
+void DropFile(std::string path) { core::PushDrop({std::move(path)}, 1); }
+
+void Drop(const DroppedItem& first, int count) { core::PushDrop(first, count); }
 
 int RunPending() {
     // A window that invalidates itself in every paint would never settle.
@@ -329,6 +342,7 @@ bool WindowShown() { return s.open && s.shown; }
 std::string WindowTitle() { return s.title; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
 void SetScreenSize(int width, int height) { s.screen = {width, height}; }
+void SetScreens(std::vector<Rect> screens) { s.screens = std::move(screens); }
 void SetDisplayScale(double scale) { s.scale = ScaleQuarters(scale); }
 void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
 

@@ -48,21 +48,22 @@ const std::vector<DialogAsked>& DialogsAsked() { return headless_dialogs::s.aske
 using headless_dialogs::s;
 
 std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter& filter) {
-    s.asked.push_back({headless::DialogKind::Open, std::string(title), {}, filter.extension});
+    s.asked.push_back(
+        {headless::DialogKind::Open, std::string(title), {}, filter.extension, FileDialogFolder()});
     return headless_dialogs::Take(s.openAnswers);
 }
 
 std::optional<std::string> AskSavePath(std::string_view title, const FileFilter& filter,
                                        std::string_view defaultName) {
     s.asked.push_back({headless::DialogKind::Save, std::string(title), std::string(defaultName),
-                       filter.extension});
+                       filter.extension, FileDialogFolder()});
     auto path = headless_dialogs::Take(s.saveAnswers);
     if (path) *path = WithDefaultExtension(*path, filter.extension);
     return path;
 }
 
 UnsavedAnswer AskSaveChanges(std::string_view documentName) {
-    s.asked.push_back({headless::DialogKind::Unsaved, {}, std::string(documentName), {}});
+    s.asked.push_back({headless::DialogKind::Unsaved, {}, std::string(documentName), {}, {}});
     if (s.unsavedAnswers.empty()) return UnsavedAnswer::Discard;
     const UnsavedAnswer answer = s.unsavedAnswers.front();
     s.unsavedAnswers.pop_front();

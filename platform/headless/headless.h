@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessibility.h"
+#include "platform/drop.h"
 #include "platform/file_dialog.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
@@ -58,6 +60,7 @@ void CloseBySystem();   // a signal or the session's end closes it
 void Resize(int width, int height);
 void FocusLoss();
 void DropFile(std::string path);  // a file dropped on the window
+void Drop(const DroppedItem& first, int count);  // count items dropped, first the first
 
 // Dialogs (file_dialog.h) take the scripted answers of their kind in order.
 // With none left a file dialog is cancelled and the unsaved-changes question
@@ -73,6 +76,7 @@ struct DialogAsked {
     std::string title;
     std::string name;       // Save: the proposed name; Unsaved: the document's
     std::string extension;  // the filter's
+    std::string folder;     // where it starts (FileDialogFolder), if set
 };
 // Every dialog shown since Reset, in order.
 const std::vector<DialogAsked>& DialogsAsked();
@@ -95,6 +99,9 @@ void SetClientOrigin(Point screen);  // where the client area lies on the screen
 // The screen's usable area for the next window (0 x 0, the start: no limit); a
 // window larger than it opens at its size, and no minimum exceeds it.
 void SetScreenSize(int width, int height);
+// The screens' usable areas in screen coordinates, for ScreenAreas; none: the
+// one area SetScreenSize gives.
+void SetScreens(std::vector<Rect> screens);
 // The display's scale for the next window (1.5: 150 %), rounded to a quarter;
 // Reset makes it 1. At a scale other than 1 the points, sizes and the screen
 // above are the device's pixels, and so is the presented frame.
@@ -113,6 +120,13 @@ int PresentCount();
 // SDL backend does: the frame is drawn straight into the presented image. Read
 // it through At or Row then. Reset turns it off.
 void LendFrameMemory(bool lend);
+
+// The accessibility interface: whether the next access::Start finds one (as
+// if an accessibility bus ran; off after Reset), a client's first request,
+// and the events raised since the last take.
+void OfferAccessibility(bool available);
+void AccessClientAsks();
+std::vector<access::Event> TakeAccessEvents();
 
 // Event sounds asked for.
 int EventSoundCount();

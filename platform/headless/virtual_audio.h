@@ -6,10 +6,15 @@
 // to open, stalls (every call blocks, as on a hung sound server), refuses
 // writes, or goes away and comes back. Taking frames in chunks of any size
 // models a device that pulls audio at uneven rates.
+//
+// Besides the default device the system may list named ones, which come and
+// go like plugged-in cards; whichever is open plays into the one capture.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wave_out.h"
@@ -47,6 +52,15 @@ void SetDevicePresent(bool present);
 
 bool IsOpen();
 
+// The named devices the system lists (none after Reset), all present. The
+// default device is not among them; SetDevicePresent is its.
+void SetNamedDevices(const std::vector<std::string>& names);
+// A named device goes away (an open one is lost as above) or comes back; one
+// not listed is added.
+void SetNamedDevicePresent(std::string_view name, bool present);
+// The name the open device was opened by: empty for the default one.
+std::string OpenDeviceName();
+
 // Plays the next `frames` frames: taken from the written buffers in write order
 // (setting each finished buffer's done flag) and appended to the capture; what
 // the queue lacks is captured as silence and counts an underrun. Returns the
@@ -80,6 +94,9 @@ void AdvanceClock(std::uint64_t ms);
 // under the device's lock, so it must take no lock) says it has ended. Passes
 // it has not run by then are dropped. False after timeoutMs of real time.
 bool StepStream(int passes, const std::function<bool()>& ended, int timeoutMs = 20000);
+
+// The frames taken from buffers since Reset, whichever device they played on.
+std::uint64_t FramesPlayed();
 
 // Every successful device call, in the order made.
 std::vector<Event> Events();

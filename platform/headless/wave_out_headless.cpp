@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/headless/virtual_audio.h"
 #include "platform/wave_out.h"
@@ -16,6 +17,7 @@ namespace plat {
 struct WaveDeviceRec {
     WaveQueue queue;
     bool lost = false;
+    std::string name;  // empty: the default device
 };
 
 namespace {
@@ -35,6 +37,12 @@ struct VirtualAudio {
     bool stalled = false;
     bool writesRefused = false;
     bool present = true;
+    struct Named {
+        std::string name;
+        bool present;
+    };
+    std::vector<Named> named;
+    std::uint64_t framesPlayed = 0;
     int blockedCalls = 0;
     std::uint64_t resets = 0;  // lets a call blocked in a stall see a Reset()
     // Counts what the test does to the device (frames taken, faults set), so a
@@ -116,6 +124,21 @@ WaveResult DeviceCall(WaveDevice d, virtual_audio::Op op, const WaveBuffer* b, B
     return WaveResult::Ok;
 }
 
+// Under the lock: the named device's entry, or null.
+VirtualAudio::Named* FindNamed(std::string_view name) {
+    for (VirtualAudio::Named& n : State().named)
+        if (n.name == name) return &n;
+    return nullptr;
+}
+
+// Under the lock: whether the device of that name (empty: the default) is there.
+bool Present(std::string_view name) {
+    VirtualAudio& s = State();
+    if (name.empty()) return s.present;
+    const VirtualAudio::Named* n = FindNamed(name);
+    return n != nullptr && n->present;
+}
+
 // In virtual time, under the lock: the audio thread between two passes waits
 // until the test lets it run one more.
 void PauseForPass(std::unique_lock<std::mutex>& lock) {
@@ -129,7 +152,7 @@ void PauseForPass(std::unique_lock<std::mutex>& lock) {
 
 }  // namespace
 
-WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
+WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format, std::string_view deviceName) {
     *out = nullptr;
     if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
         format.sampleRate <= 0) {
@@ -140,9 +163,10 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
     {
         std::unique_lock lock(s.lock);
         if (!PassStall(lock)) return WaveResult::NoDevice;
-        if (s.openFails || !s.present || s.open) return WaveResult::NoDevice;
+        if (s.openFails || !Present(deviceName) || s.open) return WaveResult::NoDevice;
         s.device = std::make_unique<WaveDeviceRec>();
         s.device->queue.channels = format.channels;
+        s.device->name = std::string(deviceName);
         s.open = true;
         *out = s.device.get();
         observer = Record(virtual_audio::Op::Open, nullptr);
@@ -203,14 +227,29 @@ bool WaveWaitForDone(WaveDevice d, WaveBuffer* buffers, int count,
     return AnyWaveBufferDone(buffers, count);
 }
 
+void WaveListDevices(std::vector<std::string>& names) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    std::size_t n = 0;
+    for (const VirtualAudio::Named& named : s.named) {
+        if (!named.present) continue;
+        if (n == names.size()) names.emplace_back();
+        names[n++] = named.name;  // keeps the string's storage
+    }
+    names.resize(n);
+}
+
 bool WaveDeviceLost(WaveDevice d) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     return IsTheDevice(d) && d->lost;
 }
 
+// A device the test has reset away counts nothing more.
 std::uint64_t WaveUnderrunCount(WaveDevice d) {
-    return d != nullptr ? d->queue.underruns.load() : 0;
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return IsTheDevice(d) ? d->queue.underruns.load() : 0;
 }
 
 std::uint64_t WaveClockMs() {
@@ -266,6 +305,8 @@ void Reset() {
     s.stalled = false;
     s.writesRefused = false;
     s.present = true;
+    s.named.clear();
+    s.framesPlayed = 0;
     ++s.resets;
     s.capture.clear();
     s.events.clear();
@@ -352,9 +393,43 @@ void SetDevicePresent(bool present) {
     VirtualAudio& s = State();
     std::lock_guard guard(s.lock);
     s.present = present;
-    if (!present && s.open) s.device->lost = true;
+    if (!present && s.open && s.device->name.empty()) s.device->lost = true;
     ++s.testActions;
     s.changed.notify_all();
+}
+
+void SetNamedDevices(const std::vector<std::string>& names) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    s.named.clear();
+    for (const std::string& name : names) s.named.push_back({name, true});
+    ++s.testActions;
+    s.changed.notify_all();
+}
+
+void SetNamedDevicePresent(std::string_view name, bool present) {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    if (VirtualAudio::Named* n = FindNamed(name)) {
+        n->present = present;
+    } else {
+        s.named.push_back({std::string(name), present});
+    }
+    if (!present && s.open && s.device->name == name) s.device->lost = true;
+    ++s.testActions;
+    s.changed.notify_all();
+}
+
+std::string OpenDeviceName() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return s.open ? s.device->name : std::string();
+}
+
+std::uint64_t FramesPlayed() {
+    VirtualAudio& s = State();
+    std::lock_guard guard(s.lock);
+    return s.framesPlayed;
 }
 
 bool IsOpen() {
@@ -373,7 +448,9 @@ int TakeFrames(int frames) {
     const int channels = s.device->queue.channels;
     const std::size_t start = s.capture.size();
     s.capture.resize(start + static_cast<std::size_t>(frames) * channels);
-    return WaveQueueDrain(s.device->queue, s.capture.data() + start, frames);
+    const int taken = WaveQueueDrain(s.device->queue, s.capture.data() + start, frames);
+    s.framesPlayed += std::uint64_t(taken);
+    return taken;
 }
 
 int QueuedBuffers() {

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/accessibility_atk.h"
 #include "platform/sdl/display_scale.h"
+#include "platform/sdl/drop_x11.h"
 #include "platform/sdl/end_signal.h"
 #include "platform/sdl/quiet.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/keys.h"
 
 namespace plat::backend {
@@ -33,6 +36,36 @@ Borders windowFrame;  // the window manager's frame around the client area, if k
 // FrameMemory fetches that surface again (which may free the old one), so the
 // lent memory stays valid until the layer asks anew.
 std::uint32_t* lentPixels = nullptr;
+
+// Where SDL's drop events are taken (not on X11, whose drops are read from
+// the selection): the items between a drop's begin and its end make one drop.
+bool dropsReadFromX11 = false;
+DroppedItem firstDropped;
+int droppedCount = 0;
+
+void TakeSdlDrop(const SDL_DropEvent& drop) {
+    if (dropsReadFromX11) return;
+    switch (drop.type) {
+        case SDL_DROPBEGIN:
+            droppedCount = 0;
+            break;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            if (droppedCount++ == 0)
+                firstDropped = drop.type == SDL_DROPFILE && drop.file != nullptr
+                                   ? DroppedItem{drop.file}
+                                   : DroppedItem{{}, DropKind::Text};
+            break;
+        case SDL_DROPCOMPLETE:
+            // SDL drops without a word what it cannot map to a local file.
+            if (droppedCount == 0) firstDropped = {{}, DropKind::NotLocal};
+            core::PushDrop(firstDropped, droppedCount);
+            droppedCount = 0;
+            break;
+        default:
+            break;
+    }
+}
 
 // SIGINT, SIGTERM and SIGHUP become a close of the window, noticed by the loop
 // within a timer interval. They are caught from the program's first instant;
@@ -84,6 +117,9 @@ int MapKey(SDL_Keycode k) {
         case SDLK_F5: return key::F5;
         case SDLK_F6: return key::F6;
         case SDLK_F7: return key::F7;
+        case SDLK_F10: return key::F10;
+        case SDLK_APPLICATION:
+        case SDLK_MENU: return key::ContextMenu;
         default: return 0;
     }
 }
@@ -162,13 +198,12 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
 void Handle(const SDL_Event& ev) {
     if (window == nullptr) return;
     switch (ev.type) {
+        case SDL_DROPBEGIN:
         case SDL_DROPFILE:
-            if (ev.drop.file != nullptr) {
-                core::InputEvent e = Event(core::InputKind::FileDropped);
-                e.path = ev.drop.file;
-                SDL_free(ev.drop.file);
-                core::PushInput(e);
-            }
+        case SDL_DROPTEXT:
+        case SDL_DROPCOMPLETE:
+            TakeSdlDrop(ev.drop);
+            SDL_free(ev.drop.file);
             break;
         case SDL_WINDOWEVENT:
             if (ev.window.windowID == SDL_GetWindowID(window)) HandleWindowEvent(ev.window);
@@ -304,6 +339,8 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     // closes its device: a request on a destroyed window ends the program.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    dropsReadFromX11 = sdl::ReadDropsFromX11(window);
+    sdl::WatchX11Connection(window);
     windowOpened = 1;
     return true;
 }
@@ -311,6 +348,9 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
 void CloseTopLevel() {
     lentPixels = nullptr;
     if (window == nullptr) return;
+    sdl::StopReadingDrops();
+    dropsReadFromX11 = false;
+    sdl::ForgetX11Connection();
     SDL_DestroyWindow(window);
     window = nullptr;
     minimumWidth = minimumHeight = 0;
@@ -341,14 +381,29 @@ void SetTitle(std::string_view title) {
 
 void PollInput() {
     PushCloseOnEndSignal();
+    if (!sdl::InputMayBeWaiting()) return;
+    bool got = false;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) Handle(ev);
+    while (SDL_PollEvent(&ev)) {
+        Handle(ev);
+        got = true;
+    }
+    sdl::AskedForInput(got);
 }
 
 bool WaitForInput(int timeoutMs) {
-    SDL_Event ev;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
-    if (got) Handle(ev);
+    // While a screen reader may call, its requests are served as they come,
+    // with no more wake-ups than the window's own.
+    if (sdl::WaitWithMainContext(timeoutMs, sdl::DisplayConnectionFd(window))) {
+        PollInput();
+        return true;
+    }
+    // On X the loop sleeps on the connection itself; the next poll takes what came.
+    if (!sdl::WaitOnX11Connection(timeoutMs)) {
+        SDL_Event ev;
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+        if (got) Handle(ev);
+    }
     PushCloseOnEndSignal();
     return true;
 }
@@ -410,6 +465,24 @@ Point ClientOrigin() {
     Point p;
     if (window != nullptr) SDL_GetWindowPosition(window, &p.x, &p.y);
     return p;
+}
+
+std::vector<Rect> ScreenAreas() {
+    std::vector<Rect> areas;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+        const Borders& f = windowFrame;
+        areas.push_back({r.x + f.left, r.y + f.top, r.x + r.w - f.right, r.y + r.h - f.bottom});
+    }
+    return areas;
+}
+
+void PlaceTopLevel(const Rect& client) {
+    if (window == nullptr) return;
+    SDL_SetWindowSize(window, client.Width(), client.Height());
+    SDL_SetWindowPosition(window, client.left, client.top);
 }
 
 }  // namespace plat::backend

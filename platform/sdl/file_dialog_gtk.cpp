@@ -3,10 +3,15 @@
 // unsaved-changes question. GTK is started at the first dialog, not before:
 // a run that asks for no file never touches it. While a dialog is open the
 // layer's timers and paints go on from GTK's loop, so the waves keep moving,
-// and an end signal cancels the dialog so that the window can close.
+// and an end signal cancels the dialog (and any question GTK stacks on it) so
+// that the window can close.
 #include <gtk/gtk.h>
 
+#include <glib/gstdio.h>
+
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/file_dialog.h"
@@ -37,11 +42,27 @@ struct DialogBesideLayer {
     bool cancelled = false;
 };
 
+// Answers Cancel to every dialog GTK has open, then to the one the program
+// asked for: GTK's own dialogs can stack questions of their own on it (the
+// chooser's "replace the existing file?"), each running a loop of its own
+// inside the chooser's, and all of them must end for the program to close.
+void CancelEveryDialog(const DialogBesideLayer& beside) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) g_object_ref(w->data);
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        if (w->data != beside.dialog && GTK_IS_DIALOG(w->data) &&
+            gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+    }
+    g_list_free_full(windows, g_object_unref);
+    beside.cancel(beside.dialog);
+}
+
 gboolean DeliverLayerMessages(gpointer data) {
     auto* beside = static_cast<DialogBesideLayer*>(data);
     if (!beside->cancelled && sdl::EndSignalPending()) {
         beside->cancelled = true;
-        beside->cancel(beside->dialog);
+        CancelEveryDialog(*beside);
     }
     core::DeliverReadyMessages();
     return G_SOURCE_CONTINUE;
@@ -96,6 +117,8 @@ std::optional<std::string> RunChooser(bool save, std::string_view title, const F
     gtk_file_filter_add_pattern(all, "*");
     gtk_file_chooser_add_filter(fc, all);
     gtk_file_chooser_set_filter(fc, scenes);
+    if (!FileDialogFolder().empty())
+        gtk_file_chooser_set_current_folder(fc, FileDialogFolder().c_str());
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
         const std::string proposed(defaultName);
@@ -121,6 +144,52 @@ std::optional<std::string> RunChooser(bool save, std::string_view title, const F
     return path;
 }
 
+struct Button {
+    const char* label;
+    gint response;
+};
+
+// A question in a message dialog titled with the program's name, run beside
+// the layer; closing it answers GTK_RESPONSE_CANCEL.
+gint AskQuestion(const std::string& question, const std::string& detail,
+                 std::initializer_list<Button> buttons, gint defaultResponse) {
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                               GTK_BUTTONS_NONE, "%s", question.c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", detail.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), "Ondrel");
+    for (const Button& b : buttons) gtk_dialog_add_button(GTK_DIALOG(dialog), b.label, b.response);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), defaultResponse);
+    const gint response = RunBesideLayer([&] { return gtk_dialog_run(GTK_DIALOG(dialog)); },
+                                         CancelMessageDialog, dialog);
+    gtk_widget_destroy(dialog);
+    SettleGtk();
+    return response;
+}
+
+// Whether something (a file, a folder, a link, even a dangling one) has the name.
+bool NameTaken(const std::string& path) {
+    GStatBuf info;
+    return g_lstat(path.c_str(), &info) == 0;
+}
+
+std::string ReplaceQuestion(const std::string& path) {
+    gchar* name = g_path_get_basename(path.c_str());
+    std::string text = std::string("A file named \u201c") + name +
+                       "\u201d already exists. Do you want to replace it?";
+    g_free(name);
+    return text;
+}
+
+std::string ReplaceDetail(const std::string& path) {
+    gchar* folder = g_path_get_dirname(path.c_str());
+    gchar* folderName = g_path_get_basename(folder);
+    std::string text = std::string("The file already exists in \u201c") + folderName +
+                       "\u201d. Replacing it will overwrite its contents.";
+    g_free(folderName);
+    g_free(folder);
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter& filter) {
@@ -129,9 +198,23 @@ std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter&
 
 std::optional<std::string> AskSavePath(std::string_view title, const FileFilter& filter,
                                        std::string_view defaultName) {
-    auto path = RunChooser(true, title, filter, defaultName);
-    if (path) *path = WithDefaultExtension(*path, filter.extension);
-    return path;
+    std::string proposed(defaultName);
+    for (;;) {
+        const auto typed = RunChooser(true, title, filter, proposed);
+        if (!typed) return typed;
+        // The chooser asked about the name as typed; the extension added here
+        // can name another file, which is asked about in the same words.
+        std::string path = WithDefaultExtension(*typed, filter.extension);
+        if (path == *typed || !NameTaken(path)) return path;
+        if (AskQuestion(ReplaceQuestion(path), ReplaceDetail(path),
+                        {{"_Cancel", GTK_RESPONSE_CANCEL}, {"_Replace", GTK_RESPONSE_ACCEPT}},
+                        GTK_RESPONSE_CANCEL) == GTK_RESPONSE_ACCEPT)
+            return path;
+        // Back to the chooser with the name typed, as its own question's
+        // Cancel does; an end signal ends the asking instead.
+        if (sdl::EndSignalPending()) return std::nullopt;
+        proposed = *typed;
+    }
 }
 
 UnsavedAnswer AskSaveChanges(std::string_view documentName) {
@@ -140,20 +223,13 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
         std::fputs("ondrel: no dialog can be shown; unsaved changes discarded\n", stderr);
         return UnsavedAnswer::Discard;
     }
-    const std::string name(documentName);
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
-                                               GTK_BUTTONS_NONE, "Save changes to %s?",
-                                               name.c_str());
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog),
-                                             "Unsaved changes are lost when discarded.");
-    gtk_window_set_title(GTK_WINDOW(dialog), "Ondrel");
-    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Discard", GTK_RESPONSE_REJECT, "_Cancel",
-                           GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-    const gint response = RunBesideLayer([&] { return gtk_dialog_run(GTK_DIALOG(dialog)); },
-                                         CancelMessageDialog, dialog);
-    gtk_widget_destroy(dialog);
-    SettleGtk();
+    const gint response =
+        AskQuestion("Save changes to " + std::string(documentName) + "?",
+                    "Unsaved changes are lost when discarded.",
+                    {{"_Discard", GTK_RESPONSE_REJECT},
+                     {"_Cancel", GTK_RESPONSE_CANCEL},
+                     {"_Save", GTK_RESPONSE_ACCEPT}},
+                    GTK_RESPONSE_ACCEPT);
     if (response == GTK_RESPONSE_ACCEPT) return UnsavedAnswer::Save;
     if (response == GTK_RESPONSE_REJECT) return UnsavedAnswer::Discard;
     return UnsavedAnswer::Cancel;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <algorithm>
+
 #include "platform/wave_out.h"
 #include "platform/wave_out_queue.h"
 #include "platform/sdl/quiet.h"
@@ -34,14 +36,9 @@ void SetPlaying(WaveDeviceRec* d, bool playing) {
     d->playing = playing;
 }
 
-}  // namespace
-
-WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
-    *out = nullptr;
-    if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
-        format.sampleRate <= 0) {
-        return WaveResult::BadFormat;
-    }
+// SDL's audio subsystem, counted: each open device holds it, and so does a
+// look at the device list for its length.
+bool HoldAudioSubsystem() {
     sdl::SilenceLibraries();
     // A device that writes into a pipe (the disk driver on a FIFO) whose reader
     // has gone must fail that write, which loses the device, rather than end
@@ -51,7 +48,18 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
         pipe.sa_handler = SIG_IGN;
         sigaction(SIGPIPE, &pipe, nullptr);
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return WaveResult::NoDevice;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+}  // namespace
+
+WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format, std::string_view deviceName) {
+    *out = nullptr;
+    if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
+        format.sampleRate <= 0) {
+        return WaveResult::BadFormat;
+    }
+    if (!HoldAudioSubsystem()) return WaveResult::NoDevice;
 
     auto* d = new WaveDeviceRec;
     d->queue.channels = format.channels;
@@ -63,7 +71,8 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
     want.callback = FillFromQueue;
     want.userdata = d;
     SDL_AudioSpec have{};
-    d->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const std::string name(deviceName);
+    d->id = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &want, &have, 0);
     if (d->id == 0) {
         delete d;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -71,6 +80,25 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
     }
     *out = d;
     return WaveResult::Ok;
+}
+
+// SDL keeps the list up to date as devices come and go (its hot-plug
+// detection); reading it costs no allocation.
+void WaveListDevices(std::vector<std::string>& names) {
+    if (!HoldAudioSubsystem()) {
+        names.clear();
+        return;
+    }
+    const int count = std::max(SDL_GetNumAudioDevices(0), 0);
+    std::size_t n = 0;
+    for (int i = 0; i < count; ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        if (name == nullptr || *name == '\0') continue;
+        if (n == names.size()) names.emplace_back();
+        names[n++] = name;
+    }
+    names.resize(n);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 WaveResult WavePrepare(WaveDevice d, WaveBuffer* b) {

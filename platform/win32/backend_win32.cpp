@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/font_source.h"
+#include "platform/text_encoding.h"
 #include "platform/keys.h"
 #include "platform/win32/top_level.h"
 
@@ -33,11 +34,6 @@ SIZE minimumClient{0, 0};    // the smallest client area the user may size it to
 // The window's dots per inch: 96 is 100 %. The manifest declares the program
 // aware of each screen's own, so sizes and points here are device pixels.
 UINT windowDpi = USER_DEFAULT_SCREEN_DPI;
-
-std::wstring Wide(std::string_view utf8) {
-    const std::u16string u16 = Utf8ToUtf16(utf8);
-    return std::wstring(u16.begin(), u16.end());
-}
 
 bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
@@ -76,6 +72,8 @@ int MapKey(WPARAM vk) {
         case VK_F5: return key::F5;
         case VK_F6: return key::F6;
         case VK_F7: return key::F7;
+        case VK_F10: return key::F10;
+        case VK_APPS: return key::ContextMenu;
         default: return 0;
     }
 }
@@ -188,16 +186,16 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             KillTimer(w, kSystemLoopTimer);
             return 0;
         case WM_DROPFILES: {
-            // The first file only: the program opens one scene at a time.
+            // The first file, and how many came: the program opens one
+            // scene at a time and says the others were not opened.
             const HDROP drop = reinterpret_cast<HDROP>(wp);
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
             const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-            if (length > 0) {
+            if (count > 0 && length > 0) {
                 std::wstring path(length + 1, L'\0');
                 DragQueryFileW(drop, 0, path.data(), length + 1);
                 path.resize(length);
-                core::InputEvent e = Event(core::InputKind::FileDropped);
-                e.path = win32::Utf8FromWide(path);
-                core::PushInput(e);
+                core::PushDrop({WideToUtf8(path)}, int(count));
             }
             DragFinish(drop);
             return 0;
@@ -300,8 +298,7 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
                 e.ch = std::uint32_t(wp);
                 if (wp >= 0xDC00 && wp <= 0xDFFF)
                     e.ch = highSurrogate != 0
-                               ? 0x10000 + ((std::uint32_t(highSurrogate) - 0xD800) << 10) +
-                                     (std::uint32_t(wp) - 0xDC00)
+                               ? CombineSurrogates(std::uint32_t(highSurrogate), std::uint32_t(wp))
                                : 0xFFFD;
                 highSurrogate = 0;
                 core::PushInput(e);
@@ -336,7 +333,7 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
                   int& clientHeight, int& scale, std::string& error) {
     if (!ScreenShowsTrueColour(error)) return false;
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    className = Wide(windowClass);
+    className = Utf8ToWide(windowClass);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = WindowProcedure;
@@ -356,7 +353,7 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
     // screen it lands on, and its size follows from it.
     windowDpi = USER_DEFAULT_SCREEN_DPI;
     const SIZE logicalOuter = OuterSize(clientWidth, clientHeight);
-    const std::wstring wideTitle = Wide(title);
+    const std::wstring wideTitle = Utf8ToWide(title);
     window = CreateWindowExW(kExStyle, className.c_str(), wideTitle.c_str(), kStyle, CW_USEDEFAULT,
                              CW_USEDEFAULT, logicalOuter.cx, logicalOuter.cy, nullptr, nullptr,
                              instance, nullptr);
@@ -413,7 +410,7 @@ void CloseTopLevel() {
 }
 
 void SetTitle(std::string_view title) {
-    if (window != nullptr) SetWindowTextW(window, Wide(title).c_str());
+    if (window != nullptr) SetWindowTextW(window, Utf8ToWide(title).c_str());
 }
 
 void PollInput() {
@@ -471,6 +468,41 @@ Point ClientOrigin() {
     return {int(p.x), int(p.y)};
 }
 
+// The frame around a client area of the window's style at its DPI.
+RECT FrameAround(const RECT& client) {
+    RECT r = client;
+    const DWORD style = window != nullptr ? DWORD(GetWindowLongPtrW(window, GWL_STYLE)) : WS_OVERLAPPEDWINDOW;
+    AdjustWindowRectEx(&r, style, FALSE, 0);
+    return r;
+}
+
+std::vector<Rect> ScreenAreas() {
+    std::vector<RECT> work;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info))
+                reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&work));
+    const RECT frame = FrameAround(RECT{0, 0, 0, 0});  // left and top below zero
+    std::vector<Rect> areas;
+    for (const RECT& w : work)
+        areas.push_back({int(w.left - frame.left), int(w.top - frame.top),
+                         int(w.right - frame.right), int(w.bottom - frame.bottom)});
+    return areas;
+}
+
+void PlaceTopLevel(const Rect& client) {
+    if (window == nullptr) return;
+    const RECT r = FrameAround(RECT{client.left, client.top, client.right, client.bottom});
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace plat::backend
 
 namespace plat {
@@ -491,16 +523,6 @@ void KeepLayerRunning(bool running) {
         SetTimer(backend::window, backend::kSystemLoopTimer, backend::kSystemLoopTimerMs, nullptr);
     else
         KillTimer(backend::window, backend::kSystemLoopTimer);
-}
-
-std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string utf8(std::size_t(std::max(n, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), n, nullptr,
-                        nullptr);
-    return utf8;
 }
 
 }  // namespace plat::win32

@@ -3,13 +3,12 @@
 #include "platform/win32/windows_api.h"
 
 #include "platform/event_sound.h"
-#include "platform/font_source.h"
+#include "platform/text_encoding.h"
 
 namespace plat {
 
 void PlayEventSound(std::string_view alias) {
-    const std::u16string u16 = Utf8ToUtf16(alias);
-    const std::wstring wide(u16.begin(), u16.end());
+    const std::wstring wide = Utf8ToWide(alias);
     PlaySoundW(wide.c_str(), nullptr, SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP);
 }
 

@@ -7,21 +7,16 @@
 
 #include "platform/backend.h"
 #include "platform/file_dialog.h"
-#include "platform/font_source.h"
+#include "platform/text_encoding.h"
 #include "platform/win32/top_level.h"
 
 namespace plat {
 namespace {
 
-std::wstring Wide(std::string_view utf8) {
-    const std::u16string u16 = Utf8ToUtf16(utf8);
-    return std::wstring(u16.begin(), u16.end());
-}
-
 // "Ondrel scene (*.ondrel)\0*.ondrel\0All files\0*.*\0\0"
 std::wstring FilterText(const FileFilter& filter) {
-    const std::wstring pattern = L"*." + Wide(filter.extension);
-    std::wstring text = Wide(filter.name) + L" (" + pattern + L")";
+    const std::wstring pattern = L"*." + Utf8ToWide(filter.extension);
+    std::wstring text = Utf8ToWide(filter.name) + L" (" + pattern + L")";
     text.push_back(L'\0');
     text += pattern;
     text.push_back(L'\0');
@@ -38,12 +33,13 @@ constexpr DWORD kPathBuffer = 32768;
 std::optional<std::string> RunFileDialog(bool save, std::string_view title,
                                          const FileFilter& filter, std::string_view defaultName) {
     std::vector<wchar_t> path(kPathBuffer, L'\0');
-    const std::wstring proposed = Wide(defaultName);
+    const std::wstring proposed = Utf8ToWide(defaultName);
     for (std::size_t i = 0; i < proposed.size() && i + 1 < path.size(); ++i)
         path[i] = proposed[i] == L'/' ? L'\\' : proposed[i];
     const std::wstring filterText = FilterText(filter);
-    const std::wstring wideTitle = Wide(title);
-    const std::wstring extension = Wide(filter.extension);
+    const std::wstring wideTitle = Utf8ToWide(title);
+    const std::wstring extension = Utf8ToWide(filter.extension);
+    const std::wstring folder = Utf8ToWide(FileDialogFolder());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = win32::TopLevelWindow();
@@ -53,6 +49,7 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     ofn.nMaxFile = kPathBuffer;
     ofn.lpstrTitle = wideTitle.c_str();
     ofn.lpstrDefExt = extension.c_str();
+    if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     core::ClearHeldKeys();  // their releases go to the dialog
@@ -60,7 +57,7 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     win32::KeepLayerRunning(false);
     if (!chosen) return std::nullopt;
-    return win32::Utf8FromWide(path.data());
+    return WideToUtf8(path.data());
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
 }
 
 UnsavedAnswer AskSaveChanges(std::string_view documentName) {
-    const std::wstring text = L"Save changes to " + Wide(documentName) + L"?";
+    const std::wstring text = L"Save changes to " + Utf8ToWide(documentName) + L"?";
     core::ClearHeldKeys();
     win32::KeepLayerRunning(true);
     const int answer = MessageBoxW(win32::TopLevelWindow(), text.c_str(), L"Ondrel",

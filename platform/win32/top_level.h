@@ -12,6 +12,5 @@ namespace plat::win32 {
 
 HWND TopLevelWindow();  // nullptr before the window is opened
 void KeepLayerRunning(bool running);
-std::string Utf8FromWide(std::wstring_view wide);
 
 }  // namespace plat::win32

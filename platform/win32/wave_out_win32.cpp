@@ -5,10 +5,14 @@
 // backends.
 #include "platform/win32/windows_api.h"
 
+#include <cwchar>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
+#include "platform/text_encoding.h"
 #include "platform/wave_out.h"
+#include "platform/win32/top_level.h"
 
 namespace plat {
 
@@ -47,6 +51,28 @@ bool DeviceGone(MMRESULT r) {
            r == MMSYSERR_INVALHANDLE;
 }
 
+// The system's name of wave device `id`, in UTF-8; empty when it has none.
+std::string DeviceName(UINT id) {
+    WAVEOUTCAPSW caps{};
+    if (waveOutGetDevCapsW(id, &caps, sizeof caps) != MMSYSERR_NOERROR) return {};
+    return WideToUtf8(std::wstring_view(caps.szPname, wcsnlen(caps.szPname, std::size(caps.szPname))));
+}
+
+// The device of that name, or the wave mapper (the default device) for an
+// empty name; false when no device has it.
+bool FindDevice(std::string_view name, UINT& id) {
+    id = WAVE_MAPPER;
+    if (name.empty()) return true;
+    const UINT count = waveOutGetNumDevs();
+    for (UINT i = 0; i < count; ++i) {
+        if (DeviceName(i) == name) {
+            id = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 WAVEHDR* HeaderOf(WaveDevice d, WaveBuffer* b) {
     auto it = d->headers.find(b);
     return it == d->headers.end() ? nullptr : it->second.get();
@@ -54,7 +80,7 @@ WAVEHDR* HeaderOf(WaveDevice d, WaveBuffer* b) {
 
 }  // namespace
 
-WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
+WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format, std::string_view deviceName) {
     *out = nullptr;
     if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
         format.sampleRate <= 0) {
@@ -69,12 +95,14 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
     wf.nAvgBytesPerSec = wf.nSamplesPerSec * wf.nBlockAlign;
     wf.cbSize = 0;
 
+    UINT id = WAVE_MAPPER;
+    if (!FindDevice(deviceName, id)) return WaveResult::NoDevice;
     auto device = std::make_unique<WaveDeviceRec>();
     device->channels = format.channels;
     device->returned = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (device->returned == nullptr) return WaveResult::NoDevice;
     const MMRESULT opened =
-        waveOutOpen(&device->handle, WAVE_MAPPER, &wf,
+        waveOutOpen(&device->handle, id, &wf,
                     reinterpret_cast<DWORD_PTR>(&OnDeviceMessage),
                     reinterpret_cast<DWORD_PTR>(device.get()), CALLBACK_FUNCTION);
     if (opened != MMSYSERR_NOERROR) {
@@ -83,6 +111,20 @@ WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format) {
     }
     *out = device.release();
     return WaveResult::Ok;
+}
+
+// The system counts its wave devices afresh at each call, so a device plugged
+// in or out shows at the next look.
+void WaveListDevices(std::vector<std::string>& names) {
+    const UINT count = waveOutGetNumDevs();
+    std::size_t n = 0;
+    for (UINT i = 0; i < count; ++i) {
+        std::string name = DeviceName(i);
+        if (name.empty()) continue;
+        if (n == names.size()) names.emplace_back();
+        names[n++] = name;
+    }
+    names.resize(n);
 }
 
 WaveResult WavePrepare(WaveDevice d, WaveBuffer* b) {

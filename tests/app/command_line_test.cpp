@@ -19,6 +19,7 @@ TEST(CommandLineTest, EachArgumentListTakesItsAction) {
         CommandLineAction action;
         const char* shownInError;
         const char* sceneFile = "";
+        bool resetSettings = false;
     };
     const Case cases[] = {
         {{}, CommandLineAction::Run, nullptr},
@@ -37,12 +38,18 @@ TEST(CommandLineTest, EachArgumentListTakesItsAction) {
         {{"--version", "--help"}, CommandLineAction::UsageError, "'--help'"},
         {{"--help", "x"}, CommandLineAction::UsageError, "'x'"},
         {{"-bad\x1b[2Jname\n"}, CommandLineAction::UsageError, "'-bad?[2Jname?'"},
+        {{"--reset-settings"}, CommandLineAction::Run, nullptr, "", true},
+        {{"--reset-settings", "a.ondrel"}, CommandLineAction::Run, nullptr, "a.ondrel", true},
+        {{"--reset-settings", "--", "-a"}, CommandLineAction::Run, nullptr, "-a", true},
+        {{"a.ondrel", "--reset-settings"}, CommandLineAction::UsageError, "'--reset-settings'"},
+        {{"--reset-settings", "--help"}, CommandLineAction::UsageError, "'--reset-settings'"},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.args);
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.sceneFile, c.sceneFile);
+        EXPECT_EQ(line.resetSettings, c.resetSettings);
         if (c.shownInError == nullptr) {
             EXPECT_TRUE(line.error.empty());
             continue;

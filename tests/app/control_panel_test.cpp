@@ -25,6 +25,8 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_MUTE, plat::kCheckBoxClass, "Mute"},
         {IDC_RECORD, plat::kButtonClass, "Record"},
         {IDC_SAVE_IMAGE, plat::kButtonClass, "Save image"},
+        {IDC_OUTPUT_DEVICE, plat::kComboBoxClass, ""},
+        {IDC_LATENCY, plat::kComboBoxClass, ""},
         {IDC_CLEAR, plat::kButtonClass, "Clear"},
         {IDC_SCENE_OPEN, plat::kButtonClass, "Open"},
         {IDC_SCENE_ROOM, plat::kButtonClass, "Room"},

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +7,6 @@
 
 #include "display/image_export.h"
 #include "display/legend.h"
-#include "platform/files.h"
 #include "tests/app/program_fixture.h"
 #include "tests/audio/wav_reader.h"
 
@@ -80,27 +78,43 @@ TEST_P(ImageExport, PicturesDecodeToThePixelsShown) {
         EXPECT_EQ(png.width, plat::ToDevice(c.area.Width(), plat::WindowScale(mainWindow))) << c.name;
         EXPECT_EQ(png.height, shown.height) << c.name;
         EXPECT_TRUE(png.pixels == shown.pixels) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(folder.File(std::string(c.name) + ".part")));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AtScale, ImageExport, ::testing::Values(1.0, 2.0));
 
-TEST_F(Program, AFailedPictureLeavesTheFileThereAsItWas) {
+// A picture is written whole beside its target and then put in its place: a
+// save that fails leaves the target (a file, a folder of that name) as it was
+// and says why, and no save touches any other file.
+TEST_F(Program, APictureSaveTouchesNothingButItsTargetAndFailsWithoutHarm) {
     ScratchFolder folder;
     const plat::Surface image = CaptureCanvasImage(mainWindow);
+    auto contents = [&](const char* name) {
+        const std::vector<unsigned char> bytes = ReadFileBytes(folder.File(name));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    { std::ofstream(folder.File("keep.png.part")) << "a user's own file"; }
     std::string error;
-    EXPECT_FALSE(WritePngFile(folder.File("gone/x.png"), image, error));
-    EXPECT_EQ(error, plat::FileErrorText(ENOENT));
+    ASSERT_TRUE(WritePngFile(folder.File("keep.png"), image, error)) << error;
+    EXPECT_EQ(contents("keep.png.part"), "a user's own file");
+    const std::string saved = contents("keep.png");
 
-    // The file beside the target cannot be made: the old picture stays.
-    { std::ofstream(folder.File("keep.png")) << "old"; }
-    std::filesystem::create_directory(folder.File("keep.png.part"));
-    error.clear();
-    EXPECT_FALSE(WritePngFile(folder.File("keep.png"), image, error));
-    EXPECT_FALSE(error.empty());
-    const std::vector<unsigned char> kept = ReadFileBytes(folder.File("keep.png"));
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
+    std::filesystem::create_directory(folder.File("shot.png"));
+    const struct {
+        const char* name;
+        const char* error;  // nullptr: the system's words
+    } cases[] = {{"shot.png", "is a folder"}, {"gone/x.png", nullptr}};
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(WritePngFile(folder.File(c.name), image, error)) << c.name;
+        if (c.error) EXPECT_EQ(error, c.error);
+        else EXPECT_FALSE(error.empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("shot.png")));
+    EXPECT_EQ(contents("keep.png"), saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                            std::filesystem::directory_iterator()),
+              3);  // keep.png, keep.png.part, shot.png/
 }
 
 }  // namespace

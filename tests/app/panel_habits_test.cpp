@@ -86,7 +86,7 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     const int order[] = {IDC_TOOL,        IDC_FREQUENCY, IDC_AMPLITUDE, IDC_MATERIAL,
                          IDC_THICKNESS,   IDC_TEMPERATURE, IDC_HUMIDITY, IDC_BOOST,
                          IDC_VOLUME,      IDC_MUTE,     IDC_RECORD,     IDC_SAVE_IMAGE,
-                         IDC_CLEAR,       IDC_SCENE_OPEN,
+                         IDC_OUTPUT_DEVICE, IDC_LATENCY, IDC_CLEAR,     IDC_SCENE_OPEN,
                          IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_PAUSE,
                          IDC_STEP,        IDC_SILENCE};
     ASSERT_EQ(plat::GetFocus(), window);
@@ -103,12 +103,18 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     }
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
+    EXPECT_EQ(plat::GetFocus(), window);  // the canvas, after the last control
+    headless::KeyTap(plat::key::Tab);
+    headless::RunPending();
     EXPECT_EQ(plat::GetFocus(), controlPanel.toolCombo);  // wrapped
 
     headless::KeyDown(plat::key::Shift);
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));  // and back
+    EXPECT_EQ(plat::GetFocus(), window);  // and back
+    headless::KeyTap(plat::key::Tab);
+    headless::RunPending();
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
     EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_STEP));

@@ -83,10 +83,16 @@ TEST_P(PanelOnScreens, EveryControlIsReachableAboveTheStatusBar) {
         for (const PanelControl& row : PanelControls()) EXPECT_TRUE(InView(row.id)) << row.id;
         return;
     }
-    // At the last control the panel is scrolled to its end; Tab back to the
-    // first brings the top into view again.
+    // At the last control the panel is scrolled to its end; Tab on, past the
+    // canvas, to the first brings the top into view again.
     EXPECT_EQ(panelLayout.scroll, panelLayout.maxScroll);
-    EXPECT_FALSE(InView(PanelControls().front().id));
+    // Scrolled further than the room above the first control, it is out of view.
+    if (panelLayout.maxScroll > ComputePanelLayout(statusRect.bottom).controls[0].top - 3) {
+        EXPECT_FALSE(InView(PanelControls().front().id));
+    }
+    headless::KeyTap(plat::key::Tab);
+    headless::RunPending();
+    EXPECT_EQ(plat::GetFocus(), window);
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
     EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, PanelControls().front().id));

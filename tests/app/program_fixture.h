@@ -31,6 +31,7 @@ protected:
         headless::Reset();
         headless::SetScreenSize(screenSize.x, screenSize.y);
         headless::SetDisplayScale(displayScale);
+        headless::OfferAccessibility(accessibility);
         plat::virtual_audio::Reset();
         ASSERT_TRUE(StartProgram());
         window = mainWindow;
@@ -128,4 +129,5 @@ protected:
     plat::Window window = nullptr;
     plat::Point screenSize{};  // the usable screen area the window opens on; 0 x 0: no limit
     double displayScale = 1;   // the display's scale the window opens at
+    bool accessibility = false;  // an accessibility interface is there to be started
 };

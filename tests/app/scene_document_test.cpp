@@ -261,6 +261,41 @@ TEST_F(Document, ADroppedOrStartFileOpensAndTheStartFileIsTheFirstState) {
     EXPECT_TRUE(headless::DialogsAsked().empty());
 }
 
+TEST_F(Document, ADropOpensItsFirstFileAndSaysWhatItDidNotOpen) {
+    LoadCorridorScene();
+    std::ofstream(Path("corridor.ondrel")) << FormatSceneFile(CaptureSceneContent());
+    LoadDemoScene();
+    const std::string demo = SceneState();
+    const std::string title = headless::WindowTitle();
+    struct Case {
+        plat::DropKind kind;
+        const char* notice;
+    };
+    const Case refused[] = {
+        {plat::DropKind::Text, "Cannot open dropped text: drop a file instead"},
+        {plat::DropKind::NotLocal, "Cannot open what was dropped: only files on this computer open"},
+        {plat::DropKind::BadAddress, "Cannot open what was dropped: its address names no file"},
+    };
+    for (const Case& c : refused) {
+        headless::Drop({{}, c.kind}, 2);
+        headless::RunPending();
+        EXPECT_EQ(interaction.fileNotice, c.notice);
+        EXPECT_EQ(SceneState(), demo);
+        EXPECT_EQ(headless::WindowTitle(), title);
+    }
+
+    headless::Drop({Path("corridor.ondrel")}, 2);
+    headless::RunPending();
+    EXPECT_EQ(headless::WindowTitle(), "corridor.ondrel \u2014 " + kTitle);
+    EXPECT_EQ(interaction.fileNotice, "Opened corridor.ondrel; 1 other dropped file was not opened");
+    headless::Drop({Path("corridor.ondrel")}, 3);
+    headless::RunPending();
+    EXPECT_EQ(interaction.fileNotice, "Opened corridor.ondrel; 2 other dropped files were not opened");
+    headless::DropFile(Path("corridor.ondrel"));
+    headless::RunPending();
+    EXPECT_EQ(interaction.fileNotice, "");
+}
+
 TEST_F(Document, EveryKindOfEditIsOneStepForUndoAndRedo) {
     const std::string start = SceneState();
     std::vector<std::string> states{start};

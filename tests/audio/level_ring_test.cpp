@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -146,12 +147,16 @@ TEST(OutputLevels, StretchesOf480FramesCarryOverFromBlockToBlock) {
     EXPECT_EQ(stretch.frames, 3072 - 6 * 480);
     for (int s = 0; s < 6; ++s) {
         int lo = 1000, hi = -1;
+        double squares = 0;
         for (int f = s * 480; f < (s + 1) * 480; ++f) {
             lo = std::min(lo, f % 1000);
             hi = std::max(hi, f % 1000);
+            squares += double(f % 1000) * (f % 1000);
         }
+        // Both channels have the same RMS: the square root of the stretch's mean square.
+        const float rms = float(std::sqrt(squares / 480));
         const LevelSummary expected{std::int16_t(lo), std::int16_t(hi), std::int16_t(-hi),
-                                    std::int16_t(-lo)};
+                                    std::int16_t(-lo), rms, rms};
         EXPECT_EQ(out[s], expected) << s;
     }
 }

@@ -52,8 +52,8 @@ protected:
         ResetAudioState();
     }
     // The first `blocks` blocks the mixer makes of the test's snapshot from its
-    // start state: what the device plays, in order, when the stream loses
-    // nothing. Only once the thread has stopped.
+    // start state, the first faded in: what the device plays, in order, when
+    // the stream loses nothing. Only once the thread has stopped.
     static std::vector<std::int16_t> MixedFromStart(int blocks) {
         ResetMixer();
         std::vector<std::int16_t> out(2 * static_cast<std::size_t>(blocks) * kAudioBlockFrames);
@@ -61,6 +61,7 @@ protected:
             MixBlock(out.data() + 2 * static_cast<std::size_t>(b) * kAudioBlockFrames,
                      kAudioBlockFrames, kAudioSampleRate);
         }
+        if (blocks > 0) FadeBlock(out.data(), kAudioBlockFrames, true);
         return out;
     }
     void StartAndWaitReady() {
@@ -254,12 +255,14 @@ TEST_F(AudioStreamTest, LostDeviceIsClosedAndTheStreamResumesOnItsReturn) {
     const std::vector<std::int16_t> capture = va::Capture();
     StopAudio(thread);
 
-    // Two blocks of the one stream the mixer makes, neither restarted nor cut.
+    // Two blocks of the one stream the mixer makes, neither restarted nor cut:
+    // past the fade that starts every device, sample for sample.
     const std::vector<std::int16_t> mixed = MixedFromStart(24);
+    const std::size_t fade = 2 * kStreamFadeFrames;
     bool found = false;
-    for (std::size_t at = 0; at + capture.size() <= mixed.size() && !found;
+    for (std::size_t at = 2 * kAudioBlockFrames; at + capture.size() <= mixed.size() && !found;
          at += 2 * kAudioBlockFrames) {
-        found = std::equal(capture.begin(), capture.end(), mixed.begin() + at);
+        found = std::equal(capture.begin() + fade, capture.end(), mixed.begin() + at + fade);
     }
     EXPECT_TRUE(found);
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -13,7 +14,6 @@
 
 #include "audio/wav_file.h"
 #include "tests/audio/wav_reader.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -48,8 +48,10 @@ TEST(WavWriter, FramesAndSilenceComeBackInOrder) {
     ScratchFolder folder;
     WavWriter w;
     ASSERT_TRUE(OpenWav(w, folder.File("take.wav"), WavFormat{48000, 2}));
-    // Empty but valid from the start.
-    EXPECT_TRUE(ReadWav(folder.File("take.wav")).samples.empty());
+    // Empty but valid from the start, under its own name until closed.
+    EXPECT_TRUE(ReadWav(w.file.temporary).valid);
+    EXPECT_TRUE(ReadWav(w.file.temporary).samples.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.File("take.wav")));
     const auto a = Ramp(1024, 1);
     const auto b = Ramp(7, -500);
     ASSERT_TRUE(AppendWavFrames(w, a.data(), 1024));
@@ -73,7 +75,7 @@ TEST(WavWriter, APathIsUtf8OnEverySystem) {
     const std::string name = "Aufnahme \xC3\xBC \xE2\x99\xAA.wav";  // "Aufnahme ü ♪.wav"
     const std::string path = folder.File("") + name;  // the folder's own path is ASCII
     WavWriter w;
-    ASSERT_TRUE(OpenWav(w, path, WavFormat{48000, 2})) << plat::FileErrorText(w.error);
+    ASSERT_TRUE(OpenWav(w, path, WavFormat{48000, 2})) << w.error;
     ASSERT_TRUE(CloseWav(w));
     EXPECT_TRUE(std::filesystem::exists(folder.path / std::u8string(name.begin(), name.end())));
     EXPECT_EQ(plat::FileNameOf(path), name);
@@ -87,7 +89,7 @@ TEST(WavWriter, HeaderIsTrueAfterEveryRefresh) {
     const auto a = Ramp(500, 3);
     ASSERT_TRUE(AppendWavFrames(w, a.data(), 500));
     ASSERT_TRUE(UpdateWavHeader(w));
-    EXPECT_EQ(ReadWav(folder.File("cut.wav")).samples, a);
+    EXPECT_EQ(ReadWav(w.file.temporary).samples, a);
     ASSERT_TRUE(AppendWavFrames(w, a.data(), 500));  // and writing goes on at the end
     ASSERT_TRUE(CloseWav(w));
     EXPECT_EQ(ReadWav(folder.File("cut.wav")).samples.size(), 2u * 1000u);
@@ -102,35 +104,56 @@ TEST(WavWriter, StopsAtTheSizeLimitWithAValidFile) {
     EXPECT_TRUE(AppendWavFrames(w, a.data(), 1024));
     EXPECT_FALSE(AppendWavFrames(w, a.data(), 1024));  // only 476 more fit
     EXPECT_TRUE(w.full);
-    EXPECT_EQ(w.error, 0);
+    EXPECT_EQ(w.error, "");
     EXPECT_FALSE(AppendWavSilence(w, 10));
     EXPECT_EQ(WavFrames(w), 1500u);
     EXPECT_TRUE(CloseWav(w));
     EXPECT_EQ(ReadWav(folder.File("full.wav")).samples.size(), 2u * 1500u);
 }
 
-TEST(WavWriter, FilesThatCannotBeCreatedSaySo) {
+TEST(WavWriter, ARecordingOverAnEarlierOneLeavesItWholeUntilClosed) {
     ScratchFolder folder;
-    struct Case {
-        std::string path;
-        int error;
-    };
-    std::vector<Case> cases = {{folder.File("gone/take.wav"), ENOENT}};
+    const std::string path = folder.File("take.wav");
+    const auto old = Ramp(300, 7);
+    WavWriter first;
+    ASSERT_TRUE(OpenWav(first, path, WavFormat{48000, 2}));
+    ASSERT_TRUE(AppendWavFrames(first, old.data(), 300));
+    ASSERT_TRUE(CloseWav(first));
+
+    WavWriter second;
+    ASSERT_TRUE(OpenWav(second, path, WavFormat{48000, 2}));
+    const auto fresh = Ramp(100, -9);
+    ASSERT_TRUE(AppendWavFrames(second, fresh.data(), 100));
+    ASSERT_TRUE(UpdateWavHeader(second));
+    EXPECT_EQ(ReadWav(path).samples, old);
+    ASSERT_TRUE(CloseWav(second));
+    EXPECT_EQ(ReadWav(path).samples, fresh);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(WavWriter, FilesThatCannotBeCreatedSaySoAndLeaveNothing) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.path / "take.wav");
+    std::vector<std::string> paths = {folder.File("gone/take.wav"), folder.File("take.wav")};
 #ifndef _WIN32
-    cases.push_back({"/dev/full", ENOSPC});  // created, but the header does not fit
     if (geteuid() != 0) {  // permissions do not hold for root
         std::filesystem::create_directory(folder.path / "read-only");
         std::filesystem::permissions(folder.path / "read-only", std::filesystem::perms::owner_read |
                                                                    std::filesystem::perms::owner_exec);
-        cases.push_back({folder.File("read-only/take.wav"), EACCES});
+        paths.push_back(folder.File("read-only/take.wav"));
     }
 #endif
-    for (const Case& c : cases) {
+    for (const std::string& path : paths) {
         WavWriter w;
-        EXPECT_FALSE(OpenWav(w, c.path, WavFormat{48000, 2})) << c.path;
-        EXPECT_EQ(w.error, c.error) << c.path << ": " << plat::FileErrorText(w.error);
-        EXPECT_EQ(w.file, nullptr);
+        EXPECT_FALSE(OpenWav(w, path, WavFormat{48000, 2})) << path;
+        EXPECT_FALSE(w.error.empty()) << path;
+        EXPECT_EQ(w.file.handle, -1);
+        EXPECT_FALSE(CloseWav(w));
     }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path / "take.wav"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path / "take.wav"));
 }
 
 #ifndef _WIN32
@@ -153,7 +176,7 @@ TEST(WavWriter, AWriteThatFailsPartWayLeavesAValidFileOfWholeFrames) {
     setrlimit(RLIMIT_FSIZE, &old);
     ASSERT_TRUE(opened);
     EXPECT_EQ(appended, 3);
-    EXPECT_EQ(w.error, EFBIG);
+    EXPECT_EQ(w.error, std::strerror(EFBIG));
     EXPECT_FALSE(closed);  // the recording is reported as cut short
     const WavContents c = ReadWav(folder.File("short.wav"));
     ASSERT_TRUE(c.valid);

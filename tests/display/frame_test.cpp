@@ -99,6 +99,7 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         bool mutedShown;
         int limitLine;  // -1: none
         bool stalled = false;  // no buffer back for over a second
+        bool openHung = false;  // inside a device's open for over a second
     };
     const Case cases[] = {
         {State::Opening, false, false, "Initializing audio...", false, -1},
@@ -111,12 +112,17 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         {State::Playing, true, false, "Audio device not responding", false, -1, true},
         {State::Playing, false, true, "Audio device not responding", false, 1, true},
         {State::NoDevice, false, false, "No audio device", false, -1, true},
+        // An open that does not return: at start, and when trying again.
+        {State::Opening, false, false, "Audio device not responding", false, -1, false, true},
+        {State::NoDevice, true, true, "Audio device not responding", false, 1, false, true},
     };
     const char* kLimit = "Source limit reached (2048)";
     for (const Case& c : cases) {
         audioDeviceState = c.state;
         audioDeviceProgressMs = kDeviceResponding;
         if (c.stalled) StallDevice();
+        audioDeviceOpening = c.openHung;
+        audioDeviceOpenSinceMs = AudioClockMs() - 1500;
         muted = c.isMuted;
         interaction.sourceLimitRefused = c.limit;
         interaction.sourceLimitRefusedMs = plat::TickCount();
@@ -134,6 +140,7 @@ TEST_F(FrameTest, CanvasNoticesFollowTheDeviceMuteAndARefusedSource) {
         const int boxes = (c.device != nullptr) + c.mutedShown + c.limit;
         EXPECT_EQ(CountPixels(surface, kClient, colours::kNoticeBox) > 0, boxes > 0) << line;
     }
+    audioDeviceOpening = false;
     // The limit notice goes after a few seconds.
     audioDeviceState = State::Playing;
     audioDeviceProgressMs = kDeviceResponding;
@@ -176,6 +183,40 @@ TEST_F(FrameTest, NoticeBoxesStackAtTheImageCornersAndHideWhatLiesBeneath) {
     // The markers still show around the boxes.
     EXPECT_GT(CountPixels(surface, {canvasRect.left, second.bottom + 2, canvasRect.left + 300,
                                     second.bottom + 40}, colours::kSourceMarker), 100);
+}
+
+// A notice naming a file of the longest name a system takes still fits the
+// image: its middle gives way, so what failed and why stay in view, and no
+// character is cut in two.
+TEST_F(FrameTest, ANoticeWiderThanTheImageIsShortenedFromTheMiddle) {
+    UseFonts();
+    LayoutWindow(800, 639);
+    audioDeviceState = AudioDeviceState::Playing;
+    audioDeviceProgressMs = kDeviceResponding;
+    const plat::Font font = controlPanel.mediumFont;
+    std::string utf8Name;
+    for (std::size_t i = 0; i < 120; ++i) utf8Name += "\xC3\xA9";  // 'é', two bytes each
+    for (const std::string& longName : {std::string(236, 'a') + ".ondrel", utf8Name + ".ondrel"}) {
+        const std::string text = "Cannot save " + longName + ": Permission denied";
+        const std::string shown = ShortenedToWidth(font, text, 400);
+        EXPECT_LE(plat::MeasureText(font, shown).x, 400);
+        EXPECT_GT(plat::MeasureText(font, shown).x, 340);
+        EXPECT_EQ(shown.rfind("Cannot save ", 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 26), ".ondrel: Permission denied") << shown;
+        EXPECT_NE(shown.find("\u2026"), std::string::npos);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (static_cast<unsigned char>(shown[i]) != 0xC3) continue;
+            EXPECT_EQ(static_cast<unsigned char>(shown[i + 1]), 0xA9) << i;
+        }
+
+        interaction.fileNotice = text;
+        interaction.fileNoticeMs = plat::TickCount();
+        ComposeFrame(surface, {0, 0, 800, 639});
+        const plat::Rect box = CanvasNoticeArea(0, text);
+        EXPECT_LE(box.right, canvasRect.right - 12);
+        EXPECT_TRUE(NoticeShown(surface, 0, text.c_str(), NoticeCorner::Left));
+    }
+    EXPECT_EQ(ShortenedToWidth(font, "No audio device", 400), "No audio device");
 }
 
 TEST_F(FrameTest, TinyClientAreasComposeWithoutFailing) {

@@ -62,7 +62,7 @@ TEST_F(PanelLayoutTest, EveryHeightKeepsControlsLabelsAndHeadingsApartInsideTheP
             EXPECT_TRUE(Inside(things.back().first, view));
         }
         if (l.plotShown) {
-            EXPECT_GE(l.plot.Height(), 48);
+            EXPECT_GE(l.plot.Height(), 40);
             EXPECT_LE(l.plot.bottom, h - kStatusBarHeight - 8);
             things.emplace_back(l.plot, "plot");
         }
@@ -103,6 +103,21 @@ TEST_F(PanelLayoutTest, ThePlotGoesOnlyAfterTheCompactSpacingAndShowsInTheUsualW
     const PanelLayout least = ComputePanelLayout(MinimumPanelClientHeight());
     for (const plat::Rect& c : least.controls)
         EXPECT_LE(c.bottom + 3, MinimumPanelClientHeight() - kStatusBarHeight);
+}
+
+// The box takes what the panel leaves it, up to the rows a trace needs; a
+// taller window (a 4K screen) leaves the rest of the panel empty.
+TEST_F(PanelLayoutTest, ThePlotGrowsWithTheWindowUpToTheRowsItNeeds) {
+    int last = 0;
+    for (int h = 860; h <= 2160; ++h) {
+        const PanelLayout l = ComputePanelLayout(h);
+        ASSERT_TRUE(l.plotShown) << h;
+        EXPECT_GE(l.plot.Height(), last) << h;
+        EXPECT_LE(l.plot.Height(), 146) << h;
+        last = l.plot.Height();
+    }
+    EXPECT_EQ(last, 146);
+    EXPECT_LT(ComputePanelLayout(860).plot.Height(), 146);
 }
 
 TEST_F(PanelLayoutTest, EachGroupSitsUnderItsHeadingInTheTablesOrder) {

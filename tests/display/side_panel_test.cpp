@@ -1,4 +1,5 @@
 #include "display/side_panel.h"
+#include "platform/text_encoding.h"
 
 #include <string>
 #include <vector>
@@ -184,7 +185,7 @@ TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
 // fits, the keys of Pause, Step and Silence.
 TEST_F(SidePanelTest, PausedAndTheFieldKeysBesideTheStatusLine) {
     UseFonts();
-    const int lineRight = 14 + plat::MeasureText(controlPanel.smallFont, plat::ToUtf8(StatusLine())).x;
+    const int lineRight = 14 + plat::MeasureText(controlPanel.smallFont, plat::WideToUtf8(StatusLine())).x;
     struct Case {
         int width;
         bool paused, hint;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's arguments from a shell: --version and --help print on standard
-# output and exit 0 without opening a window; anything else is one line on
-# standard error and exit 2. Usage: command_line.sh PROGRAM [VERSION]; with
+# output and exit 0 without opening a window (1, with the reason, when standard
+# output takes nothing); anything else is one line on standard error and exit 2. Usage: command_line.sh PROGRAM [VERSION]; with
 # WINE set, PROGRAM is the Windows build and runs under that loader.
 set -uo pipefail
 prog=$1
@@ -39,5 +39,15 @@ check 0 "^ondrel ${version//./\\.}$" 0 --version
 check 0 "^usage: ondrel" 0 --help
 check 2 "^$" 1 --no-such-option
 check 2 "^$" 1 two words
+# Standard output that takes nothing: the failed write is said, exit 1.
+for option in --version --help; do
+    timeout 30 "${run[@]}" "$option" >/dev/full 2>"$err"
+    rc=$?
+    if [[ $rc != 1 || $(tr -d '\r' <"$err") != "ondrel: cannot write to standard output: "* ]]; then
+        echo "FAIL: ondrel $option >/dev/full: exit $rc (want 1), stderr:"
+        cat "$err"
+        failed=1
+    fi
+done
 rm -f "$out" "$err"
 exit $failed

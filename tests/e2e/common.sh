@@ -6,6 +6,15 @@ readonly kTitle="Ondrel — Quessa Sandbox"
 kE2eDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly kE2eDir
 
+# The program keeps its settings under XDG_CONFIG_HOME: each script has a
+# folder of its own (kept across the re-run inside Xvfb), so no run reads what
+# another one, or the user, left there.
+if [[ -z "${ONDREL_E2E_CONFIG:-}" ]]; then
+    ONDREL_E2E_CONFIG=$(mktemp -d)
+    export ONDREL_E2E_CONFIG
+fi
+export XDG_CONFIG_HOME="$ONDREL_E2E_CONFIG"
+
 require_tools() {
     local tool
     for tool in "$@"; do
@@ -97,6 +106,7 @@ make_work_dir() {
     trap end_of_script EXIT
 }
 end_of_script() {
+    rm -rf "$ONDREL_E2E_CONFIG"
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
     xdotool keyup w a s d mouseup 1 2>/dev/null || true
     rm -rf "$work"
@@ -197,7 +207,7 @@ start_program() {
 # press as a person's would, and gives the scene half a second to load.
 click_open_scene() {
     sleep 0.5
-    xdotool mousemove --window "$wid" 124 615
+    xdotool mousemove --window "$wid" 124 645
     sleep 0.2
     xdotool click 1
     sleep 0.5
@@ -237,10 +247,13 @@ make_wine_prefix() {
     bash "$kE2eDir/../../cmake/wine_prefix.sh" make >/dev/null
 }
 
-# Builds the close helper in $work and names it in $close_window, for the
-# Windows build, whose tests have none built for them.
+# Builds the X helper named $1 (close_window, drop_on_window) in $work, for
+# the Windows build, whose tests have none built for them.
+build_x_helper() {
+    c++ -O1 -o "$work/$1" "$kE2eDir/$1.cpp" -lX11
+}
 build_close_window() {
-    c++ -O1 -o "$work/close_window" "$kE2eDir/close_window.cpp" -lX11
+    build_x_helper close_window
     close_window=$work/close_window
 }
 
@@ -268,4 +281,40 @@ discard_unsaved_changes() {
     (( seen )) && echo "the unsaved-changes question did not go" ||
         echo "no unsaved-changes question appeared"
     return 1
+}
+
+# Waits (up to 10 s) until window $1 shows the same picture twice, 0.2 s
+# apart: the dialog has then done what the last key asked. The open dialog's
+# location key shows its entry only a moment later, and what is typed before
+# that goes astray; under the thread checker that moment is over half a second.
+wait_until_settled() {
+    local i last="" now
+    for i in $(seq 50); do
+        now=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+        [[ -n $last && $now == "$last" ]] && return 0
+        last=$now
+        sleep 0.2
+    done
+}
+
+# Types $2 into the dialog named $1 (no window manager gives it the focus),
+# after the key $3 that readies its name field.
+answer_dialog() {
+    local dialog
+    dialog=$(window_named "$1")
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool key --clearmodifiers "$3"
+    wait_until_settled "$dialog"
+    xdotool type --delay 15 "$2"
+    sleep 0.6  # the name's completion settles first, as it would for a person
+    xdotool key Return
+}
+
+# GTK's dialogs keep the recently used files and their settings in the XDG
+# folders: these point into $work, so a test leaves the user's own alone.
+use_own_xdg_dirs() {
+    export XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config" \
+        XDG_CACHE_HOME="$work/xdg/cache" XDG_STATE_HOME="$work/xdg/state"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 }

@@ -24,17 +24,21 @@ sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 10 "$work/take.wav"
 xdotool key Return
-for i in $(seq 100); do [[ -s "$work/take.wav" ]] && break; sleep 0.05; done
+# The recording goes to a file of its own beside take.wav until it stops.
+recording_file() { compgen -G "$work/.take.wav.*.tmp" | head -n 1; }
+for i in $(seq 100); do [[ -s "$(recording_file)" ]] && break; sleep 0.05; done
 started=$(date +%s%N)
 sleep 2.5
 import -window root "$work/recording.png"
 sleep 0.5
+[[ ! -e "$work/take.wav" ]] || { echo "take.wav was there before the recording ended"; exit 1; }
 record_key
 stopped=$(date +%s%N)
 sleep 0.5
 
 fail=0
 [[ -s "$work/take.wav" ]] || { echo "no file was written"; exit 1; }
+[[ -z "$(recording_file)" ]] || { echo "the recording's own file was left beside it"; exit 1; }
 python3 - "$work/take.wav" "$(( (stopped - started) / 1000000 ))" <<'PY' || fail=1
 import struct, sys
 data = open(sys.argv[1], "rb").read()

@@ -11,35 +11,8 @@ begin_under_xvfb xdotool import -- "$@"
 examples="$here/../../examples/scenes"
 # No session bus here: GTK keeps its settings in memory rather than complain.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+use_own_xdg_dirs
 fail=0
-
-# Waits (up to 10 s) until window $1 shows the same picture twice, 0.2 s
-# apart: the dialog has then done what the last key asked. The open dialog's
-# location key shows its entry only a moment later, and what is typed before
-# that goes astray; under the thread checker that moment is over half a second.
-wait_until_settled() {
-    local i last="" now
-    for i in $(seq 50); do
-        now=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
-        [[ -n $last && $now == "$last" ]] && return 0
-        last=$now
-        sleep 0.2
-    done
-}
-
-# Types $2 into the dialog named $1 (no window manager gives it the focus),
-# after the key $3 that readies its name field.
-answer_dialog() {
-    local dialog
-    dialog=$(window_named "$1")
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
-    xdotool key --clearmodifiers "$3"
-    wait_until_settled "$dialog"
-    xdotool type --delay 15 "$2"
-    sleep 0.6  # the name's completion settles first, as it would for a person
-    xdotool key Return
-}
 
 start_program
 drag_rectangle 500

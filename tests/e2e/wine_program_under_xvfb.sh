@@ -73,7 +73,7 @@ notice_pixels() {
 
 # The "Open" button: 70 x 26 at (89, 602) in the 1280 x 860 window. The pointer arrives before the press,
 # as a person's would.
-xdotool mousemove "$((cx + 124 * k))" "$((cy + 615 * k))"
+xdotool mousemove "$((cx + 124 * k))" "$((cy + 645 * k))"
 sleep 0.2
 xdotool click 1
 sleep 0.5

@@ -2,8 +2,9 @@
 # Scene files through the Windows build's own dialogs under Wine and Xvfb: a
 # drawn rectangle marks the title; Ctrl+S shows the system's save dialog, a
 # typed name and Return write the file; after another change Ctrl+O asks about
-# it (No: discard) and opens the file again through the open dialog; closing
-# with changes asks, and No ends the program with the file untouched.
+# it (No: discard) and opens the file again through the open dialog; of two
+# files dropped the first opens; closing with changes asks, and No ends the
+# program with the saved file untouched.
 # Usage: wine_scene_dialogs.sh path/to/ondrel.exe; WINE names the loader.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,6 +13,7 @@ source "$here/common.sh"
 begin_under_xvfb xdotool c++ -- "$@"
 make_wine_prefix
 build_close_window
+build_x_helper drop_on_window
 mkdir "$work/home"
 printf 'pcm.!default { type hw; card 99 }\n' >"$work/home/.asoundrc"
 fail=0
@@ -52,8 +54,14 @@ discard_unsaved_changes "$prog" || fail=1
 answer_dialog "Open scene" "$(windows_path "$work/lab.ondrel")" || fail=1
 expect_title "lab.ondrel — $kTitle"
 
+# Of two files dropped at once the first opens.
+cp "$here/../../examples/scenes/room.ondrel" "$work/room.ondrel"
+"$work/drop_on_window" "$wid" text/uri-list \
+    $'file://'"$work/room.ondrel"$'\r\nfile://'"$work/lab.ondrel"$'\r\n' || fail=1
+expect_title "room.ondrel — $kTitle"
+
 drag_rectangle 700
-expect_title "lab.ondrel • — $kTitle"
+expect_title "room.ondrel • — $kTitle"
 "$close_window" "$wid"
 discard_unsaved_changes "$prog" || fail=1
 wait_until_ended "$pid" || { echo "the program did not end after the answer"; exit 1; }

@@ -21,6 +21,7 @@
 #include "simulation/solver.h"
 #include "engine/program_state.h"
 #include "engine/tick.h"
+#include "tests/audio/signal_checks.h"
 #include "tests/wait_for.h"
 
 namespace {
@@ -99,18 +100,7 @@ TEST_F(DemoSoundTest, BothTonesAreHeardAndTheLeftSourceIsLouderLeft) {
     EXPECT_GT(Power(capture, 0, 660), 4 * Power(capture, 1, 660));
 }
 
-// Largest |x[k+1] - 2 x[k] + x[k-1]| of one channel, as a share of full scale:
-// a smooth tone's is small (about 0.0075 of its own level at 660 Hz), a step
-// shows at its own size.
-double LargestSecondDifference(const std::vector<std::int16_t>& stereo, int channel) {
-    int worst = 0;
-    for (std::size_t k = 1; k + 1 < stereo.size() / 2; ++k) {
-        const int d = stereo[2 * (k + 1) + channel] - 2 * stereo[2 * k + channel] +
-                      stereo[2 * (k - 1) + channel];
-        worst = std::max(worst, std::abs(d));
-    }
-    return worst / 32768.0;
-}
+using signal_checks::LargestSecondDifference;
 
 // Twenty seconds of the Demo scene for each thing a user does that changes the
 // levels: nothing, walking the listener, moving Volume, muting and unmuting,
@@ -141,9 +131,7 @@ TEST_F(DemoSoundTest, NoClicksWhateverTheUserChanges) {
         muted.store(false);
         const std::vector<std::int16_t> capture = va::Capture();
         ASSERT_EQ(capture.size(), 2u * 600 * kFramesPerTick) << c.what;
-        int loudest = 0;
-        for (std::int16_t x : capture) loudest = std::max(loudest, std::abs(static_cast<int>(x)));
-        EXPECT_GT(loudest, 3000) << c.what << ": the tones are playing";
+        EXPECT_GT(signal_checks::Loudest(capture), 3000) << c.what << ": the tones are playing";
         EXPECT_LE(LargestSecondDifference(capture, 0), 0.01) << c.what;
         EXPECT_LE(LargestSecondDifference(capture, 1), 0.01) << c.what;
         std::printf("%s: largest second difference %.4f left, %.4f right\n", c.what,
@@ -195,8 +183,7 @@ TEST_F(DemoSoundTest, TheFieldSwellsTheTonesWithoutSubsonicSwingOrClipping) {
         in.listenerStep = {(t / 40) % 2 == 0 ? 1 : -1, (t / 90) % 2 == 0 ? 0 : ((t / 45) % 2 ? 1 : -1)};
     });
     std::vector<std::int16_t> capture = va::Capture();
-    int loudest = 0;
-    for (std::int16_t x : capture) loudest = std::max(loudest, std::abs(static_cast<int>(x)));
+    const int loudest = signal_checks::Loudest(capture);
     std::printf("walking: %.4f %.4f of the energy below 20 Hz, loudest sample %d\n",
                 ShareBelow20Hz(capture, 0), ShareBelow20Hz(capture, 1), loudest);
     EXPECT_LE(ShareBelow20Hz(capture, 0), 0.02);

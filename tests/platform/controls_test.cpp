@@ -58,10 +58,12 @@ protected:
     }
 
     // Commands and scrolls that reached the parent, in order.
-    std::vector<Note> Notes() const {
+    // The notifications the parent got; a list's "about to open" only when asked.
+    std::vector<Note> Notes(bool withDropDowns = false) const {
         std::vector<Note> out;
         for (const auto& s : seen)
-            if (s.window == main && (s.kind == MsgKind::Command || s.kind == MsgKind::HScroll))
+            if (s.window == main && (s.kind == MsgKind::Command || s.kind == MsgKind::HScroll) &&
+                (withDropDowns || s.message.code != kNotifyDropDown))
                 out.push_back({s.kind, s.message.id, s.message.code, s.message.source});
         return out;
     }
@@ -74,6 +76,7 @@ protected:
 
 Note Clicked(int id, Window w) { return {MsgKind::Command, id, kNotifyClicked, w}; }
 Note SelChange(Window w) { return {MsgKind::Command, 101, kNotifySelChange, w}; }
+Note DropDown(Window w) { return {MsgKind::Command, 101, kNotifyDropDown, w}; }
 Note Scroll(Window w) { return {MsgKind::HScroll, 103, 0, w}; }
 
 TEST_F(ControlsTest, ButtonClicksOnPressAndReleaseInsideAndOnSpaceOrEnter) {
@@ -207,7 +210,9 @@ TEST_F(ControlsTest, ClosedComboIsOnlyItsFieldAndOpensByClickF4OrAltDown) {
         Run();
         EXPECT_FALSE(ComboIsOpen(combo)) << c.name;
         EXPECT_EQ(ComboGetSelection(combo), 0) << c.name;
-        EXPECT_TRUE(Notes().empty()) << c.name;
+        // Told it was about to open (so its items can be brought up to date),
+        // and of no selection.
+        EXPECT_EQ(Notes(true), std::vector<Note>{DropDown(combo)}) << c.name;
     }
 }
 

@@ -1,5 +1,5 @@
 // The dialog layer's shared rule for typed names, the headless dialogs'
-// scripted answers, and dropped files reaching the main window.
+// scripted answers, and drops reaching the main window.
 #include <gtest/gtest.h>
 
 #include "layer_fixture.h"
@@ -60,16 +60,24 @@ TEST(FileDialog, HeadlessDialogsTakeTheirScriptInOrderAndGiveWayWithoutOne) {
     EXPECT_TRUE(headless::DialogsAsked().empty());
 }
 
-TEST_F(LayerTest, ADroppedFileGoesToTheMainWindowWithItsPath) {
+TEST_F(LayerTest, ADropGoesToTheMainWindowWithItsFirstItemAndCount) {
     plat::SetFocus(left);
     headless::DropFile("/tmp/dropped scene.ondrel");
+    headless::Drop({"/tmp/ignored.ondrel", plat::DropKind::Text}, 3);
     headless::RunPending();
-    ASSERT_EQ(layer_test::Count(plat::MsgKind::DropFile), 1);
+    std::vector<plat::Message> drops;
     for (const auto& s : layer_test::seen) {
         if (s.kind != plat::MsgKind::DropFile) continue;
         EXPECT_EQ(s.window, main);
-        EXPECT_EQ(s.message.path, "/tmp/dropped scene.ondrel");
+        drops.push_back(s.message);
     }
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0].path, "/tmp/dropped scene.ondrel");
+    EXPECT_EQ(drops[0].dropCount, 1);
+    EXPECT_EQ(drops[0].dropKind, plat::DropKind::File);
+    EXPECT_EQ(drops[1].path, "");  // only a file's path is handed on
+    EXPECT_EQ(drops[1].dropCount, 3);
+    EXPECT_EQ(drops[1].dropKind, plat::DropKind::Text);
 }
 
 }  // namespace

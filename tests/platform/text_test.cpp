@@ -128,7 +128,7 @@ TEST(Text, SeparatorCharactersRenderAndWideTextMatchesUtf8) {
     DrawText(b, f, {0, 0}, Rgb(176, 194, 220),
              std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
     EXPECT_EQ(a.pixels, b.pixels);
-    EXPECT_EQ(ToUtf8(L"\u00B7\u2014"), "·—");
+    EXPECT_EQ(MeasureText(f, std::wstring_view(L"\u00B7\u2014 x")).x, MeasureText(f, "·— x").x);
     DeleteFont(f);
 }
 
@@ -202,23 +202,7 @@ TEST(Text, AtLargerScalesTextIsRenderedFromAFaceOfTheScaledCellHeight) {
     }
 }
 
-// The GDI font source takes UTF-16, made from the cached UTF-8 keys; wide text
-// is UTF-16 on Windows, so both directions must keep code points beyond U+FFFF.
-TEST(Text, Utf8AndUtf16ConversionsKeepCodePointsAndReplaceMalformedBytes) {
-    struct Case {
-        std::string_view utf8;
-        std::u16string_view utf16;
-    };
-    const Case cases[] = {
-        {"Ondrel \xE2\x80\x94 \xC2\xB7", u"Ondrel \u2014 \u00B7"},
-        {"\xF0\x9F\x94\x8A", u"\U0001F50A"},
-        {"a\xFF" "b", u"a\uFFFDb"},        // a byte that starts nothing
-        {"\xE2\x80", u"\uFFFD\uFFFD"},    // a sequence cut short
-        {"\xC0\xAF", u"\uFFFD"},          // an overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD"},     // an encoded surrogate
-    };
-    for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
-    EXPECT_EQ(ToUtf8(std::wstring(L"\U0001F50A\u2014")), "\xF0\x9F\x94\x8A\xE2\x80\x94");
+TEST(Text, FamilyListsSplitIntoTrimmedNames) {
     EXPECT_EQ(SplitFamilies(" Segoe UI,, Open Sans ,DejaVu Sans"),
               (std::vector<std::string>{"Segoe UI", "Open Sans", "DejaVu Sans"}));
 }

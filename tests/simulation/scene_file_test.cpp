@@ -129,11 +129,15 @@ std::string File(const std::string& walls = "[]", const std::string& sources = "
            ",\n\"listener\": " + listener + extra + "}";
 }
 
-std::string ManySources(int count) {
+// A list of count copies of entry.
+std::string ListOf(const std::string& entry, int count) {
     std::string list = "[";
-    for (int i = 0; i < count; ++i)
-        list += std::string(i ? "," : "") + "{\"x\":1,\"y\":1,\"frequency\":440,\"amplitude\":0.5}";
+    for (int i = 0; i < count; ++i) list += (i ? "," : "") + entry;
     return list + "]";
+}
+
+std::string ManySources(int count) {
+    return ListOf("{\"x\":1,\"y\":1,\"frequency\":440,\"amplitude\":0.5}", count);
 }
 
 TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
@@ -142,16 +146,30 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         const char* fault;  // part of the one-line reason
     };
     const Case cases[] = {
-        {"", "line 1: not JSON"},
-        {"{\"format\": \"Ondrel scene\",\n\"version\": 1,\n\"grid\": {oops}}", "line 3: not JSON"},
-        {File().substr(0, 60), "not JSON"},  // cut short
-        {"[1, 2, 3]", "not a scene file"},
+        // Not JSON, or not a scene's: said in plain words, at the place of the
+        // fault (its line, and its column in characters).
+        {"", "line 1, column 1: the file is empty"},
+        {" \n\t", "line 2, column 2: the file is empty"},
+        {"hello", "line 1, column 1: not a scene file (expected '{')"},
+        {"\n  [1, 2, 3]", "line 2, column 3: not a scene file (expected '{')"},
+        {"{\"format\": nope}", "line 1, column 13: not a scene file"},
+        {"{\"format\": \"Ondrel scene\",\n\"version\": 1,\n\"grid\": {oops}}",
+         "line 3, column 10: not a scene file"},
+        {"{\"n\u00e4me\": \"\u00fc\u00fc\", x}", "line 1, column 16: not a scene file"},
+        {File().substr(0, 60), "line 1, column 61: the file ends too early"},
+        {File() + " {}", "line 4, column 19: not a scene file"},  // text after the scene
+        {File() + std::string(1, '\0') + "garbage", "line 4, column 18: not a scene file"},
+        // Another format is named as such, whatever else is wrong with it.
         {"{\"format\": \"Other\", \"version\": 1}", "format: not an Ondrel scene"},
+        {"{\"walls\": 5, \"sources\": [7]}", "format: not an Ondrel scene"},
         {"{\"format\": \"Ondrel scene\", \"version\": 2}", "version 2 is newer"},
         {"{\"format\": \"Ondrel scene\", \"version\": \"1\"}", "version: missing"},
         {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 100, \"height\": 116}}",
          "grid: not 192 x 116"},
-        {std::string(40, '[') + std::string(40, ']'), "nested too deeply"},
+        {std::string(40, '[') + std::string(40, ']'), "not a scene file (expected '{')"},
+        {File("[]", "[]", "null", ",\n\"deep\": " + std::string(40, '[') + std::string(40, ']')),
+         "line 5, column 24: nested too deeply"},
+        {File(ListOf("{}", kCellCount + 1)), "file.walls: more than 22272 entries"},
         {File("[{\"y\": 0, \"x\": 190, \"length\": 5, \"material\": \"wood\", \"thickness\": 1}]"),
          "walls[0].length: out of range"},
         {File("[{\"y\": 116, \"x\": 0, \"length\": 1, \"material\": \"wood\", \"thickness\": 1}]"),
@@ -168,7 +186,8 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
          "walls[0]: missing \"thickness\""},
         {File("[]", "[{\"x\": -1, \"y\": 1, \"frequency\": 440, \"amplitude\": 0.5}]"),
          "sources[0].x: outside the grid"},
-        {File("[]", "[{\"x\": 1, \"y\": 1, \"frequency\": NaN, \"amplitude\": 0.5}]"), "not JSON"},
+        {File("[]", "[{\"x\": 1, \"y\": 1, \"frequency\": NaN, \"amplitude\": 0.5}]"),
+         "line 3, column 43: not a scene file"},
         {File("[]", "[{\"x\": 1, \"y\": 1, \"frequency\": 1e999, \"amplitude\": 0.5}]"),
          "a number too large"},
         {File("[]", "[{\"x\": 1, \"y\": 1, \"frequency\": \"loud\", \"amplitude\": 0.5}]"),
@@ -179,10 +198,11 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         {File("[]", "[]", "null", ", \"controls\": {\"temperature\": 101, \"humidity\": 0, "
                                   "\"speedBoost\": 0, \"volume\": 0}"),
          "controls.temperature: out of range"},
-        {File("{}"), "walls: not a list"},
+        {File("{}"), "file.walls: not a list"},
+        {File() + "\n{}", "line 5, column 1: not a scene file"},
         {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": "
          "116}, \"walls\": [], \"sources\": [], \"listener\": \"\xff\"}",
-         "not JSON"},
+         "line 1, column 122: not a scene file"},
     };
     LoadDemoScene();
     const SceneContent before = CaptureSceneContent();
