@@ -74,6 +74,8 @@ void CreateControlPanel(plat::Window main) {
     for (const PanelControl& row : rows)
         if (row.kind == PanelControlKind::DropDown) PutFilterInFront(PanelControlWindow(row), ComboKeyProc);
     OfferImageChoiceOnRightClick(plat::GetDlgItem(main, IDC_SAVE_IMAGE));
+    // Device names are long: the open list takes the panel's whole width.
+    plat::ComboSetListWidth(controlPanel.deviceCombo, kPanelContentWidth);
 }
 
 void PlacePanelControls() {

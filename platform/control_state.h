@@ -28,6 +28,8 @@ struct State {
     int firstVisible = 0;  // scroll offset of the open list
     bool open = false;
     int fullHeight = 0;  // the height given at creation, list included
+    int listWidth = 0;   // the open list's width, when wider than the field
+    int fieldWidth = 0;  // the field's width while the list is open
 
     int minimum = 0, maximum = 100, position = 0;  // trackbar
     bool dragging = false;

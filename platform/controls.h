@@ -39,6 +39,9 @@ void ComboAddItem(Window combo, std::string_view text);
 // Replaces every item, with `selection` selected (-1: none); no notification.
 // A list open meanwhile closes.
 void ComboSetItems(Window combo, std::span<const std::string> items, int selection);
+// The open list's width, when it is to be wider than the field (long entries);
+// it then covers what lies beside the field too.
+void ComboSetListWidth(Window combo, int width);
 int ComboGetCount(Window combo);
 std::string ComboGetItem(Window combo, int index);  // empty outside the list
 int ComboGetSelection(Window combo);  // -1: none

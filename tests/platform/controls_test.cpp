@@ -216,6 +216,26 @@ TEST_F(ControlsTest, ClosedComboIsOnlyItsFieldAndOpensByClickF4OrAltDown) {
     }
 }
 
+// A list of long entries opens wider than its field, over what lies beside
+// it, and closes back to the field's width.
+TEST_F(ControlsTest, AComboListMayOpenWiderThanItsField) {
+    MoveWindow(combo, {14, 92, 134, 272});  // a field of 120
+    ComboSetListWidth(combo, 220);
+    hl::Click(50, 100);
+    Run();
+    ASSERT_TRUE(ComboIsOpen(combo));
+    Rect r = GetWindowRect(combo);
+    EXPECT_EQ(r.right - r.left, 220);
+    // An entry is taken beyond the field's right edge.
+    hl::Click(200, 92 + 24 + 1 + 20 + 10);
+    Run();
+    EXPECT_FALSE(ComboIsOpen(combo));
+    EXPECT_EQ(ComboGetSelection(combo), 1);
+    r = GetWindowRect(combo);
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(r.bottom - r.top, 24);
+}
+
 TEST_F(ControlsTest, OpenComboIsNavigatedAndClosedByEnterItemClickOrOutsideClick) {
     struct Case {
         const char* name;
