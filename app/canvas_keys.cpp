@@ -49,6 +49,7 @@ void ActAtCursor() {
     RecordEdit(appState.document, [&] {
         if (tool == Tool::WallFreehand || tool == Tool::Eraser) {
             PaintCell(at.x, at.y, tool, CurrentWallBrush());
+            if (tool == Tool::Eraser) EraseMarkersAt(at);  // as a stroke over it would
         } else {
             ApplyToolRelease(tool, tool == Tool::WallRectangle ? interaction.corner : at, at);
         }

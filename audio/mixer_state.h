@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "audio/limiter.h"
 #include "audio/oscillator_bank.h"
 #include "audio/snapshot.h"
 
@@ -20,4 +21,5 @@ struct MixerState {
     double levelRight = 1;
     double volume = 0;
     std::vector<SourceGain> gains;
+    Limiter limiter;
 };

@@ -27,7 +27,18 @@ struct AirByWall {
 struct OpenStretch {
     int begin, end;  // cell indices; end excluded
 };
+// A cell of the border ring but the corners: the step from it to the next cell
+// inwards, and its material if it is a wall (else -1).
+struct EdgeCell {
+    int index;
+    int inwards;
+    int wallMaterial;
+};
+constexpr int kEdgeCells = 2 * (kGridWidth - 2) + 2 * (kGridHeight - 2);
 constexpr int kInteriorCells = (kGridWidth - 2) * (kGridHeight - 2);
+inline constexpr int kCornerCells[4] = {CellIndex(0, 0), CellIndex(kGridWidth - 1, 0),
+                                 CellIndex(0, kGridHeight - 1),
+                                 CellIndex(kGridWidth - 1, kGridHeight - 1)};
 
 struct WallLayout {
     bool built = false;
@@ -37,4 +48,6 @@ struct WallLayout {
     std::array<OpenStretch, kInteriorCells / 2 + kGridHeight> open;
     std::array<WallCell, kInteriorCells> walls;
     std::array<AirByWall, kInteriorCells> airByWall;
+    std::array<EdgeCell, kEdgeCells> edge;
+    int cornerMaterial[4];  // top left, top right, bottom left, bottom right; -1 for air
 };
