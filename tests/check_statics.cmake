@@ -65,7 +65,9 @@ foreach(library IN LISTS LIBRARIES)
     if(allowed)
       continue()
     endif()
-    message("${library_name}: ${member}: ${name} (${section}) is in no record: put it in its folder's state.h")
+    message("${library_name}: ${member}: ${name} (${section}) is in no record: put it in its "
+            "folder's state.h (a reference into a record is read-only when bound to the record "
+            "itself, xState.member, not to another reference)")
     math(EXPR faults "${faults} + 1")
   endforeach()
 endforeach()

@@ -506,10 +506,10 @@ TEST_F(SceneDocument, ASliderTheFileKeepsCountsAsAChange) {
     CtrlKey('S');
     EXPECT_EQ(headless::WindowTitle(), "warm.ondrel \u2014 " + kTitle);
     plat::SetFocus(controlPanel.temperatureSlider);
-    headless::KeyTap(plat::key::Right);
+    headless::KeyTap(plat::key::PageUp);
     headless::RunPending();
     EXPECT_EQ(headless::WindowTitle(), "warm.ondrel \u2022 \u2014 " + kTitle);
-    headless::KeyTap(plat::key::Left);
+    headless::KeyTap(plat::key::PageDown);
     headless::RunPending();
     EXPECT_EQ(headless::WindowTitle(), "warm.ondrel \u2014 " + kTitle);
     // The Frequency slider sets new sources only: no change of the scene.
