@@ -379,7 +379,7 @@ void SetTitle(std::string_view title) {
     if (window != nullptr) SDL_SetWindowTitle(window, std::string(title).c_str());
 }
 
-void PollInput() {
+void PollInput(bool) {
     PushCloseOnEndSignal();
     if (!sdl::InputMayBeWaiting()) return;
     bool got = false;
