@@ -137,9 +137,13 @@ void PushSize(int width, int height) {
 
 // A button press captures the pointer until the last button is let go, so a
 // drag that leaves the window still ends with its release.
-void ButtonDown(HWND w, LPARAM lp, core::MouseButton button) {
+void ButtonDown(HWND w, LPARAM lp, core::MouseButton button, bool doubleClick = false) {
     if (GetCapture() != w) SetCapture(w);
-    PushMouse(core::InputKind::ButtonDown, lp, button);
+    core::InputEvent e = Event(core::InputKind::ButtonDown);
+    e.point = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    e.button = button;
+    e.doubleClick = doubleClick;
+    core::PushInput(e);
 }
 
 void ButtonUp(WPARAM wp, LPARAM lp, core::MouseButton button) {
@@ -242,7 +246,7 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            ButtonDown(w, lp, core::MouseButton::Left);
+            ButtonDown(w, lp, core::MouseButton::Left, msg == WM_LBUTTONDBLCLK);
             return 0;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
@@ -343,9 +347,10 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
     className = Utf8ToWide(windowClass);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    // A device context of its own: each frame's copy then takes no cache entry
-    // to set up and give back (under Wine, a look for X resource files too).
-    wc.style = CS_OWNDC;
+    // The second press of a double click comes as such. A device context of
+    // its own: each frame's copy then takes no cache entry to set up and give
+    // back (under Wine, a look for X resource files too).
+    wc.style = CS_DBLCLKS | CS_OWNDC;
     wc.lpfnWndProc = WindowProcedure;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResourceId));
@@ -419,6 +424,10 @@ void CloseTopLevel() {
     DestroyWindow(closing);
     timeEndPeriod(1);
 }
+
+// The system translates the keys the layer does not know at all times, so a
+// box that takes text gets their characters without anything turned on.
+void SetTextInput(bool) {}
 
 void SetTitle(std::string_view title) {
     if (window != nullptr) SetWindowTextW(window, Utf8ToWide(title).c_str());

@@ -80,10 +80,11 @@ TEST(SpeedUpText, SaysHowMuchFasterTheWavesReallyMove) {
     }
 }
 
-TEST(ThicknessText, InCellsWithTwoDecimals) {
-    EXPECT_EQ(std::string(ThicknessValueText(0.581).View()), "0.58 cells");
-    EXPECT_EQ(std::string(ThicknessValueText(0.1).View()), "0.10 cells");
-    EXPECT_EQ(std::string(ThicknessValueText(3.0).View()), "3.00 cells");
+// The insulation figure alone: it is no width, so it names no unit of one.
+TEST(ThicknessText, TheInsulationFigureWithTwoDecimals) {
+    EXPECT_EQ(std::string(ThicknessValueText(0.581).View()), "0.58");
+    EXPECT_EQ(std::string(ThicknessValueText(0.1).View()), "0.10");
+    EXPECT_EQ(std::string(ThicknessValueText(3.0).View()), "3.00");
 }
 
 }  // namespace
