@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/solver.h"
 
 constexpr int IDC_TOOL = 101;
 constexpr int IDC_MATERIAL = 102;
@@ -75,7 +76,7 @@ double SliderValue(plat::Window slider, double lo, double hi);
 struct SliderRange {
     double lo, hi;
 };
-inline constexpr SliderRange kFrequencyRange{60.0, 1600.0};  // Hz
+inline constexpr SliderRange kFrequencyRange{kMinSourceFrequency, kMaxSourceFrequency};  // Hz
 inline constexpr SliderRange kAmplitudeRange{0.05, 1.0};
 inline constexpr SliderRange kThicknessRange{0.05, 3.0};     // a wall's plain thickness figure
 inline constexpr SliderRange kTemperatureRange{-20.0, 50.0};  // degrees Celsius

@@ -33,7 +33,7 @@ double CrestTravel(double temperature, double humidity, double speedBoost) {
     // parabola through the highest cell and its neighbours.
     const auto crest = [&] {
         int best = cx + 4;
-        for (int x = cx + 4; x < kGridWidth - kSpongeWidth; ++x)
+        for (int x = cx + 4; x < kGridWidth - 2; ++x)
             if (scene.curField[CellIndex(x, cy)] > scene.curField[CellIndex(best, cy)]) best = x;
         const double a = scene.curField[CellIndex(best - 1, cy)];
         const double b = scene.curField[CellIndex(best, cy)];
