@@ -4,6 +4,8 @@
 // the thread's message queue into it.
 #include "platform/win32/windows_api.h"
 
+#include <objbase.h>
+
 #include <algorithm>
 
 #include "platform/backend.h"
@@ -311,6 +313,11 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS:
             core::PushInput(Event(core::InputKind::FocusLost));
             return 0;
+        case WM_GETOBJECT: {
+            LRESULT answer = 0;
+            if (win32::AnswerGetObject(w, wp, lp, answer)) return answer;
+            break;
+        }
         default:
             break;
     }
@@ -343,6 +350,11 @@ bool queueSeenEmpty = false;
 bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& clientWidth,
                   int& clientHeight, int& scale, std::string& error) {
     if (!ScreenShowsTrueColour(error)) return false;
+    // The window's thread is a single-threaded apartment before anything of
+    // the system's can make it another: UI Automation's calls into the
+    // program's elements then arrive as messages its loop delivers.
+    static const bool apartment = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)apartment;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     className = Utf8ToWide(windowClass);
     WNDCLASSEXW wc{};
