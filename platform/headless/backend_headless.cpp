@@ -123,7 +123,7 @@ void ShowTopLevel(bool shown) { s.shown = shown; }
 void SetTitle(std::string_view title) { s.title = std::string(title); }
 void SetTextInput(bool on) { s.textInput = on; }
 
-void PollInput() { headless_state::RunDueActions(); }
+void PollInput(bool) { headless_state::RunDueActions(); }
 
 bool WaitForInput(int timeoutMs) {
     // Nothing real can arrive: jump to whichever comes first, the timeout or the

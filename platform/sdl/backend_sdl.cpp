@@ -428,7 +428,7 @@ void SetTextInput(bool on) {
     }
 }
 
-void PollInput() {
+void PollInput(bool) {
     PushCloseOnEndSignal();
     if (!sdl::InputMayBeWaiting()) return;
     bool got = false;
