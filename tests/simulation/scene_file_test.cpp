@@ -200,6 +200,13 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
          "controls.temperature: out of range"},
         {File("{}"), "file.walls: not a list"},
         {File() + "\n{}", "line 5, column 1: not a scene file"},
+        // A member the scene knows given twice: which one counts would be a
+        // guess, and each would start its part over.
+        {File("[]", "[]", "null", ",\n\"walls\": []"), "line 5, column 10: \"walls\" is given twice"},
+        {File("[]", "[]", "null", ", \"format\": \"Ondrel scene\""), "\"format\" is given twice"},
+        {File("[{\"y\": 1, \"x\": 0, \"x\": 5, \"length\": 1, \"material\": \"wood\", \"thickness\": 1}]"),
+         "line 2, column 34: \"x\" is given twice"},
+        {File("[]", "[]", "{\"x\": 1, \"y\": 2, \"y\": {}}"), "\"y\" is given twice"},
         {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": "
          "116}, \"walls\": [], \"sources\": [], \"listener\": \"\xff\"}",
          "line 1, column 122: not a scene file"},
