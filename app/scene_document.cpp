@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
+#include "platform/window.h"
 #include "simulation/edit_history.h"
 #include "simulation/scene_file.h"
 
@@ -109,9 +110,11 @@ bool OpenPath(std::string_view path) {
     const std::string name = plat::FileNameOf(std::string(path));
     std::string text, error;
     SceneContent content;
+    // The reading runs on the window's thread; an end signal stops it, and
+    // the program then ends without a word about the file.
     if (!plat::ReadWholeFile(path, kMaxSceneFileBytes, text, error) ||
-        !ParseSceneFile(text, kFileValueRanges, content, error)) {
-        ShowFileNotice("Cannot open " + name + ": " + error);
+        !ParseSceneFile(text, kFileValueRanges, content, error, plat::EndSignalPending)) {
+        if (!plat::EndSignalPending()) ShowFileNotice("Cannot open " + name + ": " + error);
         return false;
     }
     {

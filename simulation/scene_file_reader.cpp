@@ -152,8 +152,9 @@ struct Frame {
 // The event handler the parser calls, member by member and value by value.
 class SceneReader {
 public:
-    SceneReader(std::string_view text, const SceneValueRanges& ranges, SceneContent& content)
-        : text_(text), ranges_(ranges), content_(content) {
+    SceneReader(std::string_view text, const SceneValueRanges& ranges, SceneContent& content,
+                bool (*stop)())
+        : text_(text), ranges_(ranges), content_(content), shouldStop_(stop) {
         content_.grid.assign(kCellCount, kDefaultCell);
         content_.sources.clear();
         content_.listener = Listener{};
@@ -193,7 +194,7 @@ public:
     bool binary(Json::binary_t&) { return Value(Field{Field::Kind::Other, 0, {}}); }
     bool key(Json::string_t& k) {
         key_ = std::move(k);
-        return true;
+        return GoOn();
     }
     bool start_object(std::size_t) { return Open(false); }
     bool end_object() { return Close(); }
@@ -217,6 +218,14 @@ private:
     // Where the last byte the parser took lies.
     std::string Here() const {
         return PlaceOf(text_, reached_ == nullptr ? 0 : std::size_t(reached_ - text_.data()));
+    }
+
+    // Asks whether to stop, once every kSceneReadStopCheckBytes of text.
+    bool GoOn() {
+        if (shouldStop_ == nullptr || reached_ == nullptr) return true;
+        if (std::size_t(reached_ - text_.data()) < nextStopCheck_) return true;
+        nextStopCheck_ += kSceneReadStopCheckBytes;
+        return !shouldStop_() || Stop("the reading was stopped");
     }
 
     bool Stop(std::string reason) {
@@ -244,6 +253,7 @@ private:
 
     // A container begins: the place it stands for, or one that is passed over.
     bool Open(bool list) {
+        if (!GoOn()) return false;
         if (frames_.size() >= kMaxNesting) return Stop(Here() + ": nested too deeply");
         if (frames_.empty()) {
             started_ = true;
@@ -351,6 +361,7 @@ private:
 
     // A value that is not a container.
     bool Value(Field value, bool isNull = false) {
+        if (!GoOn()) return false;
         if (frames_.empty()) {
             started_ = true;
             return Stop(FirstPlace() + ": not a scene file (expected '{')");
@@ -507,6 +518,8 @@ private:
     const SceneValueRanges& ranges_;
     SceneContent& content_;
     const char* reached_ = nullptr;
+    bool (*shouldStop_)();
+    std::size_t nextStopCheck_ = kSceneReadStopCheckBytes;
     std::vector<Frame> frames_;
     std::string key_;
     bool started_ = false;
@@ -525,7 +538,7 @@ private:
 }  // namespace
 
 bool ParseSceneFile(std::string_view text, const SceneValueRanges& ranges, SceneContent& content,
-                    std::string& error) {
+                    std::string& error, bool (*stop)()) {
     if (text.size() > kMaxSceneFileBytes) {
         error = "file: too large";
         return false;
@@ -536,6 +549,6 @@ bool ParseSceneFile(std::string_view text, const SceneValueRanges& ranges, Scene
         error = PlaceOf(text, nul) + ": not a scene file";
         return false;
     }
-    SceneReader reader(text, ranges, content);
+    SceneReader reader(text, ranges, content, stop);
     return reader.Read(error);
 }

@@ -14,7 +14,7 @@
 #include "platform/sdl/accessibility_atk.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/drop_x11.h"
-#include "platform/sdl/end_signal.h"
+#include "platform/window.h"
 #include "platform/sdl/quiet.h"
 #include "platform/keys.h"
 
@@ -475,13 +475,9 @@ void PlaceTopLevel(const Rect& client) {
 
 }  // namespace plat::backend
 
-namespace plat::sdl {
+namespace plat {
 
 bool EndSignalPending() { return backend::endSignalPending != 0; }
-
-}  // namespace plat::sdl
-
-namespace plat {
 
 void CloseOnEndSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

@@ -16,7 +16,7 @@
 #include "platform/backend.h"
 #include "platform/file_dialog.h"
 #include "platform/font_source.h"
-#include "platform/sdl/end_signal.h"
+#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -60,7 +60,7 @@ void CancelEveryDialog(const DialogBesideLayer& beside) {
 
 gboolean DeliverLayerMessages(gpointer data) {
     auto* beside = static_cast<DialogBesideLayer*>(data);
-    if (!beside->cancelled && sdl::EndSignalPending()) {
+    if (!beside->cancelled && EndSignalPending()) {
         beside->cancelled = true;
         CancelEveryDialog(*beside);
     }
@@ -212,7 +212,7 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
             return path;
         // Back to the chooser with the name typed, as its own question's
         // Cancel does; an end signal ends the asking instead.
-        if (sdl::EndSignalPending()) return std::nullopt;
+        if (EndSignalPending()) return std::nullopt;
         proposed = *typed;
     }
 }

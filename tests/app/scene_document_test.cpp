@@ -180,6 +180,30 @@ TEST_F(Document, ASystemCloseDoesNotAsk) {
     EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 0u);
 }
 
+// The file named at start is read on the window's thread before its loop
+// runs: an end signal then stops the reading, and the window closes without a
+// word about the file.
+TEST_F(Document, AnEndSignalStopsTheReadingOfALargeFileAndTheWindowCloses) {
+    LoadCorridorScene();
+    const std::string corridor = SceneState();
+    std::string text = FormatSceneFile(CaptureSceneContent());
+    std::string extra = ",\n\"extra\": [0";
+    for (int i = 0; i < 150000; ++i) extra += ",0";
+    text.insert(text.rfind('}'), extra + "]\n");
+    std::ofstream(Path("large.ondrel")) << text;
+    OpenStartFile(Path("large.ondrel"));
+    EXPECT_EQ(SceneState(), corridor);
+
+    LoadDemoScene();
+    const std::string demo = SceneState();
+    headless::EndSignal();
+    OpenStartFile(Path("large.ondrel"));
+    EXPECT_EQ(SceneState(), demo);
+    EXPECT_EQ(interaction.fileNotice, "");
+    headless::RunPending();
+    EXPECT_FALSE(headless::WindowOpen());
+}
+
 TEST_F(Document, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
     DrawRectangle({20, 20}, {30, 25});
     const std::string before = SceneState();

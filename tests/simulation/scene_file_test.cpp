@@ -223,6 +223,25 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
     ExpectSameScene(before, CaptureSceneContent());
 }
 
+// A reading that may be stopped (an end signal while the window's thread
+// reads) asks as it goes, and stops at once when told.
+int stopQuestions = 0;
+bool StopNever() { return ++stopQuestions, false; }
+bool StopNow() { return ++stopQuestions, true; }
+
+TEST_F(SceneFile, AReadingStopsWhenToldAndAsksAsItGoes) {
+    const std::string text = File("[]", "[]", "null", ",\n\"extra\": " + ListOf("0", 200000));
+    SceneContent content;
+    std::string error;
+    stopQuestions = 0;
+    EXPECT_TRUE(ParseSceneFile(text, kRanges, content, error, StopNever)) << error;
+    EXPECT_EQ(stopQuestions, int(text.size() / kSceneReadStopCheckBytes));
+    stopQuestions = 0;
+    EXPECT_FALSE(ParseSceneFile(text, kRanges, content, error, StopNow));
+    EXPECT_EQ(error, "the reading was stopped");
+    EXPECT_EQ(stopQuestions, 1);
+}
+
 TEST_F(SceneFile, ValuesBeyondTheToolsRangesAreClampedAsTheToolsWouldMakeThem) {
     const std::string text =
         File("[{\"y\": 2, \"x\": 3, \"length\": 2, \"material\": \"glass\", \"thickness\": 50},"
