@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/main_window.h"
+#include "app/read_only_files.h"
 #include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
@@ -81,7 +82,9 @@ bool SaveTo(const std::string& path) {
         text = FormatSceneFile(content);
     }
     std::string error;
-    if (!plat::WriteFileAtomically(path, text, error)) {
+    if (!WriteAskingAboutReadOnly(path, error, [&](const plat::ReplaceOptions& o, std::string& e) {
+            return plat::WriteFileAtomically(path, text, e, o);
+        })) {
         ShowFileNotice("Cannot save " + plat::FileNameOf(path) + ": " + error);
         return false;
     }

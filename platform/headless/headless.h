@@ -73,7 +73,8 @@ void Drop(const DroppedItem& first, int count);  // count items dropped, first t
 void AnswerOpenDialog(std::optional<std::string> path);  // nullopt: Cancel
 void AnswerSaveDialog(std::optional<std::string> path);
 void AnswerUnsavedQuestion(UnsavedAnswer answer);
-enum class DialogKind { Open, Save, Unsaved };
+void AnswerReadOnlyQuestion(bool replace);  // with none left: No
+enum class DialogKind { Open, Save, Unsaved, ReadOnly };
 struct DialogAsked {
     DialogKind kind;
     std::string title;

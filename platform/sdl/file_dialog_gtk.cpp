@@ -235,4 +235,12 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     return UnsavedAnswer::Cancel;
 }
 
+bool AskReplaceReadOnly(std::string_view fileName) {
+    if (!GtkReady()) return false;
+    return AskQuestion("\u201c" + std::string(fileName) + "\u201d is read-only. Replace it anyway?",
+                       "Its contents are replaced, and it stays read-only.",
+                       {{"_Cancel", GTK_RESPONSE_CANCEL}, {"_Replace", GTK_RESPONSE_ACCEPT}},
+                       GTK_RESPONSE_CANCEL) == GTK_RESPONSE_ACCEPT;
+}
+
 }  // namespace plat
