@@ -36,17 +36,25 @@ std::vector<Event> Differences(const Tree& before, const Tree& after) {
     std::vector<Event> events;
     std::unordered_map<int, const Node*> old;
     for (const Node& n : before.nodes) old.emplace(n.id, &n);
+    // A notice is new when no notice said it before: one that only moves to
+    // another line (one above it went) is not said again.
+    const auto newNotice = [&](const Node& n) {
+        if (n.name.empty()) return false;
+        for (const Node& o : before.nodes)
+            if (o.role == Role::Notification && o.name == n.name) return false;
+        return true;
+    };
     for (const Node& n : after.nodes) {
         const auto found = old.find(n.id);
         if (found == old.end()) {
-            if (n.role == Role::Notification && !n.name.empty())
+            if (n.role == Role::Notification && newNotice(n))
                 events.push_back({EventKind::Announcement, n.id, n.name, 0});
             continue;
         }
         const Node& o = *found->second;
         if (o.name != n.name) {
             if (n.role == Role::Notification) {
-                if (!n.name.empty()) events.push_back({EventKind::Announcement, n.id, n.name, 0});
+                if (newNotice(n)) events.push_back({EventKind::Announcement, n.id, n.name, 0});
             } else if (!ReadOnRequest(n.role)) {
                 events.push_back({EventKind::Name, n.id, n.name, 0});
             }

@@ -185,10 +185,24 @@ TEST_F(Accessibility, TheCanvasNoticesAndTheSummaryAskedForAreAnnounced) {
 
     headless::KeyTap('I');  // the canvas has the focus from the start
     headless::RunPending();
+    // Other changes (the status line's level) may be raised in the same refresh.
     events = headless::TakeAccessEvents();
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, acc::EventKind::Announcement);
-    EXPECT_EQ(events.back().text.rfind("Scene: ", 0), 0u) << events.back().text;
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const acc::Event& e) {
+        return e.kind == acc::EventKind::Announcement && e.text.rfind("Scene: ", 0) == 0;
+    }));
+}
+
+// A notice that only moves up a line, as one above it goes, is not said again.
+TEST_F(Accessibility, ANoticeThatMovesUpALineIsNotSaidAgain) {
+    interaction.sourceLimitRefused = true;
+    interaction.sourceLimitRefusedMs = plat::TickCount();
+    headless::DropFile("/nonexistent/folder/room.ondrel");
+    headless::RunPending();
+    headless::TakeAccessEvents();
+    headless::Advance(kSourceLimitNoticeMs + 100);
+    headless::RunPending();
+    for (const acc::Event& e : headless::TakeAccessEvents())
+        EXPECT_NE(e.kind, acc::EventKind::Announcement) << e.text;
 }
 
 // Without an accessibility interface, or with one no client has asked
