@@ -116,8 +116,8 @@ bool OpenPath(std::string_view path) {
     // The reading runs on the window's thread; an end signal stops it, and
     // the program then ends without a word about the file.
     if (!plat::ReadWholeFile(path, kMaxSceneFileBytes, text, error) ||
-        !ParseSceneFile(text, kFileValueRanges, content, error, plat::EndSignalPending)) {
-        if (!plat::EndSignalPending()) ShowFileNotice("Cannot open " + name + ": " + error);
+        !ParseSceneFile(text, kFileValueRanges, content, error, plat::EndSignalReceived)) {
+        if (!plat::EndSignalReceived()) ShowFileNotice("Cannot open " + name + ": " + error);
         return false;
     }
     {

@@ -31,6 +31,7 @@ struct State {
     int presentCount = 0;
     bool starved = false;
     bool endSignal = false;  // headless::EndSignal, until the loop next polls
+    bool endSignalReceived = false;  // since headless::EndSignal
     bool shift = false, ctrl = false, alt = false;
     int eventSounds = 0;
     std::string lastAlias;
@@ -290,7 +291,7 @@ void CloseBySystem() {
     core::PushInput(e);
 }
 
-void EndSignal() { s.endSignal = true; }
+void EndSignal() { s.endSignal = s.endSignalReceived = true; }
 
 void Resize(int width, int height) {
     // Minimising (0 x 0) is not sizing, and no minimum applies to it.
@@ -385,6 +386,6 @@ void PlayEventSound(std::string_view alias) {
 
 // Tests end the program through Close, or through headless::EndSignal.
 void CloseOnEndSignals() {}
-bool EndSignalPending() { return s.endSignal; }
+bool EndSignalReceived() { return s.endSignalReceived; }
 
 }  // namespace plat

@@ -56,8 +56,8 @@ void KeyTap(int key);  // down and up
 void Char(std::uint32_t ch);  // a character straight to the focus window
 void Close();           // the user closes the window
 void CloseBySystem();   // a signal or the session's end closes it
-// SIGTERM comes: EndSignalPending says so until the loop next looks for input,
-// which then closes the window as CloseBySystem does.
+// SIGTERM comes: EndSignalReceived says so from now on (until Reset), and the
+// loop's next look for input closes the window as CloseBySystem does.
 void EndSignal();
 // The user sizes the window: not below its minimum; 0 x 0: minimised.
 void Resize(int width, int height);

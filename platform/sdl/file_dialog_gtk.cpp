@@ -60,7 +60,7 @@ void CancelEveryDialog(const DialogBesideLayer& beside) {
 
 gboolean DeliverLayerMessages(gpointer data) {
     auto* beside = static_cast<DialogBesideLayer*>(data);
-    if (!beside->cancelled && EndSignalPending()) {
+    if (!beside->cancelled && EndSignalReceived()) {
         beside->cancelled = true;
         CancelEveryDialog(*beside);
     }
@@ -212,7 +212,7 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
             return path;
         // Back to the chooser with the name typed, as its own question's
         // Cancel does; an end signal ends the asking instead.
-        if (EndSignalPending()) return std::nullopt;
+        if (EndSignalReceived()) return std::nullopt;
         proposed = *typed;
     }
 }

@@ -25,6 +25,10 @@ for name in keys values; do
     start_with "$work/$name.ondrel"
     expect_title "$name.ondrel — $kTitle"
     close_and_expect_clean_exit "$close_window" "$wid"
+    if [[ -n ${ONDREL_SIGNALS_HELD_BACK:-} ]]; then
+        echo "SIGTERM during the read not timed: signals are held back in this build"
+        continue
+    fi
     start_with "$work/$name.ondrel"
     echo "SIGTERM as the window shows, with $(stat -c %s "$work/$name.ondrel") bytes to read"
     close_and_expect_clean_exit kill "$pid"
