@@ -48,6 +48,7 @@ void ActAtCursor() {
     RecordEdit([&] {
         if (tool == Tool::WallFreehand || tool == Tool::Eraser) {
             PaintCell(at.x, at.y, tool, CurrentWallBrush());
+            if (tool == Tool::Eraser) EraseMarkersAt(at);  // as a stroke over it would
         } else {
             ApplyToolRelease(tool, tool == Tool::WallRectangle ? interaction.corner : at, at);
         }

@@ -127,7 +127,11 @@ void ApplyToolRelease(Tool tool, CellCoord start, CellCoord end) {
             FillWallRectangle(start, end, CurrentWallBrush());
             break;
         case Tool::SoundSource:
-            if (!AddSource(end, CurrentSourceSettings())) {
+            // A click on a source retunes it: two sources on one cell would
+            // show as one marker.
+            if (const std::optional<std::size_t> here = FindSourceAt(end)) {
+                ApplySourceSettings(*here, CurrentSourceSettings());
+            } else if (!AddSource(end, CurrentSourceSettings())) {
                 interaction.sourceLimitRefused = true;
                 interaction.sourceLimitRefusedMs = plat::TickCount();
                 InvalidateCanvas();
@@ -155,9 +159,9 @@ void FinishDrag(const PointerPoint& p) {
 
 namespace {
 
-// "Thickness: thin (0.10 cells)": the word and the figure the Thickness slider shows.
-std::string ThicknessEntry(std::string_view word, double thickness) {
-    std::string text = "Thickness: ";
+// "Insulation: low (0.10)": the word and the figure the Insulation slider shows.
+std::string InsulationEntry(std::string_view word, double thickness) {
+    std::string text = "Insulation: ";
     text += word;
     text += " (";
     text += ThicknessValueText(thickness).View();
@@ -165,38 +169,63 @@ std::string ThicknessEntry(std::string_view word, double thickness) {
     return text;
 }
 
+struct MaterialChoice {
+    int cellId, wholeId;
+    MaterialId material;
+    std::string_view name;
+};
+constexpr MaterialChoice kMaterialChoices[] = {
+    {IDM_MATERIAL_CONCRETE, IDM_WHOLE_CONCRETE, Concrete, "Concrete"},
+    {IDM_MATERIAL_GLASS, IDM_WHOLE_GLASS, Glass, "Glass"},
+    {IDM_MATERIAL_WOOD, IDM_WHOLE_WOOD, Wood, "Wood"},
+};
+
+struct InsulationPreset {
+    int cellId, wholeId;
+    std::string_view word;
+    double thickness;
+};
+constexpr InsulationPreset kInsulationPresets[] = {
+    {IDM_THICKNESS_THIN, IDM_WHOLE_THIN, "low", kThicknessThin},
+    {IDM_THICKNESS_MEDIUM, IDM_WHOLE_MEDIUM, "medium", kThicknessMedium},
+    {IDM_THICKNESS_THICK, IDM_WHOLE_THICK, "high", kThicknessThick},
+};
+
+void AddWallEntries(std::vector<MenuEntry>& entries, const Cell& wall, std::size_t wallCells) {
+    const bool whole = wallCells > 1;
+    entries.push_back({IDM_DELETE_WALL, "Delete wall"});
+    if (whole) entries.push_back({IDM_DELETE_WHOLE_WALL, "Delete whole wall (" + std::to_string(wallCells) + " cells)"});
+    entries.push_back({0, {}});
+    const std::int32_t material = wall.material;  // out of range: no mark
+    for (const MaterialChoice& m : kMaterialChoices)
+        entries.push_back({m.cellId, "Material: " + std::string(m.name), material == m.material});
+    // The whole wall is of the cell's material already.
+    if (whole) {
+        for (const MaterialChoice& m : kMaterialChoices)
+            if (material != m.material) entries.push_back({m.wholeId, "Whole wall: " + std::string(m.name)});
+    }
+    entries.push_back({0, {}});
+    // An insulation from the slider matches no preset: the menu says what it is.
+    bool matched = false;
+    for (const InsulationPreset& p : kInsulationPresets) matched = matched || wall.thickness == p.thickness;
+    if (!matched) {
+        entries.push_back({0, "Insulation: now " + std::string(ThicknessValueText(wall.thickness).View()),
+                           false, true});
+    }
+    for (const InsulationPreset& p : kInsulationPresets)
+        entries.push_back({p.cellId, InsulationEntry(p.word, p.thickness), wall.thickness == p.thickness});
+    if (whole) {
+        for (const InsulationPreset& p : kInsulationPresets)
+            entries.push_back({p.wholeId, "Whole wall: " + std::string(p.word) + " insulation"});
+    }
+}
+
 }  // namespace
 
-std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, const SoundSource* source,
-                                          bool listenerHit) {
+std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, std::size_t wallCells,
+                                          const SoundSource* source, bool listenerHit) {
     std::vector<MenuEntry> entries;
-    if (wall != nullptr) {
-        const std::int32_t material = wall->material;  // out of range: no mark
-        entries.insert(entries.end(),
-                       {{IDM_DELETE_WALL, "Delete wall"},
-                        {0, {}},
-                        {IDM_MATERIAL_CONCRETE, "Material: Concrete", material == Concrete},
-                        {IDM_MATERIAL_GLASS, "Material: Glass", material == Glass},
-                        {IDM_MATERIAL_WOOD, "Material: Wood", material == Wood},
-                        {0, {}}});
-        struct Preset {
-            int id;
-            std::string_view word;
-            double thickness;
-        };
-        const Preset presets[] = {{IDM_THICKNESS_THIN, "thin", kThicknessThin},
-                                  {IDM_THICKNESS_MEDIUM, "medium", kThicknessMedium},
-                                  {IDM_THICKNESS_THICK, "thick", kThicknessThick}};
-        // A thickness from the slider matches no preset: the menu says what it is.
-        bool matched = false;
-        for (const Preset& p : presets) matched = matched || wall->thickness == p.thickness;
-        if (!matched) {
-            entries.push_back({0, "Thickness: now " + std::string(ThicknessValueText(wall->thickness).View()),
-                               false, true});
-        }
-        for (const Preset& p : presets)
-            entries.push_back({p.id, ThicknessEntry(p.word, p.thickness), wall->thickness == p.thickness});
-    }
+    if (wall != nullptr) AddWallEntries(entries, *wall, wallCells);
     if (source != nullptr) {
         if (wall != nullptr) entries.push_back({0, {}});
         entries.push_back({0,
@@ -217,14 +246,17 @@ namespace {
 
 void ApplyMenuCommand(int command, CellCoord cell, std::optional<std::size_t> sourceIndex,
                       bool listenerHit) {
+    for (const MaterialChoice& m : kMaterialChoices) {
+        if (command == m.cellId) return SetWallMaterial(cell, m.material);
+        if (command == m.wholeId) return SetWholeWallMaterial(cell, m.material);
+    }
+    for (const InsulationPreset& p : kInsulationPresets) {
+        if (command == p.cellId) return SetWallThickness(cell, p.thickness);
+        if (command == p.wholeId) return SetWholeWallThickness(cell, p.thickness);
+    }
     switch (command) {
         case IDM_DELETE_WALL: DeleteWall(cell); break;
-        case IDM_MATERIAL_CONCRETE: SetWallMaterial(cell, Concrete); break;
-        case IDM_MATERIAL_GLASS: SetWallMaterial(cell, Glass); break;
-        case IDM_MATERIAL_WOOD: SetWallMaterial(cell, Wood); break;
-        case IDM_THICKNESS_THIN: SetWallThickness(cell, kThicknessThin); break;
-        case IDM_THICKNESS_MEDIUM: SetWallThickness(cell, kThicknessMedium); break;
-        case IDM_THICKNESS_THICK: SetWallThickness(cell, kThicknessThick); break;
+        case IDM_DELETE_WHOLE_WALL: DeleteWholeWall(cell); break;
         case IDM_DELETE_SOURCE:
             if (sourceIndex) DeleteSource(*sourceIndex);
             break;
@@ -250,8 +282,10 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     const bool listenerHit = ListenerNear(cell);
 
     // A cell that offers nothing opens nothing, rather than an empty box.
-    const std::vector<MenuEntry> entries = ContextMenuEntries(
-        wall ? &here : nullptr, sourceIndex ? &scene.sources[*sourceIndex] : nullptr, listenerHit);
+    const std::size_t wallCells = wall ? WholeWallAt(cell).size() : 0;
+    const std::vector<MenuEntry> entries =
+        ContextMenuEntries(wall ? &here : nullptr, wallCells,
+                           sourceIndex ? &scene.sources[*sourceIndex] : nullptr, listenerHit);
     if (entries.empty()) return;
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;

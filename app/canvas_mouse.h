@@ -27,6 +27,14 @@ enum : int {
     IDM_DELETE_SOURCE = 2008,
     IDM_APPLY_SOURCE = 2009,
     IDM_DELETE_LISTENER = 2010,
+    // The same edits on the whole wall the cell belongs to.
+    IDM_DELETE_WHOLE_WALL = 2011,
+    IDM_WHOLE_CONCRETE = 2012,
+    IDM_WHOLE_GLASS = 2013,
+    IDM_WHOLE_WOOD = 2014,
+    IDM_WHOLE_THIN = 2015,
+    IDM_WHOLE_MEDIUM = 2016,
+    IDM_WHOLE_THICK = 2017,
 };
 
 // The hint over a wall cell is due once more than this many further events
@@ -42,12 +50,14 @@ struct MenuEntry {
     bool checked = false;   // the wall's current material or thickness
     bool disabled = false;  // a line that only informs
 };
-// The lines offered for a cell: for its wall (nullptr: none), the source
-// within reach (nullptr: none) and the listener when within reach, in menu
-// order. The wall's material and thickness are marked; the source's own
-// frequency and amplitude are shown above what can be done with it.
-std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, const SoundSource* source,
-                                          bool listenerHit);
+// The lines offered for a cell: for its wall (nullptr: none) and the whole
+// wall of wallCells cells it belongs to, the source within reach (nullptr:
+// none) and the listener when within reach, in menu order. The cell's material
+// and insulation are marked; a wall of more than one cell offers each edit for
+// the whole wall too, beside the one for the cell. The source's own frequency
+// and amplitude are shown above what can be done with it.
+std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, std::size_t wallCells,
+                                          const SoundSource* source, bool listenerHit);
 
 // A pointer position as a mouse message gives it: the logical client point,
 // and the device pixel it came from at the window's display scale, which tells

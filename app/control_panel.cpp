@@ -8,6 +8,8 @@
 #include "app/field_keys.h"
 #include "app/key_filters.h"
 #include "app/output_commands.h"
+#include "app/slider_keys.h"
+#include "app/value_entry.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/panel_layout.h"
@@ -36,8 +38,12 @@ plat::Window CreateRow(plat::Window main, const PanelControl& row, const plat::R
             plat::ComboSetSelection(combo, row.start);
             return combo;
         }
-        case PanelControlKind::Slider:
-            return CreateSlider(main, row.id, at.left, at.top, at.Width(), 0, 100, row.start);
+        case PanelControlKind::Slider: {
+            plat::Window slider = CreateSlider(main, row.id, at.left, at.top, at.Width(), 0,
+                                               row.steps.positions, row.start);
+            plat::TrackbarSetSteps(slider, row.steps.line, row.steps.page);
+            return slider;
+        }
         case PanelControlKind::CheckBox:
             return CreateControl(plat::kCheckBoxClass, row.caption, main, row.id, at);
         case PanelControlKind::Button:
@@ -73,7 +79,10 @@ void CreateControlPanel(plat::Window main) {
     // The lists are of one class, so the procedure replaced first serves all.
     for (const PanelControl& row : rows)
         if (row.kind == PanelControlKind::DropDown) PutFilterInFront(PanelControlWindow(row), ComboKeyProc);
+    AddMusicalSteps(controlPanel.frequencySlider);
     OfferImageChoiceOnRightClick(plat::GetDlgItem(main, IDC_SAVE_IMAGE));
+    // Device names are long: the open list takes the panel's whole width.
+    plat::ComboSetListWidth(controlPanel.deviceCombo, kPanelContentWidth);
 }
 
 void PlacePanelControls() {
@@ -90,6 +99,7 @@ void PlacePanelControls() {
         // status bar; while all fits, an opened list may reach past it.
         plat::SetWindowClip(w, panelLayout.maxScroll > 0 ? &panelLayout.view : nullptr);
     }
+    PlaceValueEntry();
 }
 
 void ScrollPanelTo(int scroll) {

@@ -16,6 +16,7 @@
 #include "app/scene_document.h"
 #include "app/settings_store.h"
 #include "app/slider_tips.h"
+#include "app/value_entry.h"
 #include "app/state.h"
 #include "audio/output_levels.h"
 #include "audio/snapshot.h"
@@ -182,12 +183,17 @@ void OnOutputCommand(plat::Window window, int id) {
 }
 
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
+    if (m.id == IDC_VALUE_ENTRY) {
+        OnValueEntryCommand(m.code);
+        return 0;
+    }
     if (m.code != 0 && OnOutputDeviceNotification(m.id, m.code)) {
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
         return 0;
     }
     if (m.code != 0) {
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
+        if (m.code == plat::kNotifyActivated) OpenValueEntry(m.source);
         return 0;
     }
     if (m.id == IDC_MUTE) {
@@ -266,8 +272,10 @@ void NoteListenerKeyPressed(int key) {
 }
 
 ListenerStep HeldKeyStep() {
-    // With Control held the letters are shortcuts (Ctrl+S saves), not steps.
+    // With Control held the letters are shortcuts (Ctrl+S saves), not steps;
+    // in a box being typed in they are text.
     if (plat::IsKeyHeld(plat::key::Control)) return {0, 0};
+    if (plat::GetClassName(plat::GetFocus()) == plat::kEditClass) return {0, 0};
     // A key counts once it has been held past the repeat delay; one pressed
     // while the window did not hear it counts at once.
     ListenerStep step{0, 0};

@@ -49,7 +49,7 @@ void Fail(plat::Window window, std::string text) {
 
 void ReportStopped(plat::Window window, const RecordingResult& result) {
     const std::string name = plat::FileNameOf(result.path);
-    const std::string kept = " (" + DurationText(result.framesInFile) + " kept)";
+    const std::string kept = " (" + LengthText(result.framesInFile) + " kept)";
     if (!result.ok && result.framesInFile == 0 && result.error == "the disk does not answer") {
         Fail(window, "Recording to " + name + " stopped: " + result.error);
     } else if (!result.ok) {
@@ -57,7 +57,7 @@ void ReportStopped(plat::Window window, const RecordingResult& result) {
     } else if (result.end == RecordingEnd::FileFull) {
         Fail(window, "Recording to " + name + " stopped: a WAV file holds no more" + kept);
     } else {
-        ShowSavedMessage("Saved " + name + " (" + DurationText(result.framesInFile) + ")");
+        ShowSavedMessage("Saved " + name + " (" + LengthText(result.framesInFile) + ")");
     }
     ShowRecordingState(window);
 }

@@ -48,17 +48,17 @@ void ShowFileNotice(const std::string& text) {
 }
 
 SceneControls CurrentControls() {
-    return {plat::TrackbarGetPos(controlPanel.temperatureSlider),
-            plat::TrackbarGetPos(controlPanel.humiditySlider),
-            plat::TrackbarGetPos(controlPanel.boostSlider),
-            plat::TrackbarGetPos(controlPanel.volumeSlider)};
+    return {SliderHundredths(controlPanel.temperatureSlider),
+            SliderHundredths(controlPanel.humiditySlider),
+            SliderHundredths(controlPanel.boostSlider),
+            SliderHundredths(controlPanel.volumeSlider)};
 }
 
 void SetControls(const SceneControls& c) {
-    plat::TrackbarSetPos(controlPanel.temperatureSlider, c.temperature);
-    plat::TrackbarSetPos(controlPanel.humiditySlider, c.humidity);
-    plat::TrackbarSetPos(controlPanel.boostSlider, c.speedBoost);
-    plat::TrackbarSetPos(controlPanel.volumeSlider, c.volume);
+    SetSliderHundredths(controlPanel.temperatureSlider, c.temperature);
+    SetSliderHundredths(controlPanel.humiditySlider, c.humidity);
+    SetSliderHundredths(controlPanel.boostSlider, c.speedBoost);
+    SetSliderHundredths(controlPanel.volumeSlider, c.volume);
 }
 
 // A drag or a walk that a dialog would interrupt ends here, as it stands: the

@@ -4,6 +4,7 @@
 // only the program's entry switches it on. UI thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/settings.h"

@@ -12,6 +12,7 @@ namespace {
 TipState& tip = appState.tip;
 
 bool IsSlider(plat::Window w) { return w != nullptr && !SliderTipTextOf(w).View().empty(); }
+bool HasTip(plat::Window w) { return !ControlTipTextOf(w).View().empty(); }
 
 bool SliderKeyHeld() {
     using namespace plat::key;
@@ -20,14 +21,23 @@ bool SliderKeyHeld() {
     return false;
 }
 
-plat::Window ChooseSlider() {
+plat::Window ChooseTipControl() {
     if (plat::Window dragged = plat::GetCapture(); IsSlider(dragged)) return dragged;
     if (tip.keySlider != nullptr && plat::GetFocus() == tip.keySlider) {
         // The linger runs from the key's release, which the tick sees.
         if (SliderKeyHeld()) tip.keyHeldMs = plat::TickCount();
         if (plat::TickCount() - tip.keyHeldMs < kSliderTipLingerMs) return tip.keySlider;
     }
-    if (tip.pointerInWindow && IsSlider(interaction.hoveredControl)) return interaction.hoveredControl;
+    if (!tip.pointerInWindow) return nullptr;
+    const plat::Window hovered = interaction.hoveredControl;
+    if (hovered != tip.hovered) {
+        tip.hovered = hovered;
+        tip.hoveredSinceMs = plat::TickCount();
+    }
+    // A slider whose value is being typed is covered by the box.
+    if (hovered != nullptr && hovered == interaction.valueEntrySlider) return nullptr;
+    if (IsSlider(hovered)) return hovered;
+    if (HasTip(hovered) && plat::TickCount() - tip.hoveredSinceMs >= kButtonTipDelayMs) return hovered;
     return nullptr;
 }
 
@@ -50,13 +60,13 @@ void NotePointerInWindow(bool inside) {
 }
 
 void UpdateSliderTip() {
-    const plat::Window slider = ChooseSlider();
-    const plat::Rect area = SliderTipArea(slider);
-    const SliderTipText text = SliderTipTextOf(slider);
-    if (slider == interaction.sliderTip && area == tip.shownArea && text == tip.shownText) return;
+    const plat::Window control = ChooseTipControl();
+    const plat::Rect area = ControlTipArea(control);
+    const SliderTipText text = ControlTipTextOf(control);
+    if (control == interaction.controlTip && area == tip.shownArea && text == tip.shownText) return;
     if (!tip.shownArea.Empty()) plat::InvalidateRect(mainWindow, &tip.shownArea);
     if (!area.Empty()) plat::InvalidateRect(mainWindow, &area);
-    interaction.sliderTip = slider;
+    interaction.controlTip = control;
     tip.shownArea = area;
     tip.shownText = text;
 }

@@ -1,6 +1,7 @@
-// Which slider's tooltip shows: the slider whose thumb is dragged; else the one
-// last moved from the keyboard, while its key is held and for a moment after;
-// else the one under the pointer. Only one shows at a time, and a change
+// Which panel control's tooltip shows: the slider whose thumb is dragged; else
+// the one last moved from the keyboard, while its key is held and for a moment
+// after; else the slider under the pointer, or the button under it once the
+// pointer has rested there a moment. Only one shows at a time, and a change
 // repaints only the old and the new tooltip.
 #pragma once
 
@@ -12,12 +13,16 @@
 
 // How long a tooltip stays after the last key that moved its slider.
 constexpr std::uint64_t kSliderTipLingerMs = 1000;
+// How long the pointer rests on a button before its tooltip shows.
+constexpr std::uint64_t kButtonTipDelayMs = 500;
 
 // What chooses and remembers the tooltip; in the app's record (app/state.h).
 struct TipState {
     plat::Window keySlider = nullptr;  // last moved from the keyboard
     std::uint64_t keyHeldMs = 0;       // when its key was last seen held
     bool pointerInWindow = false;
+    plat::Window hovered = nullptr;  // the control under the pointer, and since when
+    std::uint64_t hoveredSinceMs = 0;
     // What was last asked to be drawn, to repaint where it was.
     plat::Rect shownArea;
     SliderTipText shownText;

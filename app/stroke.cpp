@@ -13,6 +13,21 @@ namespace {
 
 Stroke& stroke = appState.stroke;
 
+bool ListenerOn(CellCoord c) {
+    const Listener& l = scene.listener;
+    return l.present && int(l.x) == c.x && int(l.y) == c.y;
+}
+
+void EraseMarkers(CellCoord c) {
+    if (!ListenerOn(c) && !FindSourceAt(c)) return;
+    if (!stroke.markersTaken) {
+        stroke.markersTaken = true;
+        stroke.sourcesBefore = scene.sources;
+        stroke.listenerBefore = scene.listener;
+    }
+    EraseMarkersAt(c);
+}
+
 void PaintStrokeCell(int x, int y, Tool tool, const WallBrush& brush) {
     if (x < 0 || x >= kGridWidth || y < 0 || y >= kGridHeight) return;
     const int i = CellIndex(x, y);
@@ -21,6 +36,7 @@ void PaintStrokeCell(int x, int y, Tool tool, const WallBrush& brush) {
         stroke.before.emplace_back(i, scene.grid[std::size_t(i)]);
     }
     PaintCell(x, y, tool, brush);
+    if (tool == Tool::Eraser) EraseMarkers({x, y});
 }
 
 }  // namespace
@@ -29,6 +45,8 @@ void StartStroke() {
     for (const auto& [i, cell] : stroke.before) stroke.touched[std::size_t(i)] = 0;
     stroke.before.clear();
     stroke.joined = false;
+    stroke.markersTaken = false;
+    stroke.sourcesBefore.clear();
 }
 
 void StrokeTo(CellCoord cell, Tool tool, const WallBrush& brush) {
@@ -61,5 +79,9 @@ void BreakStroke() { stroke.joined = false; }
 void UndoStroke() {
     // Each cell is recorded once, at its first touch, so the order is free.
     for (const auto& [i, cell] : stroke.before) scene.grid.Set(std::size_t(i), cell);
+    if (stroke.markersTaken) {
+        scene.sources = stroke.sourcesBefore;
+        scene.listener = stroke.listenerBefore;
+    }
     StartStroke();
 }

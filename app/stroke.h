@@ -1,7 +1,9 @@
 // A freehand or eraser stroke in progress: every cell on the straight line
 // between two successive pointer cells is painted, so a stroke has no gaps at
 // any pointer speed, and what each cell held before the stroke is kept so that
-// the whole stroke can be taken back (Escape during the drag).
+// the whole stroke can be taken back (Escape during the drag). The eraser
+// takes the sources and the listener it passes over too; the sources and the
+// listener from before are then kept as well.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ struct Stroke {
     std::vector<std::uint8_t> touched = std::vector<std::uint8_t>(kCellCount, 0);
     CellCoord last{0, 0};
     bool joined = false;  // the next cell continues from `last`
+    bool markersTaken = false;  // the eraser took a source or the listener
+    std::vector<SoundSource> sourcesBefore;
+    Listener listenerBefore;
 };
 
 // Forgets the previous stroke; the next StrokeTo starts a new one.

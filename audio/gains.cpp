@@ -32,12 +32,38 @@ constexpr double kSpreadQuadratic = 0.004;
 constexpr double kSpreadLinear = 0.07;
 constexpr double kNearestDistance = 1.0;
 constexpr double kPathGain = 1.35;
-// Panning: full to one side 24 cells to the side, and never more than 0.48
-// off the centre's even split.
+// Panning: full to one side 24 cells to the side. Even there the far ear keeps
+// an eighth of the near one's level (18 dB below it), about what a head lets
+// round to the far ear: a source off to one side never vanishes from it.
 constexpr double kPanWidthCells = 24.0;
-constexpr double kPanLimit = 0.48;
+constexpr double kFarEarShare = 0.125;
+// The pan offset m off the even split (left 0.5 - m, right 0.5 + m) at which
+// (0.5 - m) / (0.5 + m) is that share.
+constexpr double kPanLimit = 0.5 * (1.0 - kFarEarShare) / (1.0 + kFarEarShare);
+
+// What one sample point inside a wall cell leaves of the sound.
+double WallSampleFactor(std::int32_t material, double thickness) {
+    const double tr = LookupMaterial(material).transmission;
+    const double th = std::clamp(thickness, kThicknessMin, kThicknessMax);
+    const double loss =
+        std::clamp((1.0 - tr) * (th * kLossPerThickness + kLossBase), kLossMin, kLossMax);
+    return 1.0 - loss;
+}
+
+// Each wall sample bordering air lets this share of the lost sound round the
+// wall, up to a cap.
+double WithLeak(double transmission, int boundaryHits) {
+    const double leak = std::clamp(boundaryHits * kLeakPerBoundaryHit, 0.0, kLeakCap);
+    return std::clamp(transmission + (1.0 - transmission) * leak, kTransmissionMin, 1.0);
+}
 
 }  // namespace
+
+double StraightWallTransmission(MaterialId material, double thickness, int cells) {
+    if (cells <= 0) return 1.0;
+    // One sample point in each cell; the first and the last border the air.
+    return WithLeak(std::pow(WallSampleFactor(material, thickness), cells), std::min(cells, 2));
+}
 
 double PathTransmission(double fromX, double fromY, double toX, double toY) {
     const double dx = toX - fromX;
@@ -56,11 +82,7 @@ double PathTransmission(double fromX, double fromY, double toX, double toY) {
         const int k = CellIndex(cx, cy);
         const Cell& cell = grid[k];
         if (!cell.isWall) continue;
-        const double tr = LookupMaterial(cell.material).transmission;
-        const double th = std::clamp(cell.thickness, kThicknessMin, kThicknessMax);
-        const double loss =
-            std::clamp((1.0 - tr) * (th * kLossPerThickness + kLossBase), kLossMin, kLossMax);
-        transmission *= 1.0 - loss;
+        transmission *= WallSampleFactor(cell.material, cell.thickness);
         // A wall sample on a surface that borders air lets a little sound round it.
         const bool bordersAir = (cx > 0 && !grid[k - 1].isWall) ||
                                 (cx < kGridWidth - 1 && !grid[k + 1].isWall) ||
@@ -68,8 +90,7 @@ double PathTransmission(double fromX, double fromY, double toX, double toY) {
                                 (cy < kGridHeight - 1 && !grid[k + kGridWidth].isWall);
         if (bordersAir) ++boundaryHits;
     }
-    const double leak = std::clamp(boundaryHits * kLeakPerBoundaryHit, 0.0, kLeakCap);
-    return std::clamp(transmission + (1.0 - transmission) * leak, kTransmissionMin, 1.0);
+    return WithLeak(transmission, boundaryHits);
 }
 
 namespace {
@@ -111,12 +132,14 @@ double CachedPathTransmission(std::size_t i, double fromX, double fromY, double 
 void ComputeSourceGains(AudioSnapshot& snap) {
     snap.gains.resize(snap.sources.size());
     if (snap.sources.empty()) return;
-    double rx = snap.sources.front().x;
-    double ry = snap.sources.front().y;
-    if (snap.listenerPresent) {
-        rx = snap.listenerX;
-        ry = snap.listenerY;
+    // Without a listener nobody hears anything: every tone fades out over the
+    // mixer's ramp, and comes back the same way once one is placed.
+    if (!snap.listenerPresent) {
+        std::fill(snap.gains.begin(), snap.gains.end(), SourceGain{});
+        return;
     }
+    const double rx = snap.listenerX;
+    const double ry = snap.listenerY;
     const double dryness = (1.0 - snap.humidity) * kAbsorptionDryness;
     if (!pathCache.valid || pathCache.generation != scene.grid.Generation() ||
         !SameBits(pathCache.toX, rx) || !SameBits(pathCache.toY, ry)) {

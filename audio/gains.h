@@ -4,10 +4,16 @@
 
 #include "audio/snapshot.h"
 
-// Resizes snap.gains to snap.sources and recomputes every entry. Reads the live
-// scene grid, so the caller holds sceneLock (and audioLock for the snapshot).
+// Resizes snap.gains to snap.sources and recomputes every entry; all are zero
+// while no listener is placed. Reads the live scene grid, so the caller holds
+// sceneLock (and audioLock for the snapshot).
 void ComputeSourceGains(AudioSnapshot& snap);
 
 // Share of pressure that reaches (toX, toY) from (fromX, fromY) through the
 // walls on the straight line between them, in [0.001, 1].
 double PathTransmission(double fromX, double fromY, double toX, double toY);
+
+// The same for a straight path across a wall `cells` thick of one material
+// and thickness, with air on both sides and along its faces: what such a wall
+// lets through, the figure a user is told of a thickness.
+double StraightWallTransmission(MaterialId material, double thickness, int cells);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "audio/limiter.h"
 #include "audio/oscillator_bank.h"
 #include "audio/snapshot.h"
 
@@ -26,6 +27,7 @@ struct MixerState {
     double levelRight = 1;
     double volume = 0;
     std::vector<SourceGain> gains;
+    Limiter limiter;
 };
 
 MixerState& State() {
@@ -116,6 +118,7 @@ void ResetMixer() {
     m.gains.clear();
     m.levelLeft = m.levelRight = 1;
     m.volume = 0;
+    m.limiter = Limiter{};
 }
 
 void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
@@ -165,14 +168,20 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
             AddOscillatorChunk(m.fading, ramp, fading, sumLeft, sumRight);
         }
 
-        std::int16_t* out = frames + 2 * static_cast<std::ptrdiff_t>(start);
         for (int i = 0; i < count; ++i) {
             const int k = start + i;
             const double ll = Ramp(m.levelLeft, levelLeft, k, frameCount);
             const double lr = Ramp(m.levelRight, levelRight, k, frameCount);
             const double v = Ramp(m.volume, vol, k, frameCount);
-            const double l = SoftClip(sumLeft[i] * ll * v) * kOutputScale;
-            const double r = SoftClip(sumRight[i] * lr * v) * kOutputScale;
+            sumLeft[i] = sumLeft[i] * ll * v;
+            sumRight[i] = sumRight[i] * lr * v;
+        }
+        LimitChunk(m.limiter, sumLeft, sumRight, count, sampleRate);
+
+        std::int16_t* out = frames + 2 * static_cast<std::ptrdiff_t>(start);
+        for (int i = 0; i < count; ++i) {
+            const double l = SoftClip(sumLeft[i]) * kOutputScale;
+            const double r = SoftClip(sumRight[i]) * kOutputScale;
             peak = std::max({peak, std::fabs(l), std::fabs(r)});
             out[2 * i] = static_cast<std::int16_t>(std::clamp(l, -kSampleLimit, kSampleLimit));
             out[2 * i + 1] =

@@ -2,6 +2,7 @@
 // snapshot, ramping every level across the block and cross-fading when the
 // oscillators restart, so that nothing steps at a block edge. The field at each
 // ear is heard through that ear's tones, as a swell and dip of their level.
+// The mix then passes the limiter (audio/limiter.h) before the soft clip.
 // Audio thread only.
 #pragma once
 

@@ -53,9 +53,13 @@ void TuneOscillator(OscillatorBank& bank, int j, double frequency, double amplit
                     double sampleRate) {
     // The increment as the phase rule forms it: frequency * 2 pi * (1 / rate).
     const double step = frequency * kTwoPi * (1.0 / sampleRate);
-    bank.step[j] = step;
-    bank.cosStep[j] = std::cos(step);
-    bank.sinStep[j] = std::sin(step);
+    // The rotation only when the step changed: the same tone from block to block
+    // keeps its cosine and sine (a new oscillator's step is 0, with cos 1, sin 0).
+    if (step != bank.step[j]) {
+        bank.step[j] = step;
+        bank.cosStep[j] = std::cos(step);
+        bank.sinStep[j] = std::sin(step);
+    }
     bank.amplitude[j] = amplitude;
 }
 
@@ -68,12 +72,15 @@ namespace {
 // frame, so G groups share one frame loop and their chains overlap. Within a
 // frame they add into the partial sums in group order, as one group after the
 // other would: the sums come out the same to the bit.
-template <int N, int G>
+//
+// Where the groups' gains hold across the chunk (every delta 0, as in each block
+// where nothing moved), the ramp's terms are left out: from + 0 * r is from
+// exactly, so the sums are the same to the bit.
+template <int N, int G, bool Ramped>
 [[gnu::always_inline]] inline void AddGroups(OscillatorBank& bank, int first, const double* ramp,
                                              int frames, typename Lanes<N>::Values* partLeft,
                                              typename Lanes<N>::Values* partRight) {
     using V = typename Lanes<N>::Values;
-    using Bits = typename Lanes<N>::Bits;
     V phi[G], step[G], cs[G], sn[G], amp[G], fromL[G], fromR[G], deltaL[G], deltaR[G], s[G], c[G];
     for (int q = 0; q < G; ++q) {
         const int g = first + q * N;
@@ -100,23 +107,35 @@ template <int N, int G>
 #pragma GCC unroll 4
         for (int q = 0; q < G; ++q) {
             // Advanced before use, as the phase rule does.
-            phi[q] = step[q] + phi[q];
-            // One subtraction of 2 pi past the top; subtracting 0 leaves it exact.
-            phi[q] -= reinterpret_cast<V>(reinterpret_cast<Bits>(phi[q] > twoPi) &
-                                          reinterpret_cast<Bits>(twoPi));
+            const V advanced = step[q] + phi[q];
+            // One subtraction of 2 pi past the top, worked out beside the comparison
+            // rather than after it, as the next frame waits for the phase.
+            phi[q] = advanced > twoPi ? advanced - twoPi : advanced;
             const V s1 = s[q] * cs[q] + c[q] * sn[q];
             c[q] = c[q] * cs[q] - s[q] * sn[q];
             s[q] = s1;
             // 2 sin cos is the second harmonic; doubling is exact, so the weight
             // may take the 2 and the product come out the same to the bit.
             const V tone = (s[q] + (2.0 * kHarmonicWeight) * (s[q] * c[q])) * amp[q];
-            left += tone * (fromL[q] + deltaL[q] * r);
-            right += tone * (fromR[q] + deltaR[q] * r);
+            if constexpr (Ramped) {
+                left += tone * (fromL[q] + deltaL[q] * r);
+                right += tone * (fromR[q] + deltaR[q] * r);
+            } else {
+                left += tone * fromL[q];
+                right += tone * fromR[q];
+            }
         }
         partLeft[k] = left;
         partRight[k] = right;
     }
     for (int q = 0; q < G; ++q) std::memcpy(&bank.phase[first + q * N], &phi[q], sizeof(V));
+}
+
+// Whether oscillators first .. first + count - 1 keep their gains through the chunk.
+inline bool GainsHold(const OscillatorBank& bank, int first, int count) {
+    for (int j = first; j < first + count; ++j)
+        if (bank.deltaLeft[j] != 0.0 || bank.deltaRight[j] != 0.0) return false;
+    return true;
 }
 
 template <int N>
@@ -131,9 +150,18 @@ template <int N>
 
     const int padded = PaddedCount(bank.count);
     int g = 0;
-    for (; g + kGroupsAtOnce * N <= padded; g += kGroupsAtOnce * N)
-        AddGroups<N, kGroupsAtOnce>(bank, g, ramp, frames, partLeft, partRight);
-    for (; g < padded; g += N) AddGroups<N, 1>(bank, g, ramp, frames, partLeft, partRight);
+    for (; g + kGroupsAtOnce * N <= padded; g += kGroupsAtOnce * N) {
+        if (GainsHold(bank, g, kGroupsAtOnce * N))
+            AddGroups<N, kGroupsAtOnce, false>(bank, g, ramp, frames, partLeft, partRight);
+        else
+            AddGroups<N, kGroupsAtOnce, true>(bank, g, ramp, frames, partLeft, partRight);
+    }
+    for (; g < padded; g += N) {
+        if (GainsHold(bank, g, N))
+            AddGroups<N, 1, false>(bank, g, ramp, frames, partLeft, partRight);
+        else
+            AddGroups<N, 1, true>(bank, g, ramp, frames, partLeft, partRight);
+    }
 
     for (int k = 0; k < frames; ++k) {
         double left = 0;

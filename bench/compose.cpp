@@ -109,4 +109,23 @@ void BM_ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMillisecond);
 
+// The source markers of a full scene: 2048 filled circles with their outline,
+// 14 x 14 logical pixels each, at 100 % and at 200 %.
+void BM_SourceMarkers(benchmark::State& state) {
+    const int scale = int(state.range(0));
+    Surface back;
+    back.Resize(ToDevice(kWidth, scale), ToDevice(kHeight, scale));
+    back.scale = scale;
+    for (auto _ : state) {
+        for (int row = 0; row < 32; ++row)
+            for (int col = 0; col < 64; ++col) {
+                const int x = 264 + col * 1000 / 64, y = 16 + row * 604 / 32;
+                FillEllipse(back, {x - 7, y - 7, x + 7, y + 7}, Rgb(255, 212, 92));
+            }
+        benchmark::DoNotOptimize(back.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SourceMarkers)->ArgName("scale")->Arg(kScaleOne)->Arg(2 * kScaleOne)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,4 +1,6 @@
-// Cost of mixing one block against the time the block lasts.
+// Cost of mixing one block against the time the block lasts, with gains that
+// hold from block to block (nothing moved) and with gains that move in every
+// block (the listener walking).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 
 namespace {
 
-void BM_MixBlock(benchmark::State& state) {
+void MixLoop(benchmark::State& state, bool gainsMove) {
     const int count = static_cast<int>(state.range(0));
     ResetAudioState();
     {
@@ -24,7 +26,15 @@ void BM_MixBlock(benchmark::State& state) {
         }
     }
     std::vector<std::int16_t> block(2 * kAudioBlockFrames);
+    bool nearer = false;
     for (auto _ : state) {
+        if (gainsMove) {
+            state.PauseTiming();
+            nearer = !nearer;
+            std::lock_guard guard(audioLock);
+            for (SourceGain& g : audioSnapshot.gains) g.left = (nearer ? 0.6 : 0.5) / count;
+            state.ResumeTiming();
+        }
         MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
@@ -35,6 +45,10 @@ void BM_MixBlock(benchmark::State& state) {
         static_cast<double>(state.iterations()) * blockSeconds, benchmark::Counter::kIsRate);
 }
 
+void BM_MixBlock(benchmark::State& state) { MixLoop(state, false); }
+void BM_MixBlockGainsMoving(benchmark::State& state) { MixLoop(state, true); }
+
 BENCHMARK(BM_MixBlock)->Arg(2)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBlockGainsMoving)->Arg(64)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,10 +6,13 @@
 // present that copies the dirty part.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "simulation/scene.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -90,6 +93,34 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_PaintTick)->Apply(Sizes);
+
+// A tick's paint with the most sources a scene holds, 2048 on a 64 x 32 lattice
+// over the canvas, each with its marker.
+void BM_PaintTickManySources(benchmark::State& state) {
+    const plat::Window window = MakeDemoWindow(int(state.range(0)), int(state.range(1)), true,
+                                               int(state.range(2)));
+    if (!window) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    const std::vector<SoundSource> demoSources = scene.sources;
+    for (int row = 0; row < 32; ++row)
+        for (int col = 0; col < 64; ++col)
+            scene.sources.push_back({1.0 + col * 3.0, 1.0 + row * 3.6, 440.0, 0.5, 0, 0});
+    scene.sources.resize(kMaxSources);
+    for (auto _ : state) {
+        plat::InvalidateRect(window, &canvasRect);
+        plat::UpdateWindow(window);
+    }
+    scene.sources = demoSources;
+}
+BENCHMARK(BM_PaintTickManySources)
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({1280, 860, 100})
+    ->Args({1280, 860, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintWhole)->Apply(Sizes);
 BENCHMARK(BM_PaintLegend)->Apply(Sizes);
 

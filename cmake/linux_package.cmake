@@ -27,6 +27,24 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/app/ondrel.svg DESTINATION share/icons/hicolor/scalable/apps
         RENAME ${ONDREL_APP_ID}.svg)
 
+# The scene file's type (shared-mime-info finds it under mime/packages) and
+# its icon, a page with the program's picture, at the same sizes.
+set(ONDREL_SCENE_ICON application-x-ondrel-scene)
+foreach(size IN LISTS ONDREL_ICON_SIZES)
+  set(png ${ONDREL_PACKAGE_BUILD_DIR}/mimetypes/${size}/${ONDREL_SCENE_ICON}.png)
+  add_custom_command(OUTPUT ${png}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${ONDREL_PACKAGE_BUILD_DIR}/mimetypes/${size}
+                     COMMAND ${ONDREL_RSVG_CONVERT} -w ${size} -h ${size} -o ${png}
+                             ${ONDREL_PACKAGING_DIR}/${ONDREL_SCENE_ICON}.svg
+                     DEPENDS ${ONDREL_PACKAGING_DIR}/${ONDREL_SCENE_ICON}.svg VERBATIM)
+  list(APPEND icon_outputs ${png})
+  install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/mimetypes)
+endforeach()
+install(FILES ${ONDREL_PACKAGING_DIR}/${ONDREL_SCENE_ICON}.svg
+        DESTINATION share/icons/hicolor/scalable/mimetypes)
+install(FILES ${ONDREL_PACKAGING_DIR}/${ONDREL_APP_ID}.mime.xml DESTINATION share/mime/packages
+        RENAME ${ONDREL_APP_ID}.xml)
+
 # The man page and the Debian changelog, compressed as Debian wants them
 # (-n: no name or time stamp inside, so the same source gives the same file).
 configure_file(${ONDREL_PACKAGING_DIR}/ondrel.1 ${ONDREL_PACKAGE_BUILD_DIR}/ondrel.1 @ONLY)

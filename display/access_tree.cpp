@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "audio/snapshot.h"
 #include "display/canvas.h"
 #include "display/canvas_notice.h"
 #include "display/control_panel.h"
@@ -158,6 +159,25 @@ std::string EarLevelsText(const EarLevels& levels) {
     return "Left ear " + dB(levels.left) + ", right ear " + dB(levels.right);
 }
 
+// The box typing a slider's value, right after its slider while it is open:
+// named by what it asks for or why its value was refused, the text as typed.
+void AddValueEntry(acc::Tree& out, const PanelControl& row) {
+    const plat::Window box = controlPanel.valueEntryBox;
+    if (interaction.valueEntrySlider == nullptr || interaction.valueEntrySlider != PanelControlWindow(row) ||
+        box == nullptr || !plat::IsWindowVisible(box))
+        return;
+    acc::Node n;
+    n.id = IDC_VALUE_ENTRY;
+    n.parent = ids::kFirstGroup + int(row.group);
+    n.role = acc::Role::EditableText;
+    n.name = std::string(interaction.valueEntryLine.View());
+    n.description = plat::GetWindowText(box);
+    n.states = acc::state::Focusable;
+    if (plat::GetFocus() == box) n.states |= acc::state::Focused;
+    n.bounds = OnScreen(RectInMainWindow(box));
+    out.nodes.push_back(std::move(n));
+}
+
 void AddPanel(acc::Tree& out) {
     const std::span<const PanelControl> rows = PanelControls();
     // Each group in the table's order, its controls right after it.
@@ -179,6 +199,7 @@ void AddPanel(acc::Tree& out) {
             const plat::Rect rect = panelLayout.controls[i];
             area = area.Empty() ? rect : plat::Union(area, rect);
             AddControl(out, rows[i], rect);
+            AddValueEntry(out, rows[i]);
         }
         out.nodes[groupNode].bounds = OnScreen(area);
     }
@@ -230,12 +251,13 @@ void AddCanvas(acc::Tree& out) {
 
 void AddStatusLine(acc::Tree& out, const plat::Rect& client) {
     wchar_t line[kStatusLineCapacity];
-    const int length = FormatStatusLine(line, PeakPercent());
+    const int length = FormatStatusLine(line);
     acc::Node n;
     n.id = ids::kStatusLine;
     n.parent = ids::kWindow;
     n.role = acc::Role::StatusBar;
-    n.name = Utf8({line, std::size_t(std::max(length, 0))});
+    // The line, and the output peak that the bar shows beside its meter.
+    n.name = Utf8({line, std::size_t(std::max(length, 0))}) + "  |  " + OutputPeakText(peakLevel.load());
     n.bounds = OnScreen(StatusBarArea(client));
     out.nodes.push_back(std::move(n));
 }

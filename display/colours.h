@@ -19,6 +19,7 @@ inline constexpr plat::Colour kTitle = Rgb(236, 244, 255);
 inline constexpr plat::Colour kSubtitle = Rgb(148, 168, 198);
 inline constexpr plat::Colour kHeading = Rgb(190, 206, 228);
 inline constexpr plat::Colour kSliderLabel = Rgb(168, 186, 212);
+inline constexpr plat::Colour kRefusedText = Rgb(255, 170, 130);  // a typed value that will not do
 inline constexpr plat::Colour kHoverHighlight = Rgb(38, 58, 92);
 inline constexpr plat::Colour kStatusBackground = Rgb(10, 14, 24);
 inline constexpr plat::Colour kStatusTopLine = Rgb(48, 62, 88);

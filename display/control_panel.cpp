@@ -1,6 +1,7 @@
 #include "display/control_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/layout.h"
 #include "display/panel_layout.h"
@@ -26,9 +27,26 @@ double SliderValue(plat::Window slider, double lo, double hi) {
     const int min = plat::TrackbarGetRangeMin(slider);
     const int max = plat::TrackbarGetRangeMax(slider);
     if (max <= min) return lo;
-    const double t =
-        std::clamp((double(pos) - double(min)) / (double(max) - double(min)), 0.0, 1.0);
-    return (hi - lo) * t + lo;
+    // Multiplied before divided: whole steps of whole ranges (1 Hz of 1540)
+    // come out whole.
+    const double along = double(std::clamp(pos, min, max)) - double(min);
+    return (hi - lo) * along / (double(max) - double(min)) + lo;
+}
+
+int SliderPositionFor(plat::Window slider, SliderRange range, double value) {
+    const int min = plat::TrackbarGetRangeMin(slider);
+    const int max = plat::TrackbarGetRangeMax(slider);
+    if (max <= min || range.hi <= range.lo) return min;
+    const double t = std::clamp((value - range.lo) / (range.hi - range.lo), 0.0, 1.0);
+    return min + int(std::lround(t * (max - min)));
+}
+
+int SliderHundredths(plat::Window slider) {
+    return int(std::lround(SliderValue(slider, 0.0, 100.0)));
+}
+
+void SetSliderHundredths(plat::Window slider, int hundredths) {
+    plat::TrackbarSetPos(slider, SliderPositionFor(slider, {0.0, 100.0}, hundredths));
 }
 
 // A list's selection, or -1 when there is none (or no list).

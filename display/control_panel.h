@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/solver.h"
 
 constexpr int IDC_TOOL = 101;
 constexpr int IDC_MATERIAL = 102;
@@ -34,6 +35,8 @@ constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
 constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
+// The box that takes a typed value over a slider; not one of the table's rows.
+constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
@@ -55,6 +58,7 @@ struct ControlPanel {
     plat::Window muteCheckBox = nullptr;
     plat::Window deviceCombo = nullptr;
     plat::Window latencyCombo = nullptr;
+    plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 
 extern ControlPanel& controlPanel;  // in the display's record (display/state.h)
@@ -72,7 +76,7 @@ double SliderValue(plat::Window slider, double lo, double hi);
 struct SliderRange {
     double lo, hi;
 };
-inline constexpr SliderRange kFrequencyRange{60.0, 1600.0};  // Hz
+inline constexpr SliderRange kFrequencyRange{kMinSourceFrequency, kMaxSourceFrequency};  // Hz
 inline constexpr SliderRange kAmplitudeRange{0.05, 1.0};
 inline constexpr SliderRange kThicknessRange{0.05, 3.0};     // a wall's plain thickness figure
 inline constexpr SliderRange kTemperatureRange{-20.0, 50.0};  // degrees Celsius
@@ -82,6 +86,13 @@ inline constexpr SliderRange kVolumeRange{0.0, 1.0};
 inline double SliderValue(plat::Window slider, SliderRange range) {
     return SliderValue(slider, range.lo, range.hi);
 }
+// The slider's position whose value is nearest to value (clamped to the range).
+int SliderPositionFor(plat::Window slider, SliderRange range, double value);
+// The slider's position as hundredths of its range (0 to 100), as scene files
+// keep it whatever the slider's own steps, and the nearest position to such a
+// figure; no notification.
+int SliderHundredths(plat::Window slider);
+void SetSliderHundredths(plat::Window slider, int hundredths);
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
 WallBrush CurrentWallBrush();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::string_view kWallTooltipText = "Right-click: edit wall in real time";
+constexpr std::string_view kWallTooltipText = "Right-click to edit this wall";
 
 plat::Rect WallTooltipBox(plat::Point mouse) {
     return {mouse.x + 14, mouse.y + 14, mouse.x + 310, mouse.y + 44};
@@ -67,7 +67,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
         const CanvasNotice& n = notices.items[std::size_t(i)];
         DrawCanvasNotice(back, n.line, n.text, n.corner);
     }
-    DrawSliderTip(back);
+    DrawControlTip(back);
     DrawMeterTip(back, client);
     // Last, so whatever reaches into the bottom strip (a tooltip) is hidden.
     DrawStatusBar(back, client);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/slider_values.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
@@ -38,7 +39,7 @@ struct InteractionState {
     // A source click refused at the limit: the canvas says so for a while.
     bool sourceLimitRefused = false;
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
-    plat::Window sliderTip = nullptr;       // the slider whose tooltip is drawn, if any
+    plat::Window controlTip = nullptr;      // the panel control whose tooltip is drawn, if any
     bool meterTipShown = false;             // the pointer is on a level meter
     plat::Point meterTipPoint{0, 0};        // where
     bool menuOpen = false;                  // a canvas context menu is being tracked
@@ -53,6 +54,11 @@ struct InteractionState {
     // The Wall rectangle tool's first Enter: the corner the second one fills to.
     bool cornerMarked = false;
     CellCoord corner{0, 0};
+    // The box typing a slider's value, while it is open: its slider's value
+    // line then says what the box asks for, or why a value was refused.
+    plat::Window valueEntrySlider = nullptr;
+    SliderTipText valueEntryLine;
+    bool valueEntryRefused = false;
 };
 
 // How long the canvas shows "Source limit reached" after a refused click.

@@ -27,8 +27,9 @@ void ShowOutputFailure(std::string text) {
     outputStatus.failureAtMs = plat::TickCount();
 }
 
-std::string DurationText(std::uint64_t frames) {
-    const std::uint64_t seconds = frames / std::uint64_t(kAudioSampleRate);
+namespace {
+
+std::string SecondsText(std::uint64_t seconds) {
     char text[32];
     if (seconds >= 3600) {
         std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", (unsigned long long)(seconds / 3600),
@@ -38,6 +39,17 @@ std::string DurationText(std::uint64_t frames) {
                       (unsigned long long)(seconds % 60));
     }
     return text;
+}
+
+}  // namespace
+
+std::string DurationText(std::uint64_t frames) {
+    return SecondsText(frames / std::uint64_t(kAudioSampleRate));
+}
+
+std::string LengthText(std::uint64_t frames) {
+    const std::uint64_t rate = kAudioSampleRate;
+    return SecondsText((frames + rate / 2) / rate);
 }
 
 std::string RecordingStatusText(const RecordingProgress& progress) {

@@ -26,8 +26,11 @@ extern OutputStatus outputStatus;
 void ShowSavedMessage(std::string text);
 void ShowOutputFailure(std::string text);
 
-// "0:07", "12:30", "1:02:03" for frames at the output rate.
+// "0:07", "12:30", "1:02:03" for frames at the output rate: the whole seconds
+// gone by, as a running clock shows them.
 std::string DurationText(std::uint64_t frames);
+// The same to the nearest second, for a finished file's length: "0:10" for 9.96 s.
+std::string LengthText(std::uint64_t frames);
 // "Recording 0:12", and how much of it the writer fell behind by
 // ("Recording 0:12 (0.4 s silent: disk too slow)").
 std::string RecordingStatusText(const RecordingProgress& progress);

@@ -23,28 +23,32 @@ using P = ControlPanel;
 constexpr PanelControl List(int id, G group, plat::Window P::*handle,
                             std::span<const std::string_view> items, int listHeight, int start,
                             std::string_view caption = "", int width = kPanelContentWidth) {
-    return {id, K::DropDown, group, caption, width, handle, items, listHeight, start};
+    return {id, K::DropDown, group, caption, width, handle, items, listHeight, start, {}};
 }
 
-constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start) {
-    return {id, K::Slider, group, "", kPanelContentWidth, handle, {}, 0, start};
+constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int start,
+                              SliderSteps steps = {}) {
+    return {id, K::Slider, group, "", kPanelContentWidth, handle, {}, 0, start, steps};
 }
 
 constexpr PanelControl Button(int id, G group, std::string_view caption, int width,
                               K kind = K::Button, plat::Window P::*handle = nullptr) {
-    return {id, kind, group, caption, width, handle, {}, 0, 0};
+    return {id, kind, group, caption, width, handle, {}, 0, 0, {}};
 }
 
 // The panel, top to bottom. A row's place follows from its group and its
 // position in the table; a new control is one more row.
 constexpr PanelControl kTable[] = {
     List(IDC_TOOL, G::Tool, &P::toolCombo, kToolItems, 180, 0),
-    Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 24),
-    Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 52),
+    // 1 Hz a position, 430 Hz at the start; an octave a page (app/slider_keys.cpp).
+    Slider(IDC_FREQUENCY, G::Source, &P::frequencySlider, 370, {1540, 1, 0}),
+    // 0.01 a position, 0.54 at the start.
+    Slider(IDC_AMPLITUDE, G::Source, &P::amplitudeSlider, 49, {95, 1, 10}),
     List(IDC_MATERIAL, G::Wall, &P::materialCombo, kMaterialItems, 140, 2, "Material"),
     Slider(IDC_THICKNESS, G::Wall, &P::thicknessSlider, 18),
-    Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 54),
-    Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70),
+    // 0.1 degree a position, whole degrees by the arrows, 17.8 at the start.
+    Slider(IDC_TEMPERATURE, G::Atmosphere, &P::temperatureSlider, 378, {700, 10, 100}),
+    Slider(IDC_HUMIDITY, G::Atmosphere, &P::humiditySlider, 70, {100, 1, 10}),
     Slider(IDC_BOOST, G::Atmosphere, &P::boostSlider, 12),
     Slider(IDC_VOLUME, G::Output, &P::volumeSlider, 92),
     // One row of 220: Mute, and the two that take the sound and the picture away.
@@ -88,6 +92,9 @@ constexpr int kSubtitleHeight = 14;
 constexpr int kPlotHeadingHeight = 20;
 constexpr int kPlotGap = 8;  // between the plot box and the status bar
 constexpr int kPlotMinHeight = 40;
+// Two seconds of trace need no more rows than this (72 either side of the
+// centre); on a taller panel the box stays this tall under its heading.
+constexpr int kPlotMaxHeight = 146;
 
 // Lays the table out from the top with the given spacing; the content ends at
 // the returned layout's contentHeight. The Listener group is placed by the caller.
@@ -154,7 +161,7 @@ PanelLayout Place(const Spacing& sp) {
 bool PlacePlot(PanelLayout& l, const Spacing& sp, int barTop) {
     const int headingTop = l.contentHeight - sp.bottomGap + sp.groupGap;
     const int boxTop = headingTop + kPlotHeadingHeight;
-    const int boxBottom = barTop - kPlotGap;
+    const int boxBottom = std::min(barTop - kPlotGap, boxTop + kPlotMaxHeight);
     if (boxBottom - boxTop < kPlotMinHeight) return false;
     const std::size_t g = std::size_t(PanelGroup::Listener);
     l.headings[g] = {kPanelContentLeft, headingTop};

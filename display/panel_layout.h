@@ -25,6 +25,15 @@ std::string_view PanelGroupHeading(PanelGroup group);
 
 enum class PanelControlKind { DropDown, Slider, CheckBox, Button };
 
+// How finely a slider moves: its positions run 0..positions, its reader maps
+// them linearly onto its range; an arrow key moves to the next multiple of
+// line, Page Up/Down by page (0: a fifth of the positions).
+struct SliderSteps {
+    int positions = 100;
+    int line = 1;
+    int page = 0;
+};
+
 struct PanelControl {
     int id;
     PanelControlKind kind;
@@ -38,9 +47,10 @@ struct PanelControl {
     // Drop-down lists: the items, the start selection, the height with the list open.
     std::span<const std::string_view> items;
     int listHeight;
-    // Sliders: the start position of 0..100 (a list's start selection too).
-    // A slider's name and value text come from slider_values.h.
+    // Sliders: the start position of 0..steps.positions (a list's start
+    // selection too). A slider's name and value text come from slider_values.h.
     int start;
+    SliderSteps steps;
 };
 
 // Every control, in creation order, which is also the Tab order: by group.

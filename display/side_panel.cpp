@@ -1,6 +1,9 @@
 #include "display/side_panel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -82,9 +85,14 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
         if (rows[i].kind != PanelControlKind::Slider) continue;
         const plat::Rect& label = l.labels[i];
         if (plat::Intersect(label, s.clip).Empty()) continue;
-        const SliderTipText text = SliderTipTextOf(PanelControlWindow(rows[i]));
-        plat::DrawText(s, controlPanel.smallFont, {label.left, label.top}, colours::kSliderLabel,
-                       text.View());
+        const plat::Window slider = PanelControlWindow(rows[i]);
+        // While its value is typed, the line says what the box asks for or
+        // why the value was refused.
+        const bool typed = slider != nullptr && slider == interaction.valueEntrySlider;
+        const SliderTipText text = typed ? interaction.valueEntryLine : SliderTipTextOf(slider);
+        const plat::Colour colour = typed && interaction.valueEntryRefused ? colours::kRefusedText
+                                                                           : colours::kSliderLabel;
+        plat::DrawText(s, controlPanel.smallFont, {label.left, label.top}, colour, text.View());
     }
 }
 
@@ -93,20 +101,39 @@ plat::Rect SliderLabelArea(int id) {
     return i < 0 ? plat::Rect{} : panelLayout.labels[std::size_t(i)];
 }
 
-int PeakPercent() {
-    // Clamped before truncation, so a negative peak counts as 0 and one of 1 or
-    // more as 100.
-    return int(std::clamp(100.0 * peakLevel.load(), 0.0, 100.0));
+namespace {
+
+constexpr int kMeterWidth = 120;
+constexpr double kMeterFloorDb = -60.0;
+constexpr double kMeterHotDb = -1.5;
+
+double PeakDb(double level) { return 20.0 * std::log10(level); }
+
+}  // namespace
+
+std::string OutputPeakText(double level) {
+    if (!(level > 0.0)) return "Output peak \u2212\u221E dBFS";
+    const long db = std::lround(PeakDb(std::min(level, 1.0)));
+    char text[48];
+    std::snprintf(text, sizeof text, "Output peak %s%ld dBFS", db < 0 ? "\u2212" : "", std::labs(db));
+    return text;
 }
 
-int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity], int peakPercent) {
+PeakMeterFill PeakMeterFillOf(double level) {
+    if (!(level > 0.0)) return {0, false};
+    const double db = PeakDb(std::min(level, 1.0));
+    const double share = std::clamp((db - kMeterFloorDb) / -kMeterFloorDb, 0.0, 1.0);
+    return {int(share * kMeterWidth), db >= kMeterHotDb};
+}
+
+int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity]) {
     const double t = scene.temperature;
     const int written = std::swprintf(
         line, kStatusLineCapacity,
-        L"Sources: %d  |  Listener: %ls  |  c = %.1f m/s  |  T = %.0f \u00B0C  |  Peak %d%%  |  "
+        L"Sources: %d  |  Listener: %ls  |  c = %.1f m/s  |  T = %.0f \u00B0C  |  "
         L"WASD = move  |  Right-click = edit",
         int(scene.sources.size()), scene.listener.present ? L"on" : L"off",
-        SpeedOfSound(t, scene.humidity), t, peakPercent);
+        SpeedOfSound(t, scene.humidity), t);
     // A failed format leaves an empty line rather than stray characters.
     if (written < 0) {
         line[0] = L'\0';
@@ -121,24 +148,37 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
     plat::FillRect(s, StatusBarArea(client), colours::kStatusBackground);
     plat::DrawLine(s, {0, barTop}, {right, barTop}, colours::kStatusTopLine);
 
-    const int pct = PeakPercent();
     wchar_t line[kStatusLineCapacity];
-    const int length = FormatStatusLine(line, pct);
+    const int length = FormatStatusLine(line);
     plat::DrawText(s, controlPanel.smallFont, {14, barTop + 10}, colours::kStatusText,
                    std::wstring_view(line, std::size_t(length)));
 
     const int meterLeft = right - 136;
-    // "Paused" just left of the meter, where a glance at the bar finds it.
+    // The meter's name and figure just left of it, right-aligned in room for
+    // the widest figure, so nothing beside it moves as the figure changes.
+    const double peak = peakLevel.load();
+    const std::string peakText = OutputPeakText(peak);
+    const int peakSlot = plat::MeasureText(controlPanel.smallFont, "Output peak \u221288 dBFS").x;
+    const int peakRight = meterLeft - 10;
+    const int peakLeft = peakRight - peakSlot;
+    // Over the end of a line too long for a narrow window, rather than through it.
+    plat::FillRect(s, {peakLeft - 16, barTop + 1, meterLeft, client.bottom}, colours::kStatusBackground);
+    plat::DrawText(s, controlPanel.smallFont,
+                   {peakRight - plat::MeasureText(controlPanel.smallFont, peakText).x, barTop + 10},
+                   colours::kStatusText, peakText);
+    // "Paused" just left of the peak, where a glance at the bar finds it.
     constexpr std::string_view kPaused = "Paused";
-    const int pausedLeft = meterLeft - 16 - plat::MeasureText(controlPanel.smallFont, kPaused).x;
+    const int pausedLeft = peakLeft - 16 - plat::MeasureText(controlPanel.smallFont, kPaused).x;
     if (fieldPaused) {
+        plat::FillRect(s, {pausedLeft - 16, barTop + 1, peakLeft - 16, client.bottom},
+                       colours::kStatusBackground);
         plat::DrawText(s, controlPanel.smallFont, {pausedLeft, barTop + 10}, colours::kPausedText,
                        kPaused);
     }
     // The recording under way, or the word on a file just saved, left of
-    // "Paused" (or of the meter), over the end of the line if it reaches there.
+    // "Paused" (or of the peak), over the end of the line if it reaches there.
     const std::string output = StatusOutputText();
-    int hintLimit = fieldPaused ? pausedLeft - 16 : meterLeft - 16;
+    int hintLimit = fieldPaused ? pausedLeft - 16 : peakLeft - 16;
     if (!output.empty()) {
         const int outputLeft = hintLimit - plat::MeasureText(controlPanel.smallFont, output).x;
         plat::FillRect(s, {outputLeft - 16, barTop + 1, hintLimit, client.bottom},
@@ -151,8 +191,9 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
         plat::MeasureText(controlPanel.smallFont, std::wstring_view(line, std::size_t(length))).x;
     DrawFieldKeysHint(s, {14 + lineWidth, barTop + 10}, hintLimit);
     plat::FillRect(s, {meterLeft, barTop + 12, right - 16, barTop + 22}, colours::kMeterTrack);
-    if (pct >= 1) {
-        plat::FillRect(s, {meterLeft, barTop + 12, meterLeft + pct * 120 / 100, barTop + 22},
-                       pct <= 85 ? colours::kMeterNormal : colours::kMeterHot);
+    const PeakMeterFill fill = PeakMeterFillOf(peak);
+    if (fill.pixels >= 1) {
+        plat::FillRect(s, {meterLeft, barTop + 12, meterLeft + fill.pixels, barTop + 22},
+                       fill.hot ? colours::kMeterHot : colours::kMeterNormal);
     }
 }

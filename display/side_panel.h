@@ -1,7 +1,9 @@
 // What lies beneath and between the panel's controls (background, divider,
 // title, headings, hover highlight) and the status bar along the bottom (the
-// status line and the peak meter).
+// status line and the output peak, named and shown on a meter).
 #pragma once
+
+#include <string>
 
 #include "platform/geometry.h"
 #include "platform/surface.h"
@@ -22,8 +24,17 @@ plat::Rect SliderLabelArea(int id);
 // The highlight band around the hovered panel control; empty when none is shown.
 plat::Rect HoverHighlightArea();
 
-// The output peak in whole percent, 0..100, from the audio thread's peakLevel.
-int PeakPercent();
-// The status line for the current scene and the given peak, into line; returns
-// its length in characters.
-int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity], int peakPercent);
+// "Output peak −14 dBFS": the last block's peak (peakLevel, 1 the full scale)
+// in whole decibels below full scale; "−∞" for silence.
+std::string OutputPeakText(double level);
+// How much of the meter's 120 pixels that peak fills: decibels from −60 (none)
+// to 0 (all), and whether it is drawn hot (within 1.5 dB of full scale, where
+// the limiter holds loud scenes).
+struct PeakMeterFill {
+    int pixels;
+    bool hot;
+};
+PeakMeterFill PeakMeterFillOf(double level);
+// The status line for the current scene into line; returns its length in
+// characters.
+int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity]);

@@ -3,14 +3,16 @@
 // tooltip, a label, a menu entry) reads the same.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/window.h"
 
 // A short text held without allocation: the frame draws these on every paint.
 struct SliderTipText {
-    char chars[48] = {};
+    char chars[96] = {};
     std::size_t length = 0;
     std::string_view View() const { return {chars, length}; }
     friend bool operator==(const SliderTipText& a, const SliderTipText& b) {
@@ -18,10 +20,20 @@ struct SliderTipText {
     }
 };
 
+// printf into a SliderTipText, cut to its capacity.
+template <typename... Args>
+SliderTipText FormatTipText(const char* format, Args... args) {
+    SliderTipText text;
+    const int n = std::snprintf(text.chars, sizeof text.chars, format, args...);
+    text.length = n < 0 ? 0 : std::min(std::size_t(n), sizeof text.chars - 1);
+    return text;
+}
+
 // "430 Hz" and "0.54": a source's frequency and amplitude.
 SliderTipText FrequencyValueText(double frequency);
 SliderTipText AmplitudeValueText(double amplitude);
-// "0.58 cells": a wall's thickness, in grid cells.
+// "0.58": a wall's insulation figure (its `thickness`). It is no width: a wall
+// of any width takes it, and a higher figure lets less sound through each cell.
 SliderTipText ThicknessValueText(double thickness);
 // "1.08 ×", or "1.12 × (at the limit)" once moving the speed-up further makes
 // the waves no faster: how much faster they move than with no speed-up, in
@@ -37,3 +49,19 @@ SliderTipText SliderValueText(plat::Window slider);
 bool SliderRangeOf(plat::Window slider, double& lo, double& hi);
 // The slider's name as its tooltip shows it ("Frequency"); empty for any other window.
 std::string_view SliderName(plat::Window slider);
+
+// A value typed for a slider: the Frequency, Amplitude, Temperature and
+// Humidity take one. The text is a number in the slider's unit as its value
+// line shows it (Humidity in percent), with a point or a comma, a minus sign
+// of either kind, and the unit after it or not ("440", "440 Hz", "-3,5").
+struct TypedValue {
+    bool ok = false;
+    int position = 0;   // the slider's position nearest the value
+    SliderTipText why;  // when refused: "1800 is above 1600 Hz"
+};
+TypedValue ParseTypedValue(plat::Window slider, std::string_view text);
+// Whether the slider takes a typed value; what its box asks for ("Frequency in
+// Hz, 60 to 1600"), and the value it starts from ("430").
+bool TakesTypedValue(plat::Window slider);
+SliderTipText TypedValuePrompt(plat::Window slider);
+SliderTipText TypedValueText(plat::Window slider);

@@ -48,18 +48,21 @@ constexpr int kMaxSteps = 1000;
 
 double waveTablePeak = 0;  // largest |value| of the waveform table
 
-// The largest magnitude a step may leave in an interior cell: the clamp bounds
-// every value at 3, the sponge only shrinks it, and then each source adds its
+// The largest magnitude a step may leave in a cell: the clamp bounds every
+// value at 3, the border ring's included, and then each source adds its
 // injection after the clamp, in full to its own cell and a share of it to each
 // of the four neighbours. The sources are those of the last step, which the audio
-// snapshot carries (edits since then do not touch the field).
+// snapshot carries (edits since then do not touch the field), in the
+// atmosphere of that step.
 void FieldBounds(const std::vector<SoundSource>& sources, std::vector<double>& bound) {
     bound.assign(kCellCount, kFieldLimit);
+    const double c2 =
+        StepWaveSpeed(scene.temperature, scene.humidity, scene.speedBoost, kFieldStep).courantSquared;
     for (const SoundSource& s : sources) {
         const int cx = std::clamp(static_cast<int>(s.x), 1, kGridWidth - 2);
         const int cy = std::clamp(static_cast<int>(s.y), 1, kGridHeight - 2);
         const int k = CellIndex(cx, cy);
-        const double a = waveTablePeak * std::fabs(s.amplitude) * kInjectionGain;
+        const double a = waveTablePeak * std::fabs(SourceInjection(s.frequency, s.amplitude, kFieldStep, c2));
         bound[k] += a;
         for (int n : {k + 1, k - 1, k + kGridWidth, k - kGridWidth})
             bound[n] += kInjectionNeighbourShare * a;

@@ -1,7 +1,9 @@
 #include "platform/accessibility.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace plat::access {
@@ -35,26 +37,27 @@ std::vector<int> ChildIds(const Tree& t, int id) {
 std::vector<Event> Differences(const Tree& before, const Tree& after) {
     std::vector<Event> events;
     std::unordered_map<int, const Node*> old;
-    for (const Node& n : before.nodes) old.emplace(n.id, &n);
-    // A notice is new when no notice said it before: one that only moves to
-    // another line (one above it went) is not said again.
-    const auto newNotice = [&](const Node& n) {
-        if (n.name.empty()) return false;
-        for (const Node& o : before.nodes)
-            if (o.role == Role::Notification && o.name == n.name) return false;
-        return true;
+    // A notice is said once, however the notices around it come and go: one
+    // that moves to another place in the list (another id) is no new notice.
+    std::unordered_set<std::string> noticesBefore;
+    for (const Node& n : before.nodes) {
+        old.emplace(n.id, &n);
+        if (n.role == Role::Notification) noticesBefore.insert(n.name);
+    }
+    auto announce = [&](const Node& n) {
+        if (!n.name.empty() && !noticesBefore.contains(n.name))
+            events.push_back({EventKind::Announcement, n.id, n.name, 0});
     };
     for (const Node& n : after.nodes) {
         const auto found = old.find(n.id);
         if (found == old.end()) {
-            if (n.role == Role::Notification && newNotice(n))
-                events.push_back({EventKind::Announcement, n.id, n.name, 0});
+            if (n.role == Role::Notification) announce(n);
             continue;
         }
         const Node& o = *found->second;
         if (o.name != n.name) {
             if (n.role == Role::Notification) {
-                if (newNotice(n)) events.push_back({EventKind::Announcement, n.id, n.name, 0});
+                announce(n);
             } else if (!ReadOnRequest(n.role)) {
                 events.push_back({EventKind::Name, n.id, n.name, 0});
             }

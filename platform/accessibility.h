@@ -31,6 +31,7 @@ enum class Role : std::uint8_t {
     StatusBar,     // a line of text, read on request
     Notification,  // a notice; announced when it appears or changes
     Label,         // plain text
+    EditableText,  // one line to type in; its description is the text typed so far
 };
 
 // State bits.

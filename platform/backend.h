@@ -38,9 +38,15 @@ void CloseTopLevel();
 // Shows or hides the top-level window without closing it.
 void ShowTopLevel(bool shown);
 void SetTitle(std::string_view title);
+// Whether the system's text input (an input method, the text of keys the layer
+// does not know) is wanted: while a window that takes text has the focus.
+void SetTextInput(bool on);
 
-// Collects the input that has arrived without waiting.
-void PollInput();
+// Collects the input that has arrived without waiting. Between two of its
+// waits the loop says the look may be skipped: a backend whose every look
+// costs much may leave it out when its last look found nothing and whatever
+// has come since ends the next wait at once.
+void PollInput(bool skippable = false);
 // Waits for input up to timeoutMs (negative: no limit). False when no input can
 // ever arrive (headless with nothing scheduled), so the loop must not wait.
 bool WaitForInput(int timeoutMs);
@@ -102,6 +108,7 @@ struct InputEvent {
     MouseButton button = MouseButton::Left;
     int key = 0;
     bool repeat = false;
+    bool doubleClick = false;  // ButtonDown: the second press of a double click, by the system's rule
     bool alt = false, shift = false, ctrl = false;
     std::uint32_t ch = 0;
     int width = 0, height = 0;

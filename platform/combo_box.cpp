@@ -41,9 +41,9 @@ void ScrollToHot(State& st) {
     st.firstVisible = std::clamp(st.firstVisible, 0, std::max(Count(st) - visible, 0));
 }
 
-void Resize(Window w, int height) {
+void Resize(Window w, int width, int height) {
     Rect r = RectInParent(w);
-    MoveWindow(w, {r.left, r.top, r.right, r.top + height});
+    MoveWindow(w, {r.left, r.top, r.left + width, r.top + height});
 }
 
 void Open(Window w, State& st) {
@@ -54,9 +54,11 @@ void Open(Window w, State& st) {
     st.hot = st.selection;
     st.firstVisible = 0;
     ScrollToHot(st);
-    // Over the controls below while open: hit first and painted last.
+    // Over the controls below (and beside, for a wider list) while open: hit
+    // first and painted last.
     BringWindowToTop(w);
-    Resize(w, kFieldHeight + ListHeight(st));
+    st.fieldWidth = RectInParent(w).Width();
+    Resize(w, std::max(st.fieldWidth, st.listWidth), kFieldHeight + ListHeight(st));
     SetCapture(w);
     InvalidateRect(w, nullptr);
 }
@@ -75,7 +77,7 @@ void Close(Window w, State& st, bool commit) {
     if (!st.open) return;
     st.open = false;
     if (GetCapture() == w) ReleaseCapture();
-    Resize(w, kFieldHeight);  // which repaints what the list covered
+    Resize(w, st.fieldWidth, kFieldHeight);  // which repaints what the list covered
     if (commit && st.hot >= 0) Select(w, st, st.hot);
 }
 
@@ -111,7 +113,8 @@ int NextStartingWith(const State& st, int from, std::uint32_t ch) {
 void Paint(Window w, Surface& s, const State& st) {
     Rect client = GetClientRect(w);
     bool enabled = IsWindowEnabled(w);
-    Rect field{0, 0, client.right, std::min(kFieldHeight, client.bottom)};
+    const int fieldRight = st.open ? std::min(st.fieldWidth, client.right) : client.right;
+    Rect field{0, 0, fieldRight, std::min(kFieldHeight, client.bottom)};
     Colour face = st.open ? style::kFacePressed : st.hover ? style::kFaceHover : style::kFace;
     Colour border = st.focused ? style::kFocus : st.hover ? style::kBorderHover : style::kBorder;
     style::Box(s, field, face, border);
@@ -190,17 +193,19 @@ std::intptr_t ComboBoxProc(Window w, const Message& m) {
     if (m.kind == MsgKind::Create) {
         CreateState(w);
         StateOf(w)->fullHeight = GetClientRect(w).Height();
-        Resize(w, kFieldHeight);
+        Resize(w, GetClientRect(w).Width(), kFieldHeight);
         return 0;
     }
     State* st = StateOf(w);
     if (!st) return DefWindowProc(w, m);
     if (auto r = HandleCommon(w, *st, m, [&](Surface& s) { Paint(w, s, *st); })) return *r;
+    // The list may be wider than the field it opened from.
     const int width = GetClientRect(w).Width();
+    const int fieldWidth = st->open ? std::min(st->fieldWidth, width) : width;
     switch (m.kind) {
         case MsgKind::MouseMove: {
-            bool over =
-                m.point.x >= 0 && m.point.x < width && m.point.y >= 0 && m.point.y < kFieldHeight;
+            bool over = m.point.x >= 0 && m.point.x < fieldWidth && m.point.y >= 0 &&
+                        m.point.y < kFieldHeight;
             if (over != st->hover) {
                 st->hover = over;
                 InvalidateRect(w, nullptr);
@@ -265,6 +270,10 @@ void ComboAddItem(Window w, std::string_view text) {
         st->items.emplace_back(text);
         InvalidateRect(w, nullptr);
     }
+}
+
+void ComboSetListWidth(Window w, int width) {
+    if (control::State* st = control::StateOf(w)) st->listWidth = width;
 }
 
 void ComboSetItems(Window w, std::span<const std::string> items, int selection) {

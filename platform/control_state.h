@@ -1,7 +1,8 @@
-// The state every control keeps in its window data, and the helpers the four
+// The state every control keeps in its window data, and the helpers the
 // control procedures share. Internal to the layer.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,20 @@ struct State {
     int firstVisible = 0;  // scroll offset of the open list
     bool open = false;
     int fullHeight = 0;  // the height given at creation, list included
+    int listWidth = 0;   // the open list's width, when wider than the field
+    int fieldWidth = 0;  // the field's width while the list is open
 
     int minimum = 0, maximum = 100, position = 0;  // trackbar
+    int lineSize = 1;    // an arrow's step
+    int pageSize = 0;    // Page Up/Down's and a click beside the thumb's; 0: a fifth of the range
+    int positionBeforePress = 0;  // before the last press, which a double click takes back
     bool dragging = false;
     int dragOffset = 0;  // pointer x minus thumb centre when the drag began
+
+    // Edit box (its text is the window's): byte offsets of the caret and of
+    // the selection's other end, and how far the text is scrolled left.
+    std::size_t caret = 0, anchor = 0;
+    int scroll = 0;
 };
 
 // nullptr when w is not one of our controls (or is being destroyed).
@@ -41,8 +52,10 @@ State* StateOf(Window w);
 std::intptr_t CreateState(Window w);
 std::intptr_t DestroyState(Window w);
 
-// Sends the parent a command with the control's id and the code.
+// Sends the parent a command with the control's id and the code; or posts it,
+// to arrive after what is under way now.
 void NotifyParent(Window w, int code);
+void PostToParent(Window w, int code);
 
 // Sets the hover flag from a pointer position, repainting when it changes.
 void TrackHover(Window w, State& st, Point p);
@@ -82,5 +95,6 @@ std::intptr_t ButtonProc(Window w, const Message& m);
 std::intptr_t CheckBoxProc(Window w, const Message& m);
 std::intptr_t ComboBoxProc(Window w, const Message& m);
 std::intptr_t TrackbarProc(Window w, const Message& m);
+std::intptr_t EditBoxProc(Window w, const Message& m);
 
 }  // namespace plat::control

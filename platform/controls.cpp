@@ -29,13 +29,25 @@ std::intptr_t DestroyState(Window w) {
     return 0;
 }
 
-void NotifyParent(Window w, int code) {
+namespace {
+
+Message CommandFrom(Window w, int code) {
     Message m;
     m.kind = MsgKind::Command;
     m.id = GetControlId(w);
     m.code = code;
     m.source = w;
-    if (Window parent = GetParent(w)) SendMessage(parent, m);
+    return m;
+}
+
+}  // namespace
+
+void NotifyParent(Window w, int code) {
+    if (Window parent = GetParent(w)) SendMessage(parent, CommandFrom(w, code));
+}
+
+void PostToParent(Window w, int code) {
+    if (Window parent = GetParent(w)) PostMessage(parent, CommandFrom(w, code));
 }
 
 void TrackHover(Window w, State& st, Point p) {
@@ -60,6 +72,8 @@ void RegisterControlClasses() {
     RegisterClass(kCheckBoxClass, control::CheckBoxProc, controlClass);
     RegisterClass(kComboBoxClass, control::ComboBoxProc, controlClass);
     RegisterClass(kTrackbarClass, control::TrackbarProc, controlClass);
+    RegisterClass(kEditClass, control::EditBoxProc,
+                  {.focusOnClick = true, .tabStop = true, .takesText = true, .kind = WindowKind::Control});
 }
 
 void SetControlFont(Window w, Font f) {

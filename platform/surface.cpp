@@ -250,31 +250,95 @@ Span EllipseSpan(const Rect& box, int y) {
     return span;
 }
 
+// Stores count pixels from p on: a marker's rows are a few pixels of outline
+// and a dozen of fill, too short for a loop of stores or a call to pay.
+inline void FillShortRun(std::uint32_t* p, int count, std::uint32_t pixel) {
+#if defined(__SSE2__)
+    if (count >= 4) {
+        // Four at a time from the start, the last four ending at the end, so
+        // any count is covered without a pixel outside the run.
+        const __m128i four = _mm_set1_epi32(int(pixel));
+        int i = 0;
+        for (; i + 4 < count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + count - 4), four);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) p[i] = pixel;
+}
+
+// One row of an ellipse of a given box size and pen width, in columns from the
+// box's left edge, both ends included: the pixels inside it, and among them
+// those of the fill (the rest are outline). A pixel is on the outline when a
+// pixel within a pen's width of it, across or up and down, lies outside.
+struct EllipseRow {
+    Span inside;
+    Span fill;
+};
+
+struct EllipseShape {
+    int width = 0, height = 0, pen = 0;
+    std::vector<EllipseRow> rows;
+};
+
+EllipseShape MakeEllipseShape(int width, int height, int pen) {
+    EllipseShape shape{width, height, pen, std::vector<EllipseRow>(std::size_t(height))};
+    const Rect box{0, 0, width, height};
+    for (int y = 0; y < height; ++y) {
+        const Span span = EllipseSpan(box, y);
+        // Across the rows within reach, the columns inside all of them.
+        Span inner = span;
+        for (int k = 1; k <= pen; ++k) {
+            const Span above = EllipseSpan(box, y - k), below = EllipseSpan(box, y + k);
+            inner.x0 = std::max({inner.x0, above.x0, below.x0});
+            inner.x1 = std::min({inner.x1, above.x1, below.x1});
+        }
+        shape.rows[std::size_t(y)] = {span, {std::max(inner.x0, span.x0 + pen),
+                                             std::min(inner.x1, span.x1 - pen)}};
+    }
+    return shape;
+}
+
+// The rows of the shapes drawn lately, found once each: square roots for every
+// row of every marker, thousands a frame, cost more than the pixels. A frame
+// draws a few sizes (the markers, at one scale), so a few are kept.
+const EllipseShape& EllipseShapeFor(int width, int height, int pen) {
+    constexpr std::size_t kKept = 8;
+    static thread_local std::vector<EllipseShape> kept;
+    static thread_local std::size_t next = 0;
+    for (const EllipseShape& e : kept)
+        if (e.width == width && e.height == height && e.pen == pen) return e;
+    if (kept.size() < kKept) return kept.emplace_back(MakeEllipseShape(width, height, pen));
+    EllipseShape& slot = kept[next];
+    next = (next + 1) % kKept;
+    slot = MakeEllipseShape(width, height, pen);
+    return slot;
+}
+
 void FillEllipseIn(Surface& s, const Rect& clip, const Rect& box, Colour fill) {
     Rect b = Placed(s, box);
     if (b.Empty()) return;
     Rect rows = Intersect(b, clip);
     if (rows.Empty()) return;
-    std::uint32_t inside = ColourToPixel(fill);
+    const std::uint32_t inside = ColourToPixel(fill);
     constexpr std::uint32_t kOutline = 0;  // black
-    // The outline is a pen's width thick: a pixel is on it when a pixel that
-    // near it, across or up and down, lies outside the ellipse.
-    const int w = PenWidth(s.scale);
+    const EllipseShape& shape = EllipseShapeFor(b.Width(), b.Height(), PenWidth(s.scale));
     for (int y = rows.top; y < rows.bottom; ++y) {
-        Span span = EllipseSpan(b, y);
-        // Across the rows within reach, the columns inside all of them.
-        Span inner = span;
-        for (int k = 1; k <= w; ++k) {
-            const Span above = EllipseSpan(b, y - k), below = EllipseSpan(b, y + k);
-            inner.x0 = std::max({inner.x0, above.x0, below.x0});
-            inner.x1 = std::min({inner.x1, above.x1, below.x1});
-        }
+        const EllipseRow& r = shape.rows[std::size_t(y - b.top)];
+        const int from = std::max(b.left + r.inside.x0, clip.left);
+        const int to = std::min(b.left + r.inside.x1, clip.right - 1);
+        if (to < from) continue;
+        // Outline, fill, outline: the fill's columns cut to the row's.
+        const int fillFrom = std::max(b.left + r.fill.x0, from);
+        const int fillTo = std::min(b.left + r.fill.x1, to);
         std::uint32_t* row = s.Row(y);
-        int from = std::max(span.x0, clip.left), to = std::min(span.x1, clip.right - 1);
-        for (int x = from; x <= to; ++x) {
-            bool edge = x < span.x0 + w || x > span.x1 - w || !inner.Has(x);
-            row[x] = edge ? kOutline : inside;
+        if (fillTo < fillFrom) {
+            FillShortRun(row + from, to + 1 - from, kOutline);
+            continue;
         }
+        FillShortRun(row + from, fillFrom - from, kOutline);
+        FillShortRun(row + fillFrom, fillTo + 1 - fillFrom, inside);
+        FillShortRun(row + fillTo + 1, to - fillTo, kOutline);
     }
 }
 

@@ -1,8 +1,11 @@
 // Trackbar: a horizontal channel with a thumb. The thumb is dragged with the
-// mouse; a click beside it pages by a fifth of the range; arrows move by one,
-// Page Up/Down by the page, Home/End to the ends, the wheel by one (up is
-// higher). Every change of position sends the parent an HScroll message.
+// mouse; a click beside it pages (a fifth of the range unless set); arrows and
+// the wheel move by a line (one unless set), Right, Up, Page Up and the wheel
+// up raising it; Page Up/Down by the page, Home/End to the ends. Every change
+// of position sends the parent an HScroll message; Enter and a double click
+// send a command with kNotifyActivated.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/control_state.h"
 #include "platform/control_style.h"
@@ -16,7 +19,18 @@ constexpr int kMargin = kThumbHalfWidth + 2;  // channel ends, from the control'
 
 long long Span(const State& st) { return (long long)st.maximum - st.minimum; }
 
-long long Page(const State& st) { return std::max(Span(st) / 5, 1LL); }
+long long Page(const State& st) {
+    return st.pageSize > 0 ? st.pageSize : std::max(Span(st) / 5, 1LL);
+}
+
+// The next multiple of the line size above (up) or below the position, counted
+// from the minimum.
+long long LineStep(const State& st, bool up) {
+    const long long line = std::max(st.lineSize, 1);
+    const long long offset = (long long)st.position - st.minimum;
+    const long long steps = up ? offset / line + 1 : (offset + line - 1) / line - 1;
+    return st.minimum + steps * line;
+}
 
 int ChannelLength(int width) { return std::max(width - 2 * kMargin, 1); }
 
@@ -84,6 +98,14 @@ std::intptr_t TrackbarProc(Window w, const Message& m) {
             return 0;
         case MsgKind::LeftDown: {
             SetFocus(w);
+            if (m.doubleClick) {
+                // The first click may have paged; the double click asks to type
+                // the value it had.
+                MoveTo(w, *st, st->positionBeforePress);
+                NotifyParent(w, kNotifyActivated);
+                return 0;
+            }
+            st->positionBeforePress = st->position;
             int centre = ThumbCentre(*st, width);
             if (m.point.x >= centre - kThumbHalfWidth && m.point.x <= centre + kThumbHalfWidth) {
                 st->dragging = true;
@@ -103,17 +125,20 @@ std::intptr_t TrackbarProc(Window w, const Message& m) {
                 InvalidateRect(w, nullptr);
             }
             return 0;
-        case MsgKind::MouseWheel: MoveTo(w, *st, (long long)st->position + m.wheel); return 0;
+        case MsgKind::MouseWheel:
+            for (int n = 0; n < std::abs(m.wheel); ++n) MoveTo(w, *st, LineStep(*st, m.wheel > 0));
+            return 0;
         case MsgKind::KeyDown:
             switch (m.key) {
                 case key::Left:
-                case key::Up: MoveTo(w, *st, (long long)st->position - 1); return 0;
+                case key::Down: MoveTo(w, *st, LineStep(*st, false)); return 0;
                 case key::Right:
-                case key::Down: MoveTo(w, *st, (long long)st->position + 1); return 0;
-                case key::PageUp: MoveTo(w, *st, (long long)st->position - Page(*st)); return 0;
-                case key::PageDown: MoveTo(w, *st, (long long)st->position + Page(*st)); return 0;
+                case key::Up: MoveTo(w, *st, LineStep(*st, true)); return 0;
+                case key::PageUp: MoveTo(w, *st, (long long)st->position + Page(*st)); return 0;
+                case key::PageDown: MoveTo(w, *st, (long long)st->position - Page(*st)); return 0;
                 case key::Home: MoveTo(w, *st, st->minimum); return 0;
                 case key::End: MoveTo(w, *st, st->maximum); return 0;
+                case key::Enter: NotifyParent(w, kNotifyActivated); return 0;
                 default: return DefWindowProc(w, m);
             }
         case MsgKind::SetFocus: SetFocused(w, *st, true); return 0;
@@ -139,6 +164,17 @@ void TrackbarSetRange(Window w, int minimum, int maximum) {
     st->maximum = maximum;
     st->position = st->maximum < st->minimum ? minimum : std::clamp(st->position, minimum, maximum);
     InvalidateRect(w, nullptr);
+}
+
+void TrackbarSetSteps(Window w, int line, int page) {
+    if (control::State* st = control::StateOf(w)) {
+        st->lineSize = std::max(line, 1);
+        st->pageSize = std::max(page, 0);
+    }
+}
+
+void TrackbarMoveTo(Window w, int position) {
+    if (control::State* st = control::StateOf(w)) control::MoveTo(w, *st, position);
 }
 
 void TrackbarSetPos(Window w, int position) {

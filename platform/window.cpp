@@ -31,6 +31,7 @@ struct Rec {
     WindowProc proc = nullptr;
     bool focusOnClick = true;
     bool tabStop = false;
+    bool takesText = false;
     int id = 0;
     Rect rect;  // in the parent's client coordinates; a top-level's is (0, 0, w, h)
     std::string text;
@@ -107,6 +108,7 @@ struct Layer {
     Window focus = nullptr;
     Window capture = nullptr;
     Window hover = nullptr;  // the window the pointer was last routed to
+    Window lastLeftPress = nullptr;  // where the last left press went, for double clicks
     Point pointer;           // where the pointer was last seen (top-level client)
     bool pointerInside = false;
     std::deque<Message> posted;
@@ -365,6 +367,12 @@ void TranslateInput(core::InputEvent e) {
             Point local;
             Message m = withMods(kind, RouteMouse(e.point, local));
             m.point = local;
+            if (kind == MsgKind::LeftDown) {
+                // A double click whose first press went to another window is
+                // a first press for this one.
+                m.doubleClick = e.doubleClick && m.window == g.lastLeftPress;
+                g.lastLeftPress = m.window;
+            }
             Post(m);
             break;
         }
@@ -506,6 +514,7 @@ Window CreateWindowRec(std::string_view className, std::string_view text, Rec* p
     rec->proc = cls->second.proc;
     rec->focusOnClick = cls->second.options.focusOnClick;
     rec->tabStop = cls->second.options.tabStop;
+    rec->takesText = cls->second.options.takesText;
     rec->id = id;
     rec->rect = rect;
     rec->text = std::string(text);
@@ -549,7 +558,10 @@ void DestroyTree(Window w) {
     Deliver(w, MakeMessage(MsgKind::Destroy, w));
     std::erase_if(g.timers, [w](const TimerRec& t) { return t.window == w; });
     std::erase_if(g.posted, [w](const Message& m) { return m.window == w; });
-    if (g.focus == w) g.focus = nullptr;
+    if (g.focus == w) {
+        g.focus = nullptr;
+        backend::SetTextInput(false);
+    }
     if (g.capture == w) g.capture = nullptr;
     if (g.hover == w) g.hover = nullptr;
     Rec* r = Find(w);
@@ -873,6 +885,8 @@ Window SetFocus(Window w) {
     Window previous = g.focus;
     if (w == previous) return previous;
     g.focus = w;
+    const Rec* focused = Find(w);
+    backend::SetTextInput(focused != nullptr && focused->takesText);
     if (Alive(previous)) {
         Message kill = MakeMessage(MsgKind::KillFocus, previous);
         kill.source = w;
@@ -900,7 +914,7 @@ void* GetWindowData(Window w) {
 bool GetMessage(Message& out) {
     for (;;) {
         if (g.quit) return false;
-        backend::PollInput();
+        backend::PollInput(true);
         if (TakeReady(out)) return true;
         // Everything is handled: what an assistive program sees is brought up
         // to date before the loop sleeps.

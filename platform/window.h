@@ -81,6 +81,7 @@ struct Message {
     Point devicePoint;
     int key = 0;              // KeyDown, KeyUp: a key code from keys.h
     bool repeat = false;      // KeyDown: auto-repeat
+    bool doubleClick = false;  // LeftDown: the second press of a double click on this window
     bool alt = false, shift = false, ctrl = false;  // modifiers of key and mouse input
     std::uint32_t ch = 0;     // Char
     int id = 0;               // Command: control id; Timer: timer id
@@ -109,6 +110,7 @@ enum class WindowKind : std::uint8_t {
 struct ClassOptions {
     bool focusOnClick = true;  // a left press on a child of this class focuses it
     bool tabStop = false;      // Tab and Shift+Tab stop at children of this class
+    bool takesText = false;    // with the focus, it wants the system's text input too
     WindowKind kind = WindowKind::Plain;
 };
 

@@ -21,8 +21,10 @@ fuzz_pkgs=(clang libclang-rt-14-dev)
 windows_pkgs=(g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils wine64 libx11-dev
               nlohmann-json3-dev libstb-dev)
 # The Debian package: its dependencies from the binary, and the checks of what
-# it installs (scripts/package-check.sh).
-package_pkgs=(dpkg-dev lintian desktop-file-utils appstream man-db)
+# it installs (scripts/package-check.sh): the scene file's type as a plain
+# desktop (File::MimeInfo) and a GLib one (gio) read it.
+package_pkgs=(dpkg-dev lintian desktop-file-utils appstream man-db xdg-utils shared-mime-info
+              libfile-mimeinfo-perl libglib2.0-bin)
 
 # One or more groups, installed in one go (CI names all it runs).
 want=()

@@ -33,7 +33,20 @@ appstreamcli validate --no-net /usr/share/metainfo/org.ondrel.Ondrel.metainfo.xm
 man -w ondrel >/dev/null
 for size in 16 32 48 256; do
     [[ -f /usr/share/icons/hicolor/${size}x${size}/apps/org.ondrel.Ondrel.png ]]
+    [[ -f /usr/share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondrel-scene.png ]]
 done
+
+# A scene file is known by its type, on a plain desktop and on one that asks
+# GLib, and the menu entry is what opens it.
+scene=examples/scenes/demo.ondrel
+for desktop in "" GNOME; do
+    type=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query filetype "$scene")
+    echo "package-check: ${desktop:-a plain desktop} takes $scene for $type"
+    [[ $type == application/x-ondrel-scene ]]
+done
+opener=$(XDG_CONFIG_HOME=$(mktemp -d) xdg-mime query default application/x-ondrel-scene)
+echo "package-check: opened with $opener"
+[[ $opener == org.ondrel.Ondrel.desktop ]]
 
 # The installed program opens its window and closes cleanly, found by name.
 SDL_AUDIODRIVER=dummy bash tests/e2e/installed_program.sh ondrel \
@@ -43,7 +56,8 @@ SDL_AUDIODRIVER=dummy bash tests/e2e/installed_program.sh ondrel \
 trap - EXIT
 if dpkg-query -W -f='${Status}' ondrel 2>/dev/null | grep -q 'install ok installed' ||
     [[ -e /usr/bin/ondrel || -e /usr/share/applications/org.ondrel.Ondrel.desktop ||
-       -e /usr/share/metainfo/org.ondrel.Ondrel.metainfo.xml ]]; then
+       -e /usr/share/metainfo/org.ondrel.Ondrel.metainfo.xml ||
+       -e /usr/share/mime/packages/org.ondrel.Ondrel.xml ]]; then
     echo "package-check: the removed package left files behind"
     exit 1
 fi

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,75 @@ void SetWallThickness(CellCoord cell, double thickness) {
         c.isWall = true;
         c.thickness = thickness;
     });
+}
+
+std::vector<std::int32_t> WholeWallAt(CellCoord cell) {
+    std::vector<std::int32_t> cells;
+    const Cell& first = scene.grid[IndexOf(cell)];
+    if (!first.isWall) return cells;
+    const std::int32_t material = first.material;
+    std::vector<std::uint8_t> seen(kCellCount, 0);
+    cells.push_back(CellIndex(cell.x, cell.y));
+    seen[IndexOf(cell)] = 1;
+    // Breadth first: the list itself is the queue.
+    for (std::size_t next = 0; next < cells.size(); ++next) {
+        const int x = cells[next] % kGridWidth;
+        const int y = cells[next] / kGridWidth;
+        const CellCoord sides[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const CellCoord& n : sides) {
+            if (n.x < 0 || n.x >= kGridWidth || n.y < 0 || n.y >= kGridHeight) continue;
+            const std::size_t i = IndexOf(n);
+            if (seen[i]) continue;
+            seen[i] = 1;
+            const Cell& c = scene.grid[i];
+            if (c.isWall && c.material == material) cells.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    return cells;
+}
+
+namespace {
+
+template <typename Change>
+void ChangeWholeWall(CellCoord cell, Change change) {
+    for (std::int32_t i : WholeWallAt(cell)) ChangeCell(static_cast<std::size_t>(i), change);
+}
+
+}  // namespace
+
+void DeleteWholeWall(CellCoord cell) {
+    ChangeWholeWall(cell, [](Cell& c) { c.isWall = false; });
+}
+
+void SetWholeWallMaterial(CellCoord cell, MaterialId material) {
+    ChangeWholeWall(cell, [&](Cell& c) { c.material = material; });
+}
+
+void SetWholeWallThickness(CellCoord cell, double thickness) {
+    ChangeWholeWall(cell, [&](Cell& c) { c.thickness = thickness; });
+}
+
+std::optional<std::size_t> FindSourceAt(CellCoord cell) {
+    for (std::size_t i = 0; i < scene.sources.size(); ++i) {
+        const SoundSource& src = scene.sources[i];
+        if (static_cast<int>(src.x) == cell.x && static_cast<int>(src.y) == cell.y) return i;
+    }
+    return std::nullopt;
+}
+
+bool EraseMarkersAt(CellCoord cell) {
+    const std::size_t before = scene.sources.size();
+    std::erase_if(scene.sources, [&](const SoundSource& src) {
+        return static_cast<int>(src.x) == cell.x && static_cast<int>(src.y) == cell.y;
+    });
+    bool erased = scene.sources.size() != before;
+    Listener& listener = scene.listener;
+    if (listener.present && static_cast<int>(listener.x) == cell.x &&
+        static_cast<int>(listener.y) == cell.y) {
+        listener.present = false;
+        erased = true;
+    }
+    return erased;
 }
 
 void DeleteSource(std::size_t index) {

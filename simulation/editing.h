@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "simulation/scene.h"
 
@@ -53,14 +54,28 @@ void MoveListener(std::int32_t dx, std::int32_t dy);
 
 // The first source in list order within kMenuHitRadius of the cell.
 std::optional<std::size_t> FindSourceNear(CellCoord cell);
+// The first source standing on the cell itself.
+std::optional<std::size_t> FindSourceAt(CellCoord cell);
 bool ListenerNear(CellCoord cell);
 
 void DeleteWall(CellCoord cell);
 void SetWallMaterial(CellCoord cell, MaterialId material);
 void SetWallThickness(CellCoord cell, double thickness);
+
+// What a user sees as one wall: the cell and every wall cell of its material
+// joined to it through their four sides (diagonal corners do not join), as
+// cell indices; empty for an air cell.
+std::vector<std::int32_t> WholeWallAt(CellCoord cell);
+// The edits above, on every cell of the whole wall at the cell.
+void DeleteWholeWall(CellCoord cell);
+void SetWholeWallMaterial(CellCoord cell, MaterialId material);
+void SetWholeWallThickness(CellCoord cell, double thickness);
 void DeleteSource(std::size_t index);
 void ApplySourceSettings(std::size_t index, const SourceSettings& settings);
 void DeleteListener();
+// What the eraser takes from a cell besides its wall: every source on it, and
+// the listener when it stands there. True when it took anything.
+bool EraseMarkersAt(CellCoord cell);
 
 // Silence: the three fields back to rest and every source's playback from its
 // start; the grid, the sources and the listener stay.

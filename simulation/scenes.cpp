@@ -49,12 +49,22 @@ void LoadOpenScene() {
     AppendSource(48, 58, 440, 0.72);
 }
 
-void LoadRoomScene() {
-    ClearScene();
-    WriteFrame(4, 4, Concrete, 1.2);
+namespace {
+
+// What the Room holds inside its walls, and the Demo in the open: a wooden
+// block between a 330 Hz source and the listener.
+void PlaceBlockSourceAndListener() {
     WriteBlock(88, 104, 56, 60, Wood, 0.45);
     PutListener(144, 58);
     AppendSource(38, 58, 330, 0.78);
+}
+
+}  // namespace
+
+void LoadRoomScene() {
+    ClearScene();
+    WriteFrame(4, 4, Concrete, 1.2);
+    PlaceBlockSourceAndListener();
 }
 
 void LoadCorridorScene() {
@@ -65,7 +75,10 @@ void LoadCorridorScene() {
     AppendSource(24, 58, 220, 0.82);
 }
 
+// In the open, so that the two sources' rings travel out and leave the grid
+// rather than filling a closed room: what the program shows first.
 void LoadDemoScene() {
-    LoadRoomScene();
+    ClearScene();
+    PlaceBlockSourceAndListener();
     AppendSource(128, 38, 660, 0.55);
 }

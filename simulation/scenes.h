@@ -9,7 +9,7 @@ void ClearScene();
 void LoadOpenScene();
 void LoadRoomScene();
 void LoadCorridorScene();
-void LoadDemoScene();  // the Room with a second source; shown at start-up
+void LoadDemoScene();  // the Room's block, listener and source in the open, and a second source; shown at start-up
 
 // Set by any thread (every scene load sets it), consumed by the mixer at the
 // start of its next block: every oscillator restarts at phase 0.

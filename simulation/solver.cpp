@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPi = 3.141592653589793;
 
 // Speed of sound in air: 331.3 m/s at 0 degrees Celsius, rising 0.606 m/s per
 // degree, scaled a little by humidity relative to 10 degrees, within 0.998..1.012.
@@ -23,15 +24,13 @@ constexpr double kHumidityReferenceTemperature = 10.0;
 constexpr double kHumidityFactorMin = 0.998;
 constexpr double kHumidityFactorMax = 1.012;
 
-// The source waveform: a 440 Hz tone with a weaker octave above it.
+// The source waveform: a pure 440 Hz tone of level 1, so that a source sets the
+// field swinging at its own frequency alone. (The tone the mixer plays has its octave.)
 constexpr double kTableSampleRate = 44100.0;
 constexpr double kTableFundamental = 440.0;  // Hz; a source at this frequency plays the table at rate 1
 constexpr double kTableFundamentalOmega = kTwoPi * kTableFundamental;  // rad/s
-constexpr double kTableOctaveOmega = kTwoPi * 2.0 * kTableFundamental;
-constexpr double kTableFundamentalLevel = 0.55;
-constexpr double kTableOctaveLevel = 0.18;
-constexpr double kPlaybackRateMin = 0.25;
-constexpr double kPlaybackRateMax = 3.0;
+constexpr double kPlaybackRateMin = kMinSourceFrequency / kTableFundamental;
+constexpr double kPlaybackRateMax = kMaxSourceFrequency / kTableFundamental;
 
 // Grid speed: a cell is sized so that the 343 m/s reference crosses 12.5 cells
 // a second; the speed-up slider adds at most 18 % (from a value of 35 * 0.18 = 6.3).
@@ -61,10 +60,10 @@ constexpr double kLeakShareMin = 0.01;
 constexpr double kLeakShareMax = 0.95;
 constexpr double kLeakGain = 0.06;
 
-// Sponge along the edges: the factor rises from 0.55 at the edge by 0.43 over
-// the band's width.
-constexpr double kSpongeEdgeFactor = 0.55;
-constexpr double kSpongeRise = 0.43;
+// The open edge: waves leaving the grid meet the one-way condition that lets
+// them out unreflected when they arrive head on or at this angle, and nearly
+// so at the angles between.
+constexpr double kEdgeExactAngle = 0.7853981633974483;  // 45 degrees, in radians
 
 // Ears: each ear hears the centre cell and two cells to its side, the nearer
 // one weighted more.
@@ -79,6 +78,10 @@ double HumidityFactor(double temperature, double humidity) {
     return std::clamp(
         1.0 + kHumidityCoefficient * humidity * (temperature - kHumidityReferenceTemperature),
         kHumidityFactorMin, kHumidityFactorMax);
+}
+
+double FieldFrequency(double frequency) {
+    return std::clamp(frequency, kMinSourceFrequency, kMaxSourceFrequency) / kFieldPlaybackSlowdown;
 }
 
 double SpeedOfSound(double temperature, double humidity) {
@@ -109,14 +112,30 @@ SpeedUpEffect SpeedUpOf(double temperature, double humidity, double speedBoost) 
     return effect;
 }
 
+double WaveCellsPerSecond(double temperature, double humidity, double speedBoost) {
+    return std::sqrt(StepWaveSpeed(temperature, humidity, speedBoost, kFieldStep).courantSquared) /
+           kFieldStep;
+}
+
+double CellSizeMetres(double temperature, double humidity, double speedBoost) {
+    return SpeedOfSound(temperature, humidity) / kFieldPlaybackSlowdown /
+           WaveCellsPerSecond(temperature, humidity, speedBoost);
+}
+
+double WavelengthMetres(double frequency, double temperature, double humidity) {
+    return SpeedOfSound(temperature, humidity) / kFieldPlaybackSlowdown / FieldFrequency(frequency);
+}
+
+double WavelengthCells(double frequency, double temperature, double humidity, double speedBoost) {
+    return WaveCellsPerSecond(temperature, humidity, speedBoost) / FieldFrequency(frequency);
+}
+
 void BuildWaveTable() {
     if (scene.waveTableReady) return;
     scene.waveTable.assign(kWaveTableLength, 0.0f);
     for (int i = 0; i < kWaveTableLength; ++i) {
         const double t = i / kTableSampleRate;
-        const double value = kTableFundamentalLevel * std::sin(kTableFundamentalOmega * t) +
-                             kTableOctaveLevel * std::sin(kTableOctaveOmega * t);
-        scene.waveTable[i] = static_cast<float>(value);
+        scene.waveTable[i] = static_cast<float>(std::sin(kTableFundamentalOmega * t));
     }
     scene.waveTableRate = static_cast<std::int32_t>(kTableSampleRate);
     scene.waveTableReady = true;
@@ -134,9 +153,39 @@ struct StepConstants {
     double reflection[kMaterialCount];
     double wallMemory[kMaterialCount];  // kWallMemory * (1 - R)
     double transmission[kMaterialCount];
-    double sponge[kSpongeWidth];
+    // A border cell's new value from the two cells inwards of it: the
+    // weights of next (the two inward cells), cur and prev (itself and the
+    // two), indexed [steps back][cells inwards]; [0][0] is unused.
+    double edge[3][3];
 };
 
+}  // namespace
+
+// The edge condition's weights for waves that cross courant cells a step. Each
+// one-way factor (cos(angle) d/dt - c d/dx), taken at the middle of a cell and a
+// step, is a (1 - z k) + b (k - z) with z a step back, k a cell inwards,
+// a = (cos + courant) / 2 and b = (cos - courant) / 2. The product of the
+// factors for 0 and for kEdgeExactAngle is
+//   p [1, 0, 0; 0, -2, 0; 0, 0, 1] + q [0, 1, 0; -1, 0, -1; 0, 1, 0] + r [0, 0, 1; 0, -2, 0; 1, 0, 0]
+// ([steps back][cells inwards]) with p = a1 a2, q = a1 b2 + b1 a2, r = b1 b2;
+// setting it to zero and solving for the border cell's new value gives the weights.
+void OpenEdgeWeights(double courant, double (&weights)[3][3]) {
+    const double cosine = std::cos(kEdgeExactAngle);
+    const double a1 = (1.0 + courant) / 2, b1 = (1.0 - courant) / 2;
+    const double a2 = (cosine + courant) / 2, b2 = (cosine - courant) / 2;
+    const double p = a1 * a2, q = a1 * b2 + b1 * a2, r = b1 * b2;
+    weights[0][0] = 0.0;
+    weights[0][1] = -q / p;
+    weights[0][2] = -r / p;
+    weights[1][0] = q / p;
+    weights[1][1] = 2.0 * (p + r) / p;
+    weights[1][2] = q / p;
+    weights[2][0] = -r / p;
+    weights[2][1] = -q / p;
+    weights[2][2] = -1.0;
+}
+
+namespace {
 
 // Air cells with no wall among themselves and their four neighbours: the wave
 // equation alone. Most of the grid takes this path, N cells at a time; the
@@ -189,7 +238,18 @@ struct AirByWall {
 struct OpenStretch {
     int begin, end;  // cell indices; end excluded
 };
+// A cell of the border ring but the corners: the step from it to the next cell
+// inwards, and its material if it is a wall (else -1).
+struct EdgeCell {
+    int index;
+    int inwards;
+    int wallMaterial;
+};
+constexpr int kEdgeCells = 2 * (kGridWidth - 2) + 2 * (kGridHeight - 2);
 constexpr int kInteriorCells = (kGridWidth - 2) * (kGridHeight - 2);
+constexpr int kCornerCells[4] = {CellIndex(0, 0), CellIndex(kGridWidth - 1, 0),
+                                 CellIndex(0, kGridHeight - 1),
+                                 CellIndex(kGridWidth - 1, kGridHeight - 1)};
 
 struct WallLayout {
     bool built = false;
@@ -199,6 +259,8 @@ struct WallLayout {
     std::array<OpenStretch, kInteriorCells / 2 + kGridHeight> open;
     std::array<WallCell, kInteriorCells> walls;
     std::array<AirByWall, kInteriorCells> airByWall;
+    std::array<EdgeCell, kEdgeCells> edge;
+    int cornerMaterial[4];  // top left, top right, bottom left, bottom right; -1 for air
 };
 WallLayout wallLayout;
 
@@ -244,6 +306,20 @@ void BuildWallLayout(const CellGrid& grid, WallLayout& layout) {
         }
         if (stretchBegin >= 0) layout.open[layout.openCount++] = {stretchBegin, CellIndex(kGridWidth - 1, y)};
     }
+    const auto wallMaterial = [&](int i) {
+        return grid[i].isWall ? MaterialIndex(grid[i].material) : -1;
+    };
+    int e = 0;
+    for (int y = 1; y <= kGridHeight - 2; ++y) {
+        layout.edge[e++] = {CellIndex(0, y), 1, wallMaterial(CellIndex(0, y))};
+        layout.edge[e++] = {CellIndex(kGridWidth - 1, y), -1, wallMaterial(CellIndex(kGridWidth - 1, y))};
+    }
+    for (int x = 1; x <= kGridWidth - 2; ++x) {
+        layout.edge[e++] = {CellIndex(x, 0), kW, wallMaterial(CellIndex(x, 0))};
+        layout.edge[e++] = {CellIndex(x, kGridHeight - 1), -kW, wallMaterial(CellIndex(x, kGridHeight - 1))};
+    }
+    for (int c = 0; c < 4; ++c)
+        layout.cornerMaterial[c] = wallMaterial(kCornerCells[c]);
     layout.generation = grid.Generation();
     layout.built = true;
 }
@@ -253,14 +329,17 @@ const WallLayout& CurrentWallLayout(const CellGrid& grid) {
     return wallLayout;
 }
 
-// Wall cells: reflection and memory of their material, nothing of the air.
+// A wall cell: reflection and memory of its material, nothing of the air.
+double WallValue(const StepConstants& k, int material, int i, const double* cur, const double* prev) {
+    return std::clamp(k.reflection[material] * cur[i] + k.wallMemory[material] * prev[i],
+                      -kFieldLimit, kFieldLimit);
+}
+
 void UpdateWalls(const StepConstants& k, const WallLayout& layout, const double* cur,
                  const double* prev, double* next) {
     for (int w = 0; w < layout.wallCount; ++w) {
         const WallCell& wall = layout.walls[w];
-        const int i = wall.index;
-        const double value = k.reflection[wall.material] * cur[i] + k.wallMemory[wall.material] * prev[i];
-        next[i] = std::clamp(value, -kFieldLimit, kFieldLimit);
+        next[wall.index] = WallValue(k, wall.material, wall.index, cur, prev);
     }
 }
 
@@ -286,18 +365,31 @@ void UpdateAirByWalls(const StepConstants& k, const WallLayout& layout, const do
     }
 }
 
-// The sponge along one row: factor by distance to the nearest edge, for the
-// cells of the row that lie within the band.
-void ApplySponge(const StepConstants& k, double* row, int y) {
-    const int rowDepth = std::min(y, kGridHeight - 1 - y);
-    if (rowDepth < kSpongeWidth) {
-        for (int x = 0; x < rowDepth; ++x) row[x] *= k.sponge[x];
-        const double factor = k.sponge[rowDepth];
-        for (int x = rowDepth; x < kGridWidth - rowDepth; ++x) row[x] *= factor;
-        for (int x = kGridWidth - rowDepth; x < kGridWidth; ++x) row[x] *= k.sponge[kGridWidth - 1 - x];
-    } else {
-        for (int x = 0; x < kSpongeWidth; ++x) row[x] *= k.sponge[x];
-        for (int x = kGridWidth - kSpongeWidth; x < kGridWidth; ++x) row[x] *= k.sponge[kGridWidth - 1 - x];
+// The border ring, after every interior cell: air takes the edge condition
+// from the two cells inwards of it, walls their own update, and each corner
+// the mean of its two neighbours on the ring.
+void UpdateEdge(const StepConstants& k, const WallLayout& layout, const double* cur,
+                const double* prev, double* next) {
+    const double(&w)[3][3] = k.edge;
+    for (const EdgeCell& cell : layout.edge) {
+        const int i = cell.index, d = cell.inwards;
+        if (cell.wallMaterial >= 0) {
+            next[i] = WallValue(k, cell.wallMaterial, i, cur, prev);
+            continue;
+        }
+        const double value = w[0][1] * next[i + d] + w[0][2] * next[i + 2 * d] +
+                             w[1][0] * cur[i] + w[1][1] * cur[i + d] + w[1][2] * cur[i + 2 * d] +
+                             w[2][0] * prev[i] + w[2][1] * prev[i + d] + w[2][2] * prev[i + 2 * d];
+        next[i] = std::clamp(value, -kFieldLimit, kFieldLimit);
+    }
+    // Each corner's neighbours along the top or bottom row and the side column.
+    constexpr int kAlongRow[4] = {1, -1, 1, -1};
+    constexpr int kAlongColumn[4] = {kW, kW, -kW, -kW};
+    for (int c = 0; c < 4; ++c) {
+        const int i = kCornerCells[c];
+        next[i] = layout.cornerMaterial[c] >= 0
+                      ? WallValue(k, layout.cornerMaterial[c], i, cur, prev)
+                      : 0.5 * (next[i + kAlongRow[c]] + next[i + kAlongColumn[c]]);
     }
 }
 
@@ -327,7 +419,28 @@ void UpdateOpenAirFourLanes(const StepConstants& k, const WallLayout& layout, co
 const bool hasWideLanes = false;
 #endif
 
-void InjectSource(Scene& s, SoundSource& src, double dt) {
+// A point source that adds q to the field each step, spread over its cell and
+// neighbours as the injection spreads it, draws far off a wave of amplitude
+// q / (4 c2) * sqrt(2 / (pi k r)) at r cells, k in radians a cell: the 2-D wave
+// equation's outgoing solution. The injection is that q for a wave of
+// kFieldAmplitudeAt20Cells per unit of amplitude at 20 cells, whatever the
+// frequency and the atmosphere.
+constexpr double kCalibrationDistance = 20.0;  // cells
+
+}  // namespace
+
+double SourceInjection(double frequency, double amplitude, double dt, double courantSquared) {
+    if (!(courantSquared > 0.0)) return 0.0;
+    // The wave's wavenumber in radians a cell: its phase step over the cells it crosses a step.
+    const double wavenumber = kTwoPi * FieldFrequency(frequency) * dt / std::sqrt(courantSquared);
+    return amplitude * kFieldAmplitudeAt20Cells * 4.0 * courantSquared /
+           (1.0 + 4.0 * kInjectionNeighbourShare) *
+           std::sqrt(kPi * wavenumber * kCalibrationDistance / 2.0);
+}
+
+namespace {
+
+void InjectSource(Scene& s, SoundSource& src, double dt, double c2) {
     const int cx = std::clamp(static_cast<int>(src.x), 1, kGridWidth - 2);
     const int cy = std::clamp(static_cast<int>(src.y), 1, kGridHeight - 2);
     const int k = CellIndex(cx, cy);
@@ -347,11 +460,11 @@ void InjectSource(Scene& s, SoundSource& src, double dt) {
         src.samplePos = advanced;
     } else {
         sample = std::sin(src.phase);
-        src.phase += kTwoPi * src.frequency * dt / kFieldPlaybackSlowdown;
+        src.phase += kTwoPi * FieldFrequency(src.frequency) * dt;
         if (src.phase > kTwoPi) src.phase -= kTwoPi;
     }
-    // After the clamp and the sponge, so a source cell may exceed the limit until the next step.
-    const double a = sample * src.amplitude * kInjectionGain;
+    // After the clamp and the edge, so a source cell may exceed the limit until the next step.
+    const double a = sample * SourceInjection(src.frequency, src.amplitude, dt, c2);
     double* next = s.nextField.data();
     next[k] += a;
     next[k + 1] += kInjectionNeighbourShare * a;
@@ -379,9 +492,7 @@ EarValues Step(double dt, bool wideLanes) {
         k.wallMemory[m] = kWallMemory * (1.0 - k.reflection[m]);
         k.transmission[m] = kMaterials[m].transmission;
     }
-    for (int d = 0; d < kSpongeWidth; ++d)
-        k.sponge[d] = (1.0 - (double(kSpongeWidth) - d) / kSpongeWidth) * kSpongeRise +
-                      kSpongeEdgeFactor;
+    OpenEdgeWeights(std::sqrt(k.c2), k.edge);
 
     const WallLayout& layout = CurrentWallLayout(s.grid);
     const double* cur = s.curField.data();
@@ -389,17 +500,17 @@ EarValues Step(double dt, bool wideLanes) {
     double* next = s.nextField.data();
 
     // Every interior cell's value depends on cur and prev only, so the three
-    // kinds of cell are updated one kind after another, then the sponge scales
-    // what they wrote and the border ring.
+    // kinds of cell are updated one kind after another, then the border ring
+    // from what they wrote.
     if (wideLanes)
         UpdateOpenAirFourLanes(k, layout, cur, prev, next);
     else
         UpdateOpenAirTwoLanes(k, layout, cur, prev, next);
     UpdateWalls(k, layout, cur, prev, next);
     UpdateAirByWalls(k, layout, cur, prev, next);
-    for (int y = 0; y < kGridHeight; ++y) ApplySponge(k, next + CellIndex(0, y), y);
+    UpdateEdge(k, layout, cur, prev, next);
 
-    for (SoundSource& src : s.sources) InjectSource(s, src, dt);
+    for (SoundSource& src : s.sources) InjectSource(s, src, dt, k.c2);
 
     // Hand the buffers on: prev <- cur, cur <- next, next <- old prev.
     std::swap(s.prevField, s.curField);

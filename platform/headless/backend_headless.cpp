@@ -21,6 +21,7 @@ struct State {
     std::multimap<std::uint64_t, std::function<void()>> actions;
     bool open = false;
     bool shown = false;
+    bool textInput = false;
     std::string title;
     Point clientOrigin;
     std::vector<Rect> screens;  // set by a test; else the one usable area
@@ -122,6 +123,7 @@ void SetMinimumClientSize(int width, int height) {
 }
 void ShowTopLevel(bool shown) { s.shown = shown; }
 void SetTitle(std::string_view title) { s.title = std::string(title); }
+void SetTextInput(bool on) { s.textInput = on; }
 
 namespace {
 
@@ -135,7 +137,7 @@ void TakeEndSignal() {
 
 }  // namespace
 
-void PollInput() {
+void PollInput(bool) {
     TakeEndSignal();
     headless_state::RunDueActions();
 }
@@ -242,6 +244,15 @@ void MouseUp(Button b, int x, int y) {
 
 void Click(int x, int y) {
     MouseDown(Button::Left, x, y);
+    MouseUp(Button::Left, x, y);
+}
+
+void DoubleClick(int x, int y) {
+    Click(x, y);
+    core::InputEvent e = headless_state::MouseEvent(core::InputKind::ButtonDown, x, y);
+    e.button = core::MouseButton::Left;
+    e.doubleClick = true;
+    core::PushInput(e);
     MouseUp(Button::Left, x, y);
 }
 
@@ -363,6 +374,7 @@ bool Starved() { return s.starved; }
 bool WindowOpen() { return s.open; }
 bool WindowShown() { return s.open && s.shown; }
 std::string WindowTitle() { return s.title; }
+bool TextInputOn() { return s.textInput; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
 void SetScreenSize(int width, int height) { s.screen = {width, height}; }
 void SetScreens(std::vector<Rect> screens) { s.screens = std::move(screens); }

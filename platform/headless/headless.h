@@ -46,6 +46,7 @@ void MouseMove(int x, int y);
 void MouseDown(Button b, int x, int y);
 void MouseUp(Button b, int x, int y);
 void Click(int x, int y);  // left down and up at one point
+void DoubleClick(int x, int y);  // two clicks there, the second press a double click
 void Wheel(int x, int y, int notches);  // +1 up, -1 down
 void MouseLeave();  // the pointer leaves the window
 // Keys from keys.h. Shift, Control and Alt held through KeyDown become the
@@ -99,6 +100,7 @@ bool Starved();
 bool WindowOpen();
 bool WindowShown();  // open and not hidden
 std::string WindowTitle();
+bool TextInputOn();  // the layer wants the system's text input (a text box has the focus)
 void SetClientOrigin(Point screen);  // where the client area lies on the screen
 // The screen's usable area for the next window (0 x 0, the start: no limit); a
 // window larger than it opens at its size, and no minimum exceeds it.

@@ -75,6 +75,7 @@ AtkRole RoleOf(acc::Role r) {
         case Role::StatusBar: return ATK_ROLE_STATUSBAR;
         case Role::Notification: return ATK_ROLE_NOTIFICATION;
         case Role::Label: return ATK_ROLE_LABEL;
+        case Role::EditableText: return ATK_ROLE_ENTRY;
     }
     return ATK_ROLE_UNKNOWN;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/sdl/drop_x11.h"
 #include "platform/window.h"
 #include "platform/sdl/quiet.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/keys.h"
 
 namespace plat::backend {
@@ -138,9 +140,10 @@ core::InputEvent Event(core::InputKind kind) {
     return e;
 }
 
-void PushMouse(core::InputKind kind, int x, int y, Uint8 button) {
+void PushMouse(core::InputKind kind, int x, int y, Uint8 button, int clicks = 1) {
     core::InputEvent e = Event(kind);
     e.point = {x, y};
+    e.doubleClick = kind == core::InputKind::ButtonDown && clicks >= 2;
     if (button == SDL_BUTTON_LEFT)
         e.button = core::MouseButton::Left;
     else if (button == SDL_BUTTON_RIGHT)
@@ -148,6 +151,36 @@ void PushMouse(core::InputKind kind, int x, int y, Uint8 button) {
     else
         e.button = core::MouseButton::Middle;
     core::PushInput(e);
+}
+
+// Whether the last key pressed is one the layer knows: its text, if the system
+// makes any, is the layer's to make.
+bool lastKeyKnown = false;
+
+// The code points of UTF-8 text, each as a character typed.
+void PushText(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        std::uint32_t ch = *p;
+        int more = 0;
+        if (ch >= 0xF0) {
+            ch &= 0x07;
+            more = 3;
+        } else if (ch >= 0xE0) {
+            ch &= 0x0F;
+            more = 2;
+        } else if (ch >= 0xC0) {
+            ch &= 0x1F;
+            more = 1;
+        }
+        ++p;
+        for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) ch = (ch << 6) | (*p & 0x3F);
+        if (more > 0) ch = 0xFFFD;  // cut short
+        if (ch < 0x20 || ch == 0x7F) continue;
+        core::InputEvent e = Event(core::InputKind::Char);
+        e.ch = ch;
+        core::PushInput(e);
+    }
 }
 
 void PushSize(int w, int h) {
@@ -216,7 +249,13 @@ void Handle(const SDL_Event& ev) {
         case SDL_MOUSEBUTTONUP:
             PushMouse(ev.type == SDL_MOUSEBUTTONDOWN ? core::InputKind::ButtonDown
                                                      : core::InputKind::ButtonUp,
-                      ev.button.x, ev.button.y, ev.button.button);
+                      ev.button.x, ev.button.y, ev.button.button, ev.button.clicks);
+            break;
+        case SDL_TEXTINPUT:
+            // The layer makes the characters of the keys it knows itself (letters,
+            // digits, space); the text of any other key (a point, a minus, a
+            // key-pad digit, a letter of another script) arrives here.
+            if (!lastKeyKnown) PushText(ev.text.text);
             break;
         case SDL_MOUSEWHEEL: {
             int notches = ev.wheel.y;
@@ -231,6 +270,7 @@ void Handle(const SDL_Event& ev) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int k = MapKey(ev.key.keysym.sym);
+            if (ev.type == SDL_KEYDOWN) lastKeyKnown = k != 0;
             if (k == 0) break;
             core::InputEvent e;
             e.kind = ev.type == SDL_KEYDOWN ? core::InputKind::KeyDown : core::InputKind::KeyUp;
@@ -332,7 +372,8 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
         SDL_SetWindowSize(window, clientWidth, clientHeight);
         SDL_SetWindowPosition(window, usableArea.x + frame.left, usableArea.y + frame.top);
     }
-    // Characters come from key input (TranslateMessage), not from an input method.
+    // Characters come from key input (TranslateMessage), not from an input
+    // method, but while a box that takes text has the focus (SetTextInput).
     SDL_StopTextInput();
     // The audio device's comings and goings are polled on the audio thread. As
     // events they would be posted from there, and SDL then wakes the waiting
@@ -341,6 +382,7 @@ bool OpenTopLevel(std::string_view, std::string_view title, int& clientWidth, in
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     dropsReadFromX11 = sdl::ReadDropsFromX11(window);
+    sdl::WatchX11Connection(window);
     windowOpened = 1;
     return true;
 }
@@ -350,6 +392,7 @@ void CloseTopLevel() {
     if (window == nullptr) return;
     sdl::StopReadingDrops();
     dropsReadFromX11 = false;
+    sdl::ForgetX11Connection();
     SDL_DestroyWindow(window);
     window = nullptr;
     minimumWidth = minimumHeight = 0;
@@ -378,10 +421,25 @@ void SetTitle(std::string_view title) {
     if (window != nullptr) SDL_SetWindowTitle(window, std::string(title).c_str());
 }
 
-void PollInput() {
+void SetTextInput(bool on) {
+    if (window == nullptr || (SDL_IsTextInputActive() == SDL_TRUE) == on) return;
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void PollInput(bool) {
     PushCloseOnEndSignal();
+    if (!sdl::InputMayBeWaiting()) return;
+    bool got = false;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) Handle(ev);
+    while (SDL_PollEvent(&ev)) {
+        Handle(ev);
+        got = true;
+    }
+    sdl::AskedForInput(got);
 }
 
 bool WaitForInput(int timeoutMs) {
@@ -391,9 +449,12 @@ bool WaitForInput(int timeoutMs) {
         PollInput();
         return true;
     }
-    SDL_Event ev;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
-    if (got) Handle(ev);
+    // On X the loop sleeps on the connection itself; the next poll takes what came.
+    if (!sdl::WaitOnX11Connection(timeoutMs)) {
+        SDL_Event ev;
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+        if (got) Handle(ev);
+    }
     PushCloseOnEndSignal();
     return true;
 }

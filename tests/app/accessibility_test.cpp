@@ -98,8 +98,8 @@ TEST_F(Accessibility, EveryRowOfThePanelsTableIsANodeOfItsKindInItsGroup) {
     EXPECT_EQ(frequency.valueText, "Frequency 430 Hz");
     EXPECT_DOUBLE_EQ(frequency.minimum, 60);
     EXPECT_DOUBLE_EQ(frequency.maximum, 1600);
-    EXPECT_DOUBLE_EQ(frequency.step, 15.4);
-    EXPECT_NEAR(frequency.value, 429.6, 1e-9);
+    EXPECT_DOUBLE_EQ(frequency.step, 1);
+    EXPECT_EQ(frequency.value, 430);
     EXPECT_EQ(NodeOf(IDC_TOOL).name, "Tool");
     EXPECT_EQ(NodeOf(IDC_TOOL).valueText, "Wall rectangle");
 
@@ -120,11 +120,11 @@ TEST_F(Accessibility, RequestsActAsTheControlsWouldAndRaiseTheirEvents) {
 
     EXPECT_TRUE(acc::SetValue(IDC_FREQUENCY, 1000));
     headless::RunPending();
-    EXPECT_EQ(plat::TrackbarGetPos(controlPanel.frequencySlider), 61);  // (1000 - 60) / 15.4
-    EXPECT_EQ(NodeOf(IDC_FREQUENCY).valueText, "Frequency 999 Hz");
+    EXPECT_EQ(plat::TrackbarGetPos(controlPanel.frequencySlider), 940);  // 1 Hz a position from 60
+    EXPECT_EQ(NodeOf(IDC_FREQUENCY).valueText, "Frequency 1000 Hz");
     EXPECT_TRUE(Raised(headless::TakeAccessEvents(), acc::EventKind::Value, IDC_FREQUENCY));
     EXPECT_TRUE(acc::SetValue(IDC_FREQUENCY, 1e9));  // clamped to the range
-    EXPECT_EQ(plat::TrackbarGetPos(controlPanel.frequencySlider), 100);
+    EXPECT_EQ(plat::TrackbarGetPos(controlPanel.frequencySlider), 1540);
 
     const int soundSourceItem = ids::kFirstItem + IDC_TOOL * 100 + int(Tool::SoundSource);
     EXPECT_TRUE(acc::Select(soundSourceItem));
@@ -169,6 +169,27 @@ TEST_F(Accessibility, TabRaisesFocusOnTheControlAndThenOnTheCanvas) {
     EXPECT_EQ(NodeOf(ids::kCanvas).description.rfind("Cell 97, 58: ", 0), 0u);
 }
 
+// The box that types a slider's value is an editable text, named by what it
+// asks for, and then by why a value was refused.
+TEST_F(Accessibility, TheValueBoxIsAnEditableTextNamedByWhatItAsks) {
+    plat::SetFocus(controlPanel.frequencySlider);
+    headless::KeyTap(plat::key::Enter);
+    headless::RunPending();
+    const acc::Node& box = NodeOf(IDC_VALUE_ENTRY);
+    EXPECT_EQ(box.role, acc::Role::EditableText);
+    EXPECT_EQ(box.parent, ids::kFirstGroup + int(PanelGroup::Source));
+    EXPECT_EQ(box.name, "Frequency in Hz, 60 to 1600");
+    EXPECT_EQ(box.description, "430");
+    EXPECT_TRUE(box.states & acc::state::Focused);
+    for (char c : std::string("9000")) headless::Char(std::uint32_t(c));
+    headless::KeyTap(plat::key::Enter);
+    headless::RunPending();
+    EXPECT_EQ(NodeOf(IDC_VALUE_ENTRY).name, "9000 is above 1600 Hz");
+    headless::KeyTap(plat::key::Escape);
+    headless::RunPending();
+    EXPECT_EQ(acc::CurrentTree().Find(IDC_VALUE_ENTRY), nullptr);
+}
+
 TEST_F(Accessibility, TheCanvasNoticesAndTheSummaryAskedForAreAnnounced) {
     headless::DropFile("/nonexistent/folder/room.ondrel");
     headless::RunPending();
@@ -181,11 +202,12 @@ TEST_F(Accessibility, TheCanvasNoticesAndTheSummaryAskedForAreAnnounced) {
     // Still there at the next refresh: said once.
     headless::Advance(100);
     headless::RunPending();
-    for (const acc::Event& e : headless::TakeAccessEvents()) EXPECT_NE(e.kind, acc::EventKind::Announcement);
+    for (const acc::Event& e : headless::TakeAccessEvents()) EXPECT_NE(e.kind, acc::EventKind::Announcement) << e.text;
 
     headless::KeyTap('I');  // the canvas has the focus from the start
     headless::RunPending();
-    // Other changes (the status line's level) may be raised in the same refresh.
+    // Said among whatever else the refresh raised meanwhile (on a busy
+    // machine the device's notice may come and go in the same moments).
     events = headless::TakeAccessEvents();
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const acc::Event& e) {
         return e.kind == acc::EventKind::Announcement && e.text.rfind("Scene: ", 0) == 0;

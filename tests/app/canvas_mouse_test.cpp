@@ -104,6 +104,57 @@ TEST_F(CanvasMouse, SoundSourceGoesToTheReleaseCellAndBringsAListener) {
     EXPECT_EQ(scene.listener.y, 11);
 }
 
+// A click with the Sound source tool on a cell that holds a source retunes it
+// to the sliders: one marker is one source.
+TEST_F(CanvasMouse, ASourceClickOnASourceRetunesItInsteadOfStackingAnother) {
+    AddSource({40, 50}, {200, 0.3});
+    AddSource({41, 50}, {250, 0.3});  // next to it: a cell of its own
+    SelectTool(Tool::SoundSource);
+    Press(CellPoint(40, 50));
+    Release(CellPoint(40, 50));
+    headless::RunPending();
+    const SourceSettings settings = CurrentSourceSettings();
+    ASSERT_EQ(scene.sources.size(), 2u);
+    EXPECT_EQ(scene.sources[0].frequency, settings.frequency);
+    EXPECT_EQ(scene.sources[0].amplitude, settings.amplitude);
+    EXPECT_EQ(scene.sources[1].frequency, 250);
+    CtrlKey('Z');
+    EXPECT_EQ(scene.sources[0].frequency, 200) << "the retuning is one step";
+}
+
+// The eraser takes every source and the listener it passes over, and Escape
+// gives them back with the walls; a finished stroke is one undo step.
+TEST_F(CanvasMouse, TheEraserRemovesTheSourcesAndTheListenerItPassesOver) {
+    AddSource({25, 40}, {200, 0.3});
+    AddSource({25, 40}, {300, 0.3});  // two stacked, as an older file may hold
+    AddSource({25, 41}, {400, 0.3});  // beside the stroke: stays
+    PlaceListener({32, 40});
+    PaintCell(28, 40, Tool::WallRectangle, {Concrete, 0.3});
+    SelectTool(Tool::Eraser);
+    for (bool cancel : {true, false}) {
+        Press(CellPoint(20, 40));
+        Move(CellPoint(40, 40));
+        headless::RunPending();
+        EXPECT_EQ(scene.sources.size(), 1u) << "at once, during the drag";
+        EXPECT_FALSE(scene.listener.present);
+        EXPECT_FALSE(IsWall(28, 40));
+        if (cancel) headless::KeyTap(plat::key::Escape);
+        Release(CellPoint(40, 40));
+        headless::RunPending();
+        if (cancel) {
+            ASSERT_EQ(scene.sources.size(), 3u);
+            EXPECT_TRUE(scene.listener.present);
+            EXPECT_TRUE(IsWall(28, 40));
+        }
+    }
+    ASSERT_EQ(scene.sources.size(), 1u);
+    EXPECT_EQ(scene.sources[0].frequency, 400);
+    CtrlKey('Z');
+    EXPECT_EQ(scene.sources.size(), 3u);
+    EXPECT_TRUE(scene.listener.present && scene.listener.x == 32);
+    EXPECT_TRUE(IsWall(28, 40));
+}
+
 // The 2049th source is refused, and the canvas says so for a few seconds.
 TEST_F(CanvasMouse, SourceBeyondTheLimitIsRefusedWithANotice) {
     ASSERT_TRUE(test_wait::WaitFor([] { return audioDeviceState.load() == AudioDeviceState::Playing; },

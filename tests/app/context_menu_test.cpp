@@ -58,20 +58,63 @@ TEST_F(ContextMenu, OffersTheGroupsInOrderMarkingTheWallAndNamingTheSource) {
     SoundSource source{};
     source.frequency = 429.6;
     source.amplitude = 0.544;
-    EXPECT_EQ(Lines(ContextMenuEntries(&wall, &source, true)),
+    EXPECT_EQ(Lines(ContextMenuEntries(&wall, 1, &source, true)),
               "Delete wall|-|Material: Concrete|*Material: Glass|Material: Wood|-|"
-              "Thickness: thin (0.10 cells)|*Thickness: medium (0.55 cells)|Thickness: thick (1.40 cells)|-|"
+              "Insulation: low (0.10)|*Insulation: medium (0.55)|Insulation: high (1.40)|-|"
               "~Source: 430 Hz, amplitude 0.54|Source: apply slider values|Delete source|-|Delete listener|");
-    // A thickness from the slider is no preset: none is marked, the figure is given.
+    // An insulation from the slider is no preset: none is marked, the figure is
+    // given. A wall of more cells offers each edit for all of it as well.
     wall.material = Wood;
     wall.thickness = 0.3;
-    EXPECT_EQ(Lines(ContextMenuEntries(&wall, nullptr, false)),
-              "Delete wall|-|Material: Concrete|Material: Glass|*Material: Wood|-|"
-              "~Thickness: now 0.30 cells|Thickness: thin (0.10 cells)|Thickness: medium (0.55 cells)|"
-              "Thickness: thick (1.40 cells)|");
-    EXPECT_EQ(ContextMenuEntries(nullptr, nullptr, true).size(), 1u);
-    EXPECT_EQ(ContextMenuEntries(nullptr, &source, true).size(), 5u);
-    EXPECT_TRUE(ContextMenuEntries(nullptr, nullptr, false).empty());
+    EXPECT_EQ(Lines(ContextMenuEntries(&wall, 255, nullptr, false)),
+              "Delete wall|Delete whole wall (255 cells)|-|"
+              "Material: Concrete|Material: Glass|*Material: Wood|Whole wall: Concrete|Whole wall: Glass|-|"
+              "~Insulation: now 0.30|Insulation: low (0.10)|Insulation: medium (0.55)|"
+              "Insulation: high (1.40)|Whole wall: low insulation|Whole wall: medium insulation|"
+              "Whole wall: high insulation|");
+    EXPECT_EQ(ContextMenuEntries(nullptr, 0, nullptr, true).size(), 1u);
+    EXPECT_EQ(ContextMenuEntries(nullptr, 0, &source, true).size(), 5u);
+    EXPECT_TRUE(ContextMenuEntries(nullptr, 0, nullptr, false).empty());
+}
+
+// A 5 x 51 concrete rectangle, with a glass wall against its side, a concrete
+// cell touching only its corner and another concrete wall apart: the whole-wall
+// entries change the rectangle's 255 cells and nothing else, in one step that
+// Ctrl+Z takes back whole.
+TEST_F(ContextMenu, WholeWallEntriesEditTheConnectedWallOfTheCellsMaterialAsOneStep) {
+    struct Case {
+        int entry;
+        const char* what;
+        std::function<bool(const Cell&)> done;
+    };
+    const Case cases[] = {
+        {2, "Delete whole wall (255 cells)", [](const Cell& c) { return !c.isWall; }},
+        {6, "Whole wall: Glass", [](const Cell& c) { return c.isWall && c.material == Glass && c.thickness == 0.3; }},
+        {7, "Whole wall: Wood", [](const Cell& c) { return c.isWall && c.material == Wood; }},
+        {13, "Whole wall: high insulation",
+         [](const Cell& c) { return c.isWall && c.material == Concrete && c.thickness == kThicknessThick; }},
+    };
+    for (const Case& k : cases) {
+        TearDown();
+        SetUp();
+        ClearScene();
+        FillWallRectangle({20, 30}, {70, 34}, {Concrete, 0.3});
+        FillWallRectangle({71, 30}, {71, 40}, {Glass, 0.3});  // beside it, another material
+        PaintCell(19, 29, Tool::WallRectangle, {Concrete, 0.3});  // its corner only
+        FillWallRectangle({100, 30}, {110, 34}, {Concrete, 0.3});  // apart
+        ChooseFromMenu({45, 32}, k.entry);
+        for (int y = 30; y <= 34; ++y)
+            for (int x = 20; x <= 70; ++x) ASSERT_TRUE(k.done(At(x, y))) << k.what << " at " << x << ", " << y;
+        EXPECT_EQ(At(71, 32).material, Glass) << k.what;
+        EXPECT_TRUE(At(19, 29).isWall && At(19, 29).material == Concrete && At(19, 29).thickness == 0.3) << k.what;
+        EXPECT_TRUE(At(105, 32).isWall && At(105, 32).material == Concrete && At(105, 32).thickness == 0.3) << k.what;
+        CtrlKey('Z');
+        for (int y = 30; y <= 34; ++y)
+            for (int x = 20; x <= 70; ++x) {
+                const Cell& c = At(x, y);
+                ASSERT_TRUE(c.isWall && c.material == Concrete && c.thickness == 0.3) << k.what << ": undone";
+            }
+    }
 }
 
 TEST_F(ContextMenu, TheWallReminderGivesWayToTheMenuAndNeedsAFreshRestAfter) {
@@ -105,9 +148,9 @@ TEST_F(ContextMenu, EachEntryDoesWhatItSays) {
         {2, "Material: Concrete", [] { return At(50, 50).isWall && At(50, 50).material == Concrete; }},
         {3, "Material: Glass", [] { return At(50, 50).material == Glass && At(50, 50).thickness == 0.3; }},
         {4, "Material: Wood", [] { return At(50, 50).material == Wood; }},
-        {5, "Thickness: thin", [] { return At(50, 50).thickness == kThicknessThin; }},
-        {6, "Thickness: medium", [] { return At(50, 50).thickness == kThicknessMedium; }},
-        {7, "Thickness: thick", [] { return At(50, 50).thickness == kThicknessThick && At(50, 50).material == Wood; }},
+        {5, "Insulation: low", [] { return At(50, 50).thickness == kThicknessThin; }},
+        {6, "Insulation: medium", [] { return At(50, 50).thickness == kThicknessMedium; }},
+        {7, "Insulation: high", [] { return At(50, 50).thickness == kThicknessThick && At(50, 50).material == Wood; }},
         {8, "Source: apply slider values",
          [sliders] {
              return scene.sources.size() == 1 && scene.sources[0].frequency == sliders.frequency &&

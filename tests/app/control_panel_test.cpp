@@ -58,13 +58,21 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
     EXPECT_EQ(brush.material, Wood);
     EXPECT_NEAR(brush.thickness, 0.581, 1e-12);
     const SourceSettings settings = CurrentSourceSettings();
-    EXPECT_NEAR(settings.frequency, 60 + 0.24 * 1540, 1e-9);
-    EXPECT_NEAR(settings.amplitude, 0.544, 1e-12);
+    // Whole hertz and hundredths of amplitude, so a typed 440 or 0.5 is exact.
+    EXPECT_EQ(settings.frequency, 430);
+    EXPECT_NEAR(settings.amplitude, 0.54, 1e-12);
     EXPECT_FALSE(plat::GetCheck(controlPanel.muteCheckBox));
-    for (plat::Window slider : {controlPanel.temperatureSlider, controlPanel.volumeSlider}) {
-        EXPECT_EQ(plat::TrackbarGetRangeMin(slider), 0);
-        EXPECT_EQ(plat::TrackbarGetRangeMax(slider), 100);
+    struct Range {
+        plat::Window slider;
+        int positions;
+    };
+    for (const Range r : {Range{controlPanel.frequencySlider, 1540}, Range{controlPanel.amplitudeSlider, 95},
+                          Range{controlPanel.temperatureSlider, 700}, Range{controlPanel.humiditySlider, 100},
+                          Range{controlPanel.volumeSlider, 100}}) {
+        EXPECT_EQ(plat::TrackbarGetRangeMin(r.slider), 0);
+        EXPECT_EQ(plat::TrackbarGetRangeMax(r.slider), r.positions);
     }
+    EXPECT_NEAR(SliderValue(controlPanel.temperatureSlider, kTemperatureRange), 17.8, 1e-9);
     EXPECT_NE(controlPanel.largeFont, nullptr);
     EXPECT_NE(controlPanel.mediumFont, nullptr);
     EXPECT_NE(controlPanel.smallFont, nullptr);

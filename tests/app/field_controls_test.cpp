@@ -60,12 +60,12 @@ TEST_F(FieldControls, PauseHoldsTheFieldWhileTheListenerWalksAndTheSnapshotFollo
     ClickControl(IDC_PAUSE);
     EXPECT_TRUE(fieldPaused);
     EXPECT_EQ(PauseCaption(), "Resume");
-    // "Paused" in the status bar at once, just left of the peak meter.
+    // "Paused" in the status bar at once, just left of the output peak.
     const auto word = PausedWord();
     ASSERT_TRUE(word);
     EXPECT_GT(word->Width(), 30);
     EXPECT_LE(word->right, 1280 - 136 - 16);
-    EXPECT_GT(word->left, 1000);
+    EXPECT_GT(word->left, 900);
 
     const Fields held = CurrentFields();
     const double samplePos = scene.sources[0].samplePos;
@@ -73,7 +73,7 @@ TEST_F(FieldControls, PauseHoldsTheFieldWhileTheListenerWalksAndTheSnapshotFollo
     // A walks the listener, the sliders change the atmosphere and the volume,
     // and a wall painted meanwhile shows at the next tick.
     headless::KeyDown('A');
-    plat::TrackbarSetPos(controlPanel.temperatureSlider, 100);
+    plat::TrackbarSetPos(controlPanel.temperatureSlider, plat::TrackbarGetRangeMax(controlPanel.temperatureSlider));
     plat::TrackbarSetPos(controlPanel.volumeSlider, 40);
     PaintCell(100, 20, Tool::WallFreehand, {Concrete, 1.0});
     // Held past the repeat delay, then six ticks more.

@@ -51,7 +51,7 @@ TEST_F(MainWindow, TicksRunTheSimulationFromTheSliders) {
     EXPECT_NEAR(scene.speedBoost, 3.6, 1e-9);
     EXPECT_NEAR(volume.load(), 0.92, 1e-9);
 
-    plat::TrackbarSetPos(controlPanel.temperatureSlider, 100);
+    plat::TrackbarSetPos(controlPanel.temperatureSlider, plat::TrackbarGetRangeMax(controlPanel.temperatureSlider));
     headless::RunUntil(headless::Now() + kTimerIntervalMs);
     EXPECT_NEAR(scene.temperature, 50, 1e-9);
 }

@@ -56,15 +56,16 @@ TEST_F(OutputCommands, CtrlRRecordsUntilPressedAgain) {
     EXPECT_EQ(headless::DialogsAsked()[0].kind, headless::DialogKind::Save);
     EXPECT_EQ(headless::DialogsAsked()[0].extension, "wav");
     ASSERT_TRUE(RecordingActive());
-    Play(60);  // about 1.3 s
+    Play(80);  // about 1.7 s: the clock shows the whole seconds gone by, the
+               // saved file's length is rounded
     EXPECT_EQ(StatusOutputText(), "Recording 0:01");
     CtrlKey('R');
     EXPECT_FALSE(RecordingActive());
-    EXPECT_EQ(StatusOutputText().rfind("Saved take.wav (0:01)", 0), 0u) << StatusOutputText();
+    EXPECT_EQ(StatusOutputText().rfind("Saved take.wav (0:02)", 0), 0u) << StatusOutputText();
 
     const WavContents wav = ReadWav(folder.File("take.wav"));
     ASSERT_TRUE(wav.valid);
-    EXPECT_GE(wav.samples.size(), 2u * 59 * kAudioBlockFrames);  // the last may be handed after the stop
+    EXPECT_GE(wav.samples.size(), 2u * 79 * kAudioBlockFrames);  // the last may be handed after the stop
     // The Demo scene plays: the file is not silent.
     EXPECT_NE(std::count(wav.samples.begin(), wav.samples.end(), 0), long(wav.samples.size()));
 }

@@ -38,7 +38,7 @@ TEST_F(PanelHabits, EveryHeadingAndValueLineShowsWholeInTheFrameClearOfTheContro
                          {label.left, label.top}, controlPanel.smallFont, colours::kSliderLabel});
     }
     EXPECT_EQ(texts[kPanelGroupCount].text, "Frequency 430 Hz");
-    EXPECT_EQ(texts[kPanelGroupCount + 3].text, "Temperature 18 \u00B0C");
+    EXPECT_EQ(texts[kPanelGroupCount + 3].text, "Temperature 17.8 \u00B0C");
     for (const Text& t : texts) {
         const plat::Point size = plat::MeasureText(t.font, t.text);
         const plat::Rect box{t.at.x, t.at.y, t.at.x + size.x, t.at.y + size.y};

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/limiter.h"
 #include "audio/mixer.h"
 #include "audio/snapshot.h"
 #include "audio/state.h"
@@ -40,9 +41,11 @@ std::vector<std::int16_t> Mix(int frames = kAudioBlockFrames) {
 // The mixer written plainly from its rules, frame by frame with two sine
 // evaluations per oscillator. It keeps what the mixer keeps between blocks: the
 // phases, the last block's final levels and gains, and the sources they belong
-// to, which fade out for kRestartFadeFrames frames after a restart.
+// to, which fade out for kRestartFadeFrames frames after a restart. The limiter
+// (tested on its own) takes each frame before the soft clip.
 struct ReferenceMixer {
     std::vector<double> phases;
+    Limiter limiter;
     double levelLeft = 1, levelRight = 1, vol = 0;
     std::vector<SourceGain> gains;
     std::vector<SoundSource> sources;
@@ -92,8 +95,10 @@ struct ReferenceMixer {
             l *= Ramp(levelLeft, nextLeft, k, frames);
             r *= Ramp(levelRight, nextRight, k, frames);
             const double v = Ramp(vol, nextVol, k, frames);
+            l *= v;
+            r *= v;
+            LimitChunk(limiter, &l, &r, 1, kAudioSampleRate);
             for (double* x : {&l, &r}) {
-                *x *= v;
                 *x = *x > 1 ? 1 : *x < -1 ? -1 : (1.5 - 0.5 * *x * *x) * *x;
                 *x *= 30000;
                 peak = std::max(peak, std::fabs(*x));
@@ -310,6 +315,41 @@ TEST_F(MixBlockTest, ResetWithAnEmptyPublishInOneBlockFadesTheOldTonesOut) {
         EXPECT_EQ(out, std::vector<std::int16_t>(out.size(), 0));
     }
     EXPECT_EQ(peakLevel.load(), 0.0);
+}
+
+// Loud scenes (two sources at full amplitude a few cells from the listener,
+// fifty of them) would drive the output into its ceiling: the limiter keeps
+// it there for no more than 1 % of a second of sound, and once the tones have
+// started (all fifty rising together), for no more than 0.1 %.
+TEST_F(MixBlockTest, LoudScenesAreLimitedBelowTheCeiling) {
+    struct Case {
+        const char* what;
+        int sources;
+    };
+    for (Case c : {Case{"two loud sources", 2}, Case{"fifty loud sources", 50}}) {
+        ResetMixer();
+        std::vector<SoundSource> sources;
+        std::vector<SourceGain> gains;
+        for (int j = 0; j < c.sources; ++j) {
+            sources.push_back(Source(220 + 37 * j, 1.0));
+            gains.push_back({0.45 - 0.003 * j, 0.35 + 0.002 * j});
+        }
+        SetSnapshot(sources, gains, 0.1, -0.1);
+        volume.store(0.92);
+        int atCeiling = 0, total = 0, afterFadeIn = 0;
+        for (int block = 0; block < kAudioSampleRate / kAudioBlockFrames; ++block) {
+            const auto out = Mix();
+            for (std::int16_t v : out) {
+                const bool high = std::abs(v) >= 29900;
+                atCeiling += high;
+                if (block >= 2) afterFadeIn += high;
+            }
+            total += int(out.size());
+        }
+        EXPECT_LE(atCeiling, total / 100) << c.what;
+        EXPECT_LE(afterFadeIn, total / 1000) << c.what;
+        EXPECT_GT(peakLevel.load(), 0.8) << c.what << ": limited, not made quiet";
+    }
 }
 
 TEST_F(MixBlockTest, MutedOrVolumeZeroGivesSilenceWhileOscillatorsAdvance) {

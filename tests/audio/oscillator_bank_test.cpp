@@ -64,4 +64,35 @@ TEST(OscillatorBank, BothLaneWidthsFollowThePlainToneAndThePhaseRuleExactly) {
     }
 }
 
+// Where no gain moves, the chunk leaves the ramp out; its sums must be those the
+// ramp gives with gains that hold. A ramp of zeros holds every gain at its
+// start whatever the deltas, and so takes the ramped way to the same gains.
+TEST(OscillatorBank, GainsThatHoldGiveTheRampedSumsToTheBit) {
+    std::mt19937 rng(5);
+    for (auto add : {AddOscillatorChunk, AddOscillatorChunkTwoLanes}) {
+        OscillatorBank still = RandomBank(37, rng);
+        // One group of four moving among holding ones: each group chooses alone.
+        for (int j = 0; j < still.count; ++j)
+            if (j / kOscillatorLanes != 3) still.deltaLeft[j] = still.deltaRight[j] = 0.0;
+        OscillatorBank ramped = still;
+        for (int j = 0; j < ramped.count; ++j)
+            if (j / kOscillatorLanes != 3) ramped.deltaLeft[j] = ramped.deltaRight[j] = 0.25;
+        std::vector<double> ramp(kChunkFrames);
+        for (int k = 0; k < kChunkFrames; ++k) ramp[k] = (k + 1.0) / kChunkFrames;
+        const std::vector<double> zeros(kChunkFrames, 0.0);
+        std::vector<double> stillL(kChunkFrames), stillR(kChunkFrames);
+        std::vector<double> rampedL(kChunkFrames), rampedR(kChunkFrames);
+        add(still, zeros.data(), kChunkFrames, stillL.data(), stillR.data());
+        add(ramped, zeros.data(), kChunkFrames, rampedL.data(), rampedR.data());
+        EXPECT_EQ(stillL, rampedL);
+        EXPECT_EQ(stillR, rampedR);
+        EXPECT_EQ(still.phase, ramped.phase);
+        // The moving group still ramps: with the real ramp its sums differ.
+        std::vector<double> movingL(kChunkFrames), movingR(kChunkFrames);
+        OscillatorBank moving = still;
+        add(moving, ramp.data(), kChunkFrames, movingL.data(), movingR.data());
+        EXPECT_NE(movingL, stillL);
+    }
+}
+
 }  // namespace

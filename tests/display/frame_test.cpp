@@ -62,7 +62,7 @@ TEST_F(FrameTest, TooltipAtLastMousePointHiddenUnderStatusBar) {
         EXPECT_LE(text->left, c.mouse.x + 25);
         EXPECT_GE(text->top, c.mouse.y + 20);
         EXPECT_LE(text->bottom, c.mouse.y + 34);
-        EXPECT_GT(text->Width(), 150);
+        EXPECT_GT(text->Width(), 100);
     }
 
     interaction.tooltipVisible = false;

@@ -166,7 +166,9 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
     const int least = BoxTop() + 40 + 8 + kStatusBarHeight;
     const Case cases[] = {
         {kClient.bottom, kBox},
-        {least + 240, {14, BoxTop(), 234, BoxTop() + 280}},
+        // A taller panel leaves the box at the rows a trace needs.
+        {least + 240, {14, BoxTop(), 234, BoxTop() + 146}},
+        {least + 90, {14, BoxTop(), 234, BoxTop() + 130}},
         {least + 8, {14, BoxTop(), 234, BoxTop() + 48}},
         {least, {14, BoxTop(), 234, BoxTop() + 40}},
         // Below that the compact spacing moves it up, and then it goes.

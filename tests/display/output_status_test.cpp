@@ -32,4 +32,27 @@ TEST(OutputStatus, RecordingTextShowsItsLengthAndWhatTheDiskLost) {
     }
 }
 
+// A finished file's length is rounded: 9.96 s of sound is "0:10", not the
+// "0:09" a clock would still show.
+TEST(OutputStatus, ASavedLengthIsRoundedToTheNearestSecond) {
+    constexpr std::uint64_t s = kAudioSampleRate;
+    struct Case {
+        std::uint64_t frames;
+        const char* length;
+        const char* clock;
+    };
+    const Case cases[] = {
+        {s * 996 / 100, "0:10", "0:09"},
+        {s * 94 / 10, "0:09", "0:09"},
+        {s / 2, "0:01", "0:00"},
+        {s / 2 - 1, "0:00", "0:00"},
+        {s * 5995 / 100, "1:00", "0:59"},
+        {(3600 * s) - s / 4, "1:00:00", "59:59"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LengthText(c.frames), c.length) << c.frames;
+        EXPECT_EQ(DurationText(c.frames), c.clock) << c.frames;
+    }
+}
+
 }  // namespace

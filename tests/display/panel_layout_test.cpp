@@ -105,6 +105,21 @@ TEST_F(PanelLayoutTest, ThePlotGoesOnlyAfterTheCompactSpacingAndShowsInTheUsualW
         EXPECT_LE(c.bottom + 3, MinimumPanelClientHeight() - kStatusBarHeight);
 }
 
+// The box takes what the panel leaves it, up to the rows a trace needs; a
+// taller window (a 4K screen) leaves the rest of the panel empty.
+TEST_F(PanelLayoutTest, ThePlotGrowsWithTheWindowUpToTheRowsItNeeds) {
+    int last = 0;
+    for (int h = 860; h <= 2160; ++h) {
+        const PanelLayout l = ComputePanelLayout(h);
+        ASSERT_TRUE(l.plotShown) << h;
+        EXPECT_GE(l.plot.Height(), last) << h;
+        EXPECT_LE(l.plot.Height(), 146) << h;
+        last = l.plot.Height();
+    }
+    EXPECT_EQ(last, 146);
+    EXPECT_LT(ComputePanelLayout(860).plot.Height(), 146);
+}
+
 TEST_F(PanelLayoutTest, EachGroupSitsUnderItsHeadingInTheTablesOrder) {
     const PanelLayout l = ComputePanelLayout(860);
     const std::span<const PanelControl> rows = PanelControls();

@@ -19,7 +19,7 @@ protected:
 
     std::wstring StatusLine() {
         wchar_t line[kStatusLineCapacity];
-        const int n = FormatStatusLine(line, PeakPercent());
+        const int n = FormatStatusLine(line);
         return std::wstring(line, std::size_t(n));
     }
 };
@@ -45,24 +45,23 @@ TEST_F(SidePanelTest, StatusLineFormat) {
     scene.sources.push_back({10, 10, 440, 0.5, 0, 0});
     scene.sources.push_back({20, 10, 440, 0.5, 0, 0});
     scene.listener = {96, 58, true};
-    peakLevel = 0.42;
     EXPECT_EQ(StatusLine(),
-              L"Sources: 2  |  Listener: on  |  c = 345.1 m/s  |  T = 18 \u00B0C  |  Peak 42%  |  "
+              L"Sources: 2  |  Listener: on  |  c = 345.1 m/s  |  T = 18 \u00B0C  |  "
               L"WASD = move  |  Right-click = edit");
 
     struct Case {
-        double t, h, peak;
+        double t, h;
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {50, 1, 0.005,
-         L"Sources: 0  |  Listener: off  |  c = 365.9 m/s  |  T = 50 \u00B0C  |  Peak 0%  |  "
+        {50, 1,
+         L"Sources: 0  |  Listener: off  |  c = 365.9 m/s  |  T = 50 \u00B0C  |  "
          L"WASD = move  |  Right-click = edit"},
-        {-20, 1, 1.5,
-         L"Sources: 0  |  Listener: off  |  c = 318.5 m/s  |  T = -20 \u00B0C  |  Peak 100%  |  "
+        {-20, 1,
+         L"Sources: 0  |  Listener: off  |  c = 318.5 m/s  |  T = -20 \u00B0C  |  "
          L"WASD = move  |  Right-click = edit"},
-        {10, 0.5, -0.3,
-         L"Sources: 0  |  Listener: off  |  c = 337.4 m/s  |  T = 10 \u00B0C  |  Peak 0%  |  "
+        {10, 0.5,
+         L"Sources: 0  |  Listener: off  |  c = 337.4 m/s  |  T = 10 \u00B0C  |  "
          L"WASD = move  |  Right-click = edit"},
     };
     scene.sources.clear();
@@ -70,25 +69,35 @@ TEST_F(SidePanelTest, StatusLineFormat) {
     for (const Case& c : cases) {
         scene.temperature = c.t;
         scene.humidity = c.h;
-        peakLevel = c.peak;
         EXPECT_EQ(StatusLine(), c.expected);
     }
 }
 
-TEST_F(SidePanelTest, PeakMeterLengthAndColour) {
+// The meter says what it shows: the peak in decibels below full scale, beside
+// a bar that spans -60 to 0 dBFS and turns hot within 1.5 dB of the top.
+TEST_F(SidePanelTest, OutputPeakIsNamedInDbfsBesideItsMeter) {
     struct Case {
         double peak;
+        const char* text;
         int bar;  // pixels of fill
         plat::Colour colour;
     };
     const Case cases[] = {
-        {0, 0, colours::kMeterNormal},
-        {0.85, 102, colours::kMeterNormal},
-        {0.86, 103, colours::kMeterHot},
-        {1.0, 120, colours::kMeterHot},
+        {0, "Output peak \u2212\u221E dBFS", 0, colours::kMeterNormal},
+        {-0.3, "Output peak \u2212\u221E dBFS", 0, colours::kMeterNormal},
+        {0.0005, "Output peak \u221266 dBFS", 0, colours::kMeterNormal},
+        {0.01, "Output peak \u221240 dBFS", 40, colours::kMeterNormal},
+        {0.2, "Output peak \u221214 dBFS", 92, colours::kMeterNormal},
+        {0.5, "Output peak \u22126 dBFS", 107, colours::kMeterNormal},
+        {0.85, "Output peak \u22121 dBFS", 117, colours::kMeterHot},
+        {1.0, "Output peak 0 dBFS", 120, colours::kMeterHot},
+        {1.5, "Output peak 0 dBFS", 120, colours::kMeterHot},
     };
+    UseFonts();
     const int y = kBarTop + 12;
+    const plat::Rect label{kMeterLeft - 200, kBarTop + 1, kMeterLeft - 1, 860};
     for (const Case& c : cases) {
+        EXPECT_EQ(OutputPeakText(c.peak), c.text) << c.peak;
         peakLevel = c.peak;
         DrawStatusBar(surface, kClient);
         const plat::Rect track{kMeterLeft, y, kMeterLeft + 120, y + 10};
@@ -98,9 +107,13 @@ TEST_F(SidePanelTest, PeakMeterLengthAndColour) {
         if (c.bar > 0) {
             EXPECT_EQ(surface.At(kMeterLeft + c.bar - 1, y), Px(c.colour));
         }
-        // Nothing of the meter outside its track.
+        // Nothing of the meter outside its track; its name just left of it.
         EXPECT_EQ(surface.At(kMeterLeft, y - 1), Px(colours::kStatusBackground));
         EXPECT_EQ(surface.At(kMeterLeft - 1, y), Px(colours::kStatusBackground));
+        const auto name = TextBounds(surface, colours::kStatusText, Px(colours::kStatusBackground), label);
+        ASSERT_TRUE(name) << c.peak;
+        EXPECT_GE(name->right, kMeterLeft - 12) << c.peak;
+        EXPECT_GT(name->Width(), 80) << c.peak;
     }
 }
 
@@ -181,8 +194,8 @@ TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     EXPECT_GT(line->right, 500);  // the whole line, not a part of it
 }
 
-// Left of the meter "Paused" while the field is held; after the line, where it
-// fits, the keys of Pause, Step and Silence.
+// Left of the meter's name "Paused" while the field is held; after the line,
+// where it fits, the keys of Pause, Step and Silence.
 TEST_F(SidePanelTest, PausedAndTheFieldKeysBesideTheStatusLine) {
     UseFonts();
     const int lineRight = 14 + plat::MeasureText(controlPanel.smallFont, plat::WideToUtf8(StatusLine())).x;
@@ -190,20 +203,25 @@ TEST_F(SidePanelTest, PausedAndTheFieldKeysBesideTheStatusLine) {
         int width;
         bool paused, hint;
     };
-    const Case cases[] = {{1280, false, true}, {1280, true, true}, {760, true, false}, {300, true, false}};
+    const Case cases[] = {{1280, false, true}, {1280, true, true}, {760, true, false}, {400, true, false}};
     for (const Case& c : cases) {
         fieldPaused = c.paused;
         const plat::Rect client{0, 0, c.width, 860};
         surface.Resize(c.width, 860);
         DrawStatusBar(surface, client);
-        const plat::Rect bar{0, kBarTop, c.width, 860};
+        // Left of the output peak's name, which is right-aligned in room for
+        // the widest figure.
+        const int peakLeft =
+            c.width - 146 - plat::MeasureText(controlPanel.smallFont, "Output peak \u221288 dBFS").x;
+        const plat::Rect bar{0, kBarTop, peakLeft, 860};
         const auto text = TextBounds(surface, colours::kStatusText, Px(colours::kStatusBackground), bar);
         ASSERT_TRUE(text) << c.width;
         EXPECT_EQ(text->right > lineRight + 100, c.hint) << c.width;
-        const auto paused = TextBounds(surface, colours::kPausedText, Px(colours::kStatusBackground), bar);
+        const plat::Rect all{0, kBarTop, c.width, 860};
+        const auto paused = TextBounds(surface, colours::kPausedText, Px(colours::kStatusBackground), all);
         EXPECT_EQ(paused.has_value(), c.paused) << c.width;
         if (paused) {
-            EXPECT_LE(paused->right, c.width - 136 - 16 + 1) << c.width;
+            EXPECT_LE(paused->right, peakLeft - 16 + 1) << c.width;
             EXPECT_GT(paused->Width(), 30) << c.width;
             if (c.hint) {
                 EXPECT_GT(paused->left, text->right) << c.width;

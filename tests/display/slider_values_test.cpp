@@ -33,7 +33,7 @@ double CrestTravel(double temperature, double humidity, double speedBoost) {
     // parabola through the highest cell and its neighbours.
     const auto crest = [&] {
         int best = cx + 4;
-        for (int x = cx + 4; x < kGridWidth - kSpongeWidth; ++x)
+        for (int x = cx + 4; x < kGridWidth - 2; ++x)
             if (scene.curField[CellIndex(x, cy)] > scene.curField[CellIndex(best, cy)]) best = x;
         const double a = scene.curField[CellIndex(best - 1, cy)];
         const double b = scene.curField[CellIndex(best, cy)];
@@ -80,10 +80,11 @@ TEST(SpeedUpText, SaysHowMuchFasterTheWavesReallyMove) {
     }
 }
 
-TEST(ThicknessText, InCellsWithTwoDecimals) {
-    EXPECT_EQ(std::string(ThicknessValueText(0.581).View()), "0.58 cells");
-    EXPECT_EQ(std::string(ThicknessValueText(0.1).View()), "0.10 cells");
-    EXPECT_EQ(std::string(ThicknessValueText(3.0).View()), "3.00 cells");
+// The insulation figure alone: it is no width, so it names no unit of one.
+TEST(ThicknessText, TheInsulationFigureWithTwoDecimals) {
+    EXPECT_EQ(std::string(ThicknessValueText(0.581).View()), "0.58");
+    EXPECT_EQ(std::string(ThicknessValueText(0.1).View()), "0.10");
+    EXPECT_EQ(std::string(ThicknessValueText(3.0).View()), "3.00");
 }
 
 }  // namespace

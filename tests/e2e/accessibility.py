@@ -67,7 +67,7 @@ frame = app[0]
 check("its window is a frame", frame.getRoleName() == "frame", frame.name)
 
 expected = [("combo box", "Tool"), ("combo box", "Material")]
-expected += [("slider", n) for n in ["Frequency", "Amplitude", "Thickness", "Temperature",
+expected += [("slider", n) for n in ["Frequency", "Amplitude", "Insulation", "Temperature",
                                      "Humidity", "Speed-up", "Volume"]]
 expected += [("check box", "Mute")]
 expected += [("push button", n) for n in ["Record", "Save image", "Clear", "Open", "Room",
@@ -82,11 +82,11 @@ check("status bar", status is not None and status.name.startswith("Sources: "),
 frequency = find(frame, "slider", "Frequency").queryValue()
 check("Frequency reads 60 to 1600 Hz", frequency.minimumValue == 60 and frequency.maximumValue == 1600,
       f"{frequency.minimumValue}..{frequency.maximumValue}")
-check("Frequency starts near 430 Hz", abs(frequency.currentValue - 429.6) < 0.01,
+check("Frequency starts at 430 Hz", abs(frequency.currentValue - 430) < 0.01,
       str(frequency.currentValue))
-frequency.currentValue = 1000  # the nearest of its 101 positions: 999.4
+frequency.currentValue = 1000  # a position of its own: the slider steps 1 Hz
 check("Frequency set to 1000 Hz moves the slider",
-      until(lambda: abs(frequency.currentValue - 999.4) < 0.01), str(frequency.currentValue))
+      until(lambda: abs(frequency.currentValue - 1000) < 0.01), str(frequency.currentValue))
 
 pause = find(frame, "push button", "Pause")
 pause.queryAction().doAction(0)

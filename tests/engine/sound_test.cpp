@@ -222,4 +222,33 @@ TEST_F(DemoSoundTest, MutedPlaysSilenceOnceTheQueuedBlocksAndTheFadeHavePlayed) 
     EXPECT_EQ(peakLevel.load(), 0.0);
 }
 
+// Deleting the listener silences the tones (there is nobody to hear them),
+// without a click; placing one again brings them back.
+TEST_F(DemoSoundTest, WithoutAListenerNothingIsHeardUntilOneIsPlacedAgain) {
+    Play(8);
+    va::ClearCapture();
+    Play(30, [](int t, TickInputs&) {
+        if (t == 0) DeleteListener();
+    });
+    std::vector<std::int16_t> capture = va::Capture();
+    // The blocks queued before the tick that deleted it, and the one that fades.
+    const std::size_t heardUntil = 2 * std::size_t(kAudioBufferCount + 2) * kAudioBlockFrames;
+    ASSERT_GT(capture.size(), heardUntil);
+    const std::vector<std::int16_t> after(capture.begin() + std::ptrdiff_t(heardUntil), capture.end());
+    EXPECT_EQ(after, std::vector<std::int16_t>(after.size(), 0));
+    EXPECT_EQ(peakLevel.load(), 0.0);
+    EXPECT_LE(LargestSecondDifference(capture, 0), 0.01);
+    EXPECT_LE(LargestSecondDifference(capture, 1), 0.01);
+
+    Play(8, [](int t, TickInputs&) {
+        if (t == 0) PlaceListener({140, 58});
+    });
+    va::ClearCapture();
+    Play(30);
+    capture = va::Capture();
+    int loudest = 0;
+    for (std::int16_t x : capture) loudest = std::max(loudest, std::abs(static_cast<int>(x)));
+    EXPECT_GT(loudest, 1000);
+}
+
 }  // namespace

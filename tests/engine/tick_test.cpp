@@ -41,7 +41,7 @@ TEST_F(Tick, OrderOfTheTick) {
     ASSERT_EQ(snap.sources.size(), 2u);
     ASSERT_EQ(snap.gains.size(), 2u);
     EXPECT_EQ(snap.sources[0].samplePos, scene.sources[0].samplePos);
-    EXPECT_NEAR(snap.sources[1].samplePos, 120 * 44100.0 / 30 * 1.5 / 200, 1e-9);
+    EXPECT_NEAR(snap.sources[1].samplePos, 120 * 44100.0 / 30 * 1.5 / 784, 1e-9);
     EXPECT_EQ(snap.listenerX, 105.0);
     const std::vector<double>& f = scene.curField;
     const int k = CellIndex(105, 58);
@@ -71,9 +71,11 @@ TEST_F(Tick, AbsentListenerKeepsTheLastPublishedPosition) {
 }
 
 TEST_F(Tick, DemoSceneStaysBoundedOverEightSeconds) {
+    // Measured: the field's energy reaches about 800 by 8 s and stays within
+    // 800 to 860 over the first minute, as its waves leave through the open edge.
     LoadDemoScene();
     for (int i = 0; i < 240; ++i) SimulationTick({17.8, 0.7, 3.6, 0.92, {}});
-    EXPECT_GT(SumOfSquares(), 100.0);
+    EXPECT_GT(SumOfSquares(), 600.0);
     EXPECT_LT(SumOfSquares(), 1000.0);
 }
 

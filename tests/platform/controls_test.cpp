@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "layer_fixture.h"
+#include "platform/backend.h"
 #include "platform/keys.h"
 
 namespace {
@@ -216,6 +217,26 @@ TEST_F(ControlsTest, ClosedComboIsOnlyItsFieldAndOpensByClickF4OrAltDown) {
     }
 }
 
+// A list of long entries opens wider than its field, over what lies beside
+// it, and closes back to the field's width.
+TEST_F(ControlsTest, AComboListMayOpenWiderThanItsField) {
+    MoveWindow(combo, {14, 92, 134, 272});  // a field of 120
+    ComboSetListWidth(combo, 220);
+    hl::Click(50, 100);
+    Run();
+    ASSERT_TRUE(ComboIsOpen(combo));
+    Rect r = GetWindowRect(combo);
+    EXPECT_EQ(r.right - r.left, 220);
+    // An entry is taken beyond the field's right edge.
+    hl::Click(200, 92 + 24 + 1 + 20 + 10);
+    Run();
+    EXPECT_FALSE(ComboIsOpen(combo));
+    EXPECT_EQ(ComboGetSelection(combo), 1);
+    r = GetWindowRect(combo);
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(r.bottom - r.top, 24);
+}
+
 TEST_F(ControlsTest, OpenComboIsNavigatedAndClosedByEnterItemClickOrOutsideClick) {
     struct Case {
         const char* name;
@@ -414,18 +435,26 @@ TEST_F(ControlsTest, TrackbarMovesByDragPageKeysAndWheelAndReportsEachChange) {
              hl::KeyTap(key::Down);
          },
          50, 2},
+        // Up, Right and Page Up raise it, as on sliders elsewhere.
         {"page up",
          [this] {
              SetFocus(slider);
              hl::KeyTap(key::PageUp);
          },
-         30, 1},
+         70, 1},
         {"page down",
          [this] {
              SetFocus(slider);
              hl::KeyTap(key::PageDown);
          },
-         70, 1},
+         30, 1},
+        {"up up",
+         [this] {
+             SetFocus(slider);
+             hl::KeyTap(key::Up);
+             hl::KeyTap(key::Up);
+         },
+         52, 2},
         {"home, home again",
          [this] {
              SetFocus(slider);
@@ -471,10 +500,142 @@ TEST_F(ControlsTest, TrackbarRangeIsSignedAndClamps) {
     EXPECT_EQ(TrackbarGetRangeMax(slider), 50);
     SetFocus(slider);
     hl::KeyTap(key::Left);  // already at the minimum: no change, no message
-    hl::KeyTap(key::PageDown);
+    hl::KeyTap(key::PageUp);
     Run();
     EXPECT_EQ(TrackbarGetPos(slider), -30);
     EXPECT_EQ(Notes(), std::vector<Note>{Scroll(slider)});
+}
+
+// With steps set, an arrow goes to the next multiple of its line (whole tens
+// of a range of 700 from 378), the wheel too, and a page by the page set.
+TEST_F(ControlsTest, TrackbarStepsLandOnWholeLinesAndPagesBySetSize) {
+    TrackbarSetRange(slider, 0, 700);
+    TrackbarSetSteps(slider, 10, 100);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int position;
+    };
+    const std::vector<Case> cases = {
+        {"right", [] { hl::KeyTap(key::Right); }, 380},
+        {"left", [] { hl::KeyTap(key::Left); }, 370},
+        {"right right", [] { hl::KeyTap(key::Right); hl::KeyTap(key::Right); }, 390},
+        {"wheel down twice", [] { hl::Wheel(124, 164, -2); }, 360},
+        {"page up", [] { hl::KeyTap(key::PageUp); }, 478},
+        {"page down", [] { hl::KeyTap(key::PageDown); }, 278},
+    };
+    for (const Case& c : cases) {
+        TrackbarSetPos(slider, 378);
+        SetFocus(slider);
+        c.act();
+        Run();
+        EXPECT_EQ(TrackbarGetPos(slider), c.position) << c.name;
+    }
+    TrackbarSetPos(slider, 380);
+    hl::KeyTap(key::Right);
+    Run();
+    EXPECT_EQ(TrackbarGetPos(slider), 390) << "from a whole line, a whole line on";
+    TrackbarMoveTo(slider, 440);
+    EXPECT_EQ(TrackbarGetPos(slider), 440);
+    EXPECT_EQ(Notes().back(), Scroll(slider)) << "moved as the user would, the parent told";
+}
+
+// Enter on a trackbar, or a double click on it, asks the parent to let the
+// value be typed; a double click beside the thumb takes back the page its first
+// click made.
+TEST_F(ControlsTest, EnterOrADoubleClickOnATrackbarAsksForItsValue) {
+    const Note activated{MsgKind::Command, 103, kNotifyActivated, slider};
+    SetFocus(slider);
+    hl::KeyTap(key::Enter);
+    Run();
+    EXPECT_EQ(Notes(), std::vector<Note>{activated});
+    EXPECT_EQ(TrackbarGetPos(slider), 50);
+
+    seen.clear();
+    hl::DoubleClick(200, 164);  // right of the thumb
+    Run();
+    EXPECT_EQ(TrackbarGetPos(slider), 50);
+    EXPECT_EQ(Notes(), (std::vector<Note>{Scroll(slider), Scroll(slider), activated}));
+
+    // Two clicks on two windows are no double click on the second.
+    seen.clear();
+    hl::Click(150, 30);
+    core::InputEvent second;
+    second.kind = core::InputKind::ButtonDown;
+    second.point = {200, 164};
+    second.doubleClick = true;
+    core::PushInput(second);
+    hl::MouseUp(hl::Button::Left, 200, 164);
+    Run();
+    EXPECT_EQ(TrackbarGetPos(slider), 70) << "a plain click: it pages";
+}
+
+// The edit box: typing replaces the selection, the caret moves and selects
+// by the keys, Backspace and Delete take a character (a whole one, of any
+// script), Enter and Escape tell the parent, and losing the focus is posted.
+TEST_F(ControlsTest, EditBoxTypesEditsAndTellsItsParent) {
+    Window edit = CreateChildWindow(kEditClass, "", main, 150, {14, 200, 234, 224});
+    SetControlFont(edit, font);
+    EditSetText(edit, "430");
+    EXPECT_FALSE(hl::TextInputOn());
+    SetFocus(edit);
+    EXPECT_TRUE(hl::TextInputOn()) << "it takes text: the system's text input is asked for";
+    for (std::uint32_t ch : {U'4', U'4', U'0'}) hl::Char(ch);  // over the selected 430
+    Run();
+    EXPECT_EQ(GetWindowText(edit), "440");
+    struct Case {
+        const char* name;
+        const char* start;  // the caret at its end, nothing selected
+        std::function<void()> act;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"backspace", "440", [] { hl::KeyTap(key::Backspace); }, "44"},
+        {"home, delete", "440", [] { hl::KeyTap(key::Home); hl::KeyTap(key::Delete); }, "40"},
+        {"left, type", "440", [] { hl::KeyTap(key::Left); hl::Char('.'); hl::Char('5'); }, "44.50"},
+        {"shift+left selects, typing replaces", "440",
+         [] {
+             hl::KeyDown(key::Shift);
+             hl::KeyTap(key::Left);
+             hl::KeyTap(key::Left);
+             hl::KeyUp(key::Shift);
+             hl::Char('1');
+         },
+         "41"},
+        {"ctrl+a, type", "440",
+         [] {
+             hl::KeyDown(key::Control);
+             hl::KeyTap('A');
+             hl::KeyUp(key::Control);
+             hl::Char(0x2212);  // a minus sign, three bytes
+             hl::Char('3');
+         },
+         "\u22123"},
+        {"a minus sign goes whole", "\u22123", [] { hl::KeyTap(key::Left); hl::KeyTap(key::Backspace); }, "3"},
+        {"control characters are no text", "440", [] { hl::Char(0x01); hl::Char(0x7F); }, "440"},
+    };
+    for (const Case& c : cases) {
+        EditSetText(edit, c.start);
+        hl::KeyTap(key::End);
+        c.act();
+        Run();
+        EXPECT_EQ(GetWindowText(edit), c.text) << c.name;
+    }
+    seen.clear();
+    hl::KeyTap(key::Enter);
+    hl::KeyTap(key::Escape);
+    Run();
+    const Note enter{MsgKind::Command, 150, kNotifyEditEnter, edit};
+    const Note escape{MsgKind::Command, 150, kNotifyEditEscape, edit};
+    const Note focusLost{MsgKind::Command, 150, kNotifyEditFocusLost, edit};
+    EXPECT_EQ(Notes(), (std::vector<Note>{enter, escape}));
+    seen.clear();
+    SetFocus(slider);
+    EXPECT_FALSE(hl::TextInputOn());
+    EXPECT_TRUE(Notes().empty()) << "posted, not sent";
+    Run();
+    EXPECT_EQ(Notes(), std::vector<Note>{focusLost});
+    EXPECT_EQ(GetClassName(edit), kEditClass);
 }
 
 TEST_F(ControlsTest, FocusedAndHoveredControlsPaintDifferently) {

@@ -91,9 +91,10 @@ TEST_F(BuiltInScenes, Corridor) {
     ExpectSources({{24, 58, 220, 0.82, 0, 0}});
 }
 
-TEST_F(BuiltInScenes, DemoIsTheRoomWithASecondSource) {
+TEST_F(BuiltInScenes, DemoIsTheRoomsBlockInTheOpenWithASecondSource) {
     LoadDemoScene();
-    EXPECT_EQ(WallCount(), 8 * 192 + 8 * 108 + 85);
+    EXPECT_EQ(WallCount(), 85);
+    ExpectCells({{88, 56, true, Wood, 0.45}, {104, 60, true, Wood, 0.45}, {3, 3, false, 0, 0}});
     ExpectListenerAt(144, 58);
     ExpectSources({{38, 58, 330, 0.78, 0, 0}, {128, 38, 660, 0.55, 0, 0}});
 }

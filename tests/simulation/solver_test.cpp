@@ -34,40 +34,27 @@ TEST_F(SolverStep, WallFarFromEdgesKeepsMostOfItsValueWhateverTheMaterial) {
     }
 }
 
-TEST_F(SolverStep, SpongeFactorsByDistanceFromTheEdge) {
-    // The border ring is not updated, only damped; a cell at depth d along the
-    // left edge (row 58) takes the factor of its depth. Field zero elsewhere,
-    // so an interior cell's own update is (2 - B) times its value.
-    const double expected[10] = {0.55, 0.593, 0.636, 0.679, 0.722,
-                                 0.765, 0.808, 0.851, 0.894, 0.937};
-    scene.nextField[CellIndex(0, 58)] = 1.0;
-    StepSimulation(kDt);
-    EXPECT_NEAR(scene.curField[CellIndex(0, 58)], expected[0], 1e-15);
-    for (int d = 1; d < 10; ++d) {
+TEST_F(SolverStep, WallsOnTheBorderRingAreUpdatedAsWalls) {
+    // A wall keeps 0.92 of its value wherever it stands, on the ring and in a
+    // corner too; air there takes the open edge's condition instead.
+    for (const CellCoordPair c : {CellCoordPair{0, 58}, CellCoordPair{191, 0}, CellCoordPair{60, 115},
+                                  CellCoordPair{191, 115}}) {
         SetUp();
-        // A wall isolates the value from the wave update: 0.92 * 1, then the sponge.
-        Wall(d, 58, Concrete, 1.0);
-        scene.curField[CellIndex(d, 58)] = 1.0;
+        Wall(c.x, c.y, Glass, 1.0);
+        scene.curField[CellIndex(c.x, c.y)] = 1.0;
         StepSimulation(kDt);
-        EXPECT_NEAR(scene.curField[CellIndex(d, 58)], 0.92 * expected[d], 1e-14) << d;
+        EXPECT_NEAR(scene.curField[CellIndex(c.x, c.y)], 0.92, 1e-15) << c.x << "," << c.y;
     }
-    SetUp();
-    Wall(10, 58, Concrete, 1.0);
-    scene.curField[CellIndex(10, 58)] = 1.0;
-    StepSimulation(kDt);
-    EXPECT_DOUBLE_EQ(scene.curField[CellIndex(10, 58)], 0.92);
 }
 
-TEST_F(SolverStep, InteriorValueIsClampedBeforeTheSponge) {
-    // cur 5 at a cell with depth 5: the update gives far more than 3, so the
-    // result is 3 times the depth-5 factor.
-    scene.curField[CellIndex(5, 58)] = 5.0;
-    StepSimulation(kDt);
-    EXPECT_NEAR(scene.curField[CellIndex(5, 58)], 3.0 * 0.765, 1e-14);
-    SetUp();
-    scene.curField[CellIndex(60, 40)] = -5.0;
-    StepSimulation(kDt);
-    EXPECT_EQ(scene.curField[CellIndex(60, 40)], -3.0);
+TEST_F(SolverStep, InteriorValueIsClamped) {
+    struct Case { int x, y; double start, end; };
+    for (const Case& c : {Case{5, 58, 5.0, 3.0}, Case{60, 40, -5.0, -3.0}, Case{1, 1, 9.0, 3.0}}) {
+        SetUp();
+        scene.curField[CellIndex(c.x, c.y)] = c.start;
+        StepSimulation(kDt);
+        EXPECT_EQ(scene.curField[CellIndex(c.x, c.y)], c.end) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(SolverStep, AirCellBetweenFourWallsReadsThemAndTheirLeaks) {
@@ -143,15 +130,21 @@ TEST_F(SolverStep, SpeedOfSoundAndHumidityFactor) {
 TEST_F(SolverStep, WaveTableIsBuiltOnce) {
     ASSERT_EQ(scene.waveTable.size(), 88200u);
     EXPECT_EQ(scene.waveTable[0], 0.0f);
-    EXPECT_EQ(scene.waveTable[25],
-              static_cast<float>(0.55 * std::sin(2764.601535159018 * 25 / 44100.0) +
-                                 0.18 * std::sin(5529.203070318036 * 25 / 44100.0)));
+    EXPECT_EQ(scene.waveTable[25], static_cast<float>(std::sin(2764.601535159018 * 25 / 44100.0)));
     float peak = 0;
     for (float v : scene.waveTable) peak = std::max(peak, std::fabs(v));
-    EXPECT_LT(peak, 0.6371f);
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.9999f);
     scene.waveTable[3] = 42.0f;
     BuildWaveTable();
     EXPECT_EQ(scene.waveTable[3], 42.0f);
+}
+
+// What a source of amplitude 1 at this frequency adds per unit of sample, in
+// the fresh scene's atmosphere.
+double Injection(double frequency) {
+    const double c2 = StepWaveSpeed(scene.temperature, scene.humidity, scene.speedBoost, kDt).courantSquared;
+    return SourceInjection(frequency, 1.0, kDt, c2);
 }
 
 // One source on a silent field; returns what it injected at its cell.
@@ -164,13 +157,16 @@ double InjectOnce(SoundSource source) {
 }
 
 TEST_F(SolverStep, PlaybackAdvancesSlowedDownAndWraps) {
-    // One step at rate 1 advances 44100 / 30 / 200 = 7.35 table positions.
+    // One step at rate 1 advances 44100 / 30 / 784 = 1.875 table positions; the
+    // rate is held to the Frequency slider's range, 60 to 1600 Hz.
     struct Case { double frequency, startPos, endPos; };
     const Case cases[] = {
-        {440, 0, 7.35},
-        {2000, 0, 22.05},      // rate capped at 3
-        {50, 0, 1.8375},       // rate held at 0.25
-        {440, kN - 2, 5.35},   // wraps past the table's end
+        {440, 0, 1.875},
+        {1600, 0, 1.875 * 1600 / 440},
+        {2000, 0, 1.875 * 1600 / 440},
+        {60, 0, 1.875 * 60 / 440},
+        {50, 0, 1.875 * 60 / 440},
+        {440, kN - 1, 0.875},  // wraps past the table's end
     };
     for (const Case& k : cases) {
         SetUp();
@@ -186,26 +182,27 @@ TEST_F(SolverStep, InjectionInterpolatesTheTableBeforeAdvancing) {
     SetUp();
     const double pos = 1000.25;
     const double sample = scene.waveTable[1000] * 0.75 + scene.waveTable[1001] * 0.25;
-    EXPECT_DOUBLE_EQ(InjectOnce(SoundSource{60, 40, 440, 0.8, 0, pos}), sample * 0.8 * 1.35);
-    EXPECT_NEAR(scene.curField[CellIndex(61, 40)], 0.35 * sample * 0.8 * 1.35, 1e-15);
+    EXPECT_DOUBLE_EQ(InjectOnce(SoundSource{60, 40, 440, 0.8, 0, pos}), sample * 0.8 * Injection(440));
+    EXPECT_NEAR(scene.curField[CellIndex(61, 40)], 0.35 * sample * 0.8 * Injection(440), 1e-15);
 }
 
 TEST_F(SolverStep, SineFallbackWithoutTable) {
+    // The same tone as the table plays, at the same slowed rate.
     scene.waveTableReady = false;
     scene.sources = {SoundSource{60, 40, 300, 1.0, 1.0, 0}};
     StepSimulation(kDt);
-    EXPECT_DOUBLE_EQ(scene.curField[CellIndex(60, 40)], std::sin(1.0) * 1.35);
-    EXPECT_DOUBLE_EQ(scene.sources[0].phase, 1.0 + 6.283185307179586 * 300 * kDt / 200);
+    EXPECT_DOUBLE_EQ(scene.curField[CellIndex(60, 40)], std::sin(1.0) * Injection(300));
+    EXPECT_DOUBLE_EQ(scene.sources[0].phase, 1.0 + 6.283185307179586 * 300 / 784 * kDt);
     scene.sources[0].phase = 6.28;
     StepSimulation(kDt);
-    EXPECT_NEAR(scene.sources[0].phase, 6.28 + 6.283185307179586 * 300 * kDt / 200 - 6.283185307179586,
+    EXPECT_NEAR(scene.sources[0].phase, 6.28 + 6.283185307179586 * 300 / 784 * kDt - 6.283185307179586,
                 1e-12);
     EXPECT_EQ(scene.sources[0].samplePos, 0.0);
 }
 
 TEST_F(SolverStep, SourceOnTheBorderIsInjectedOneCellInwards) {
     const double pos = 500;
-    const double a = scene.waveTable[500] * 1.0 * 1.35;
+    const double a = scene.waveTable[500] * 1.0 * Injection(440);
     scene.sources = {SoundSource{0, 0, 440, 1.0, 0, pos}};
     StepSimulation(kDt);
     EXPECT_DOUBLE_EQ(scene.curField[CellIndex(1, 1)], a);

@@ -54,31 +54,74 @@ EarValues ReferenceStep(Scene& s, double dt) {
             }
             next[i] = std::clamp(value, -3.0, 3.0);
         }
-    for (int y = 0; y < 116; ++y)
-        for (int x = 0; x < 192; ++x) {
-            const int d = std::min({x, y, 191 - x, 115 - y});
-            if (d < 10) next[CellIndex(x, y)] *= (1.0 - (10.0 - d) / 10.0) * 0.43 + 0.55;
+    // The border ring: walls as walls, air by the one-way condition exact head on
+    // and at 45 degrees, from the two cells inwards; then the corners.
+    const double courant = std::sqrt(c2);
+    const double a1 = (1.0 + courant) / 2, b1 = (1.0 - courant) / 2;
+    const double a2 = (std::cos(0.7853981633974483) + courant) / 2,
+                 b2 = (std::cos(0.7853981633974483) - courant) / 2;
+    const double p = a1 * a2, qq = a1 * b2 + b1 * a2, r = b1 * b2;
+    const auto ring = [&](int x, int y, int in) {
+        const int i = CellIndex(x, y);
+        const Cell& cell = s.grid[i];
+        double value;
+        if (cell.isWall) {
+            const double z = LookupMaterial(cell.material).impedance;
+            const double rw = std::clamp((z - 413.0) / (z + 413.0), 0.08, 0.92);
+            value = rw * cur[i] + 0.35 * (1.0 - rw) * prev[i];
+        } else {
+            value = -qq / p * next[i + in] + -r / p * next[i + 2 * in] + qq / p * cur[i] +
+                    2.0 * (p + r) / p * cur[i + in] + qq / p * cur[i + 2 * in] + -r / p * prev[i] +
+                    -qq / p * prev[i + in] + -1.0 * prev[i + 2 * in];
         }
+        next[i] = std::clamp(value, -3.0, 3.0);
+    };
+    for (int y = 1; y <= 114; ++y) {
+        ring(0, y, 1);
+        ring(191, y, -1);
+    }
+    for (int x = 1; x <= 190; ++x) {
+        ring(x, 0, 192);
+        ring(x, 115, -192);
+    }
+    const auto corner = [&](int x, int y, int alongRow, int alongColumn) {
+        const int i = CellIndex(x, y);
+        if (s.grid[i].isWall) {
+            const double z = LookupMaterial(s.grid[i].material).impedance;
+            const double rw = std::clamp((z - 413.0) / (z + 413.0), 0.08, 0.92);
+            next[i] = std::clamp(rw * cur[i] + 0.35 * (1.0 - rw) * prev[i], -3.0, 3.0);
+        } else {
+            next[i] = 0.5 * (next[i + alongRow] + next[i + alongColumn]);
+        }
+    };
+    corner(0, 0, 1, 192);
+    corner(191, 0, -1, 192);
+    corner(0, 115, 1, -192);
+    corner(191, 115, -1, -192);
     for (SoundSource& src : s.sources) {
         const int k = CellIndex(std::clamp(static_cast<int>(src.x), 1, 190),
                                 std::clamp(static_cast<int>(src.y), 1, 114));
         double sample;
+        const double rate = std::clamp(src.frequency / 440.0, 60.0 / 440.0, 1600.0 / 440.0);
+        const double fieldFrequency = std::clamp(src.frequency, 60.0, 1600.0) / 784.0;
         if (s.waveTableReady && !s.waveTable.empty()) {
             const auto n = static_cast<long long>(s.waveTable.size());
-            const double rate = std::clamp(src.frequency / 440.0, 0.25, 3.0);
             const double pos = src.samplePos;
             const long long i0 = static_cast<long long>(pos) % n;
             const long long i1 = (i0 + 1) % n;
             const double f = pos - std::floor(pos);
             sample = static_cast<double>(s.waveTable[i0]) * (1.0 - f) + static_cast<double>(s.waveTable[i1]) * f;
-            src.samplePos = pos + s.waveTableRate * dt * rate / 200.0;
+            src.samplePos = pos + s.waveTableRate * dt * rate / 784.0;
             if (src.samplePos >= static_cast<double>(n)) src.samplePos = std::fmod(src.samplePos, static_cast<double>(n));
         } else {
             sample = std::sin(src.phase);
-            src.phase += 6.283185307179586 * src.frequency * dt / 200.0;
+            src.phase += 6.283185307179586 * fieldFrequency * dt;
             if (src.phase > 6.283185307179586) src.phase -= 6.283185307179586;
         }
-        const double a = sample * src.amplitude * 1.35;
+        // A wave of 0.5 per unit of amplitude at 20 cells, by the far-field law of a 2-D source.
+        const double wavenumber = 6.283185307179586 * fieldFrequency * dt / std::sqrt(c2);
+        const double a = sample * (src.amplitude * 0.5 * 4.0 * c2 / (1.0 + 4.0 * 0.35) *
+                                   std::sqrt(3.141592653589793 * wavenumber * 20.0 / 2.0));
         next[k] += a;
         next[k + 1] += 0.35 * a;
         next[k - 1] += 0.35 * a;
