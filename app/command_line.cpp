@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/text_encoding.h"
+
 #ifndef ONDREL_VERSION
 #error "ONDREL_VERSION is set by the build"
 #endif
@@ -20,11 +22,8 @@ namespace {
 CommandLine UsageError(std::string_view offending) {
     CommandLine line;
     line.action = CommandLineAction::UsageError;
-    std::string shown;
-    for (const char c : offending)
-        shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    line.error =
-        std::string("ondrel: unexpected argument '") + shown + "'; " + std::string(kUsage);
+    line.error = std::string("ondrel: unexpected argument '") + plat::PrintableLine(offending) +
+                 "'; " + std::string(kUsage);
     return line;
 }
 

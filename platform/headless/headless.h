@@ -98,7 +98,6 @@ bool Starved();
 
 // The window as the backend shows it.
 bool WindowOpen();
-bool WindowShown();  // open and not hidden
 std::string WindowTitle();
 bool TextInputOn();  // the layer wants the system's text input (a text box has the focus)
 void SetClientOrigin(Point screen);  // where the client area lies on the screen

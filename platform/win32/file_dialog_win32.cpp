@@ -50,7 +50,8 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     ofn.lpstrTitle = wideTitle.c_str();
     ofn.lpstrDefExt = extension.c_str();
     if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+    // No "read-only" box: the program has no read-only opening to offer.
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     core::ClearHeldKeys();  // their releases go to the dialog
     win32::KeepLayerRunning(true);
