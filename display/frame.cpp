@@ -26,17 +26,18 @@ constexpr int kTooltipOffset = 14;   // from the pointer to the box
 constexpr plat::Point kTooltipInset{8, 6};  // from the box to its text
 
 // The hint's box below right of the pointer, or on its left and above it
-// where the window ends first, so it is read whole at every edge.
+// where the window's edge or the status bar comes first, so it is read whole.
 plat::Rect WallTooltipBox(plat::Point mouse) {
     const plat::Point text = plat::MeasureText(controlPanel.smallFont, kWallTooltipText);
     const int width = text.x + 2 * kTooltipInset.x;
     const int height = std::max(text.y, 18) + 2 * kTooltipInset.y;
-    const plat::Rect client =
-        mainWindow != nullptr ? plat::GetClientRect(mainWindow) : plat::Rect{0, 0, 1 << 20, 1 << 20};
+    // The status bar spans the window's width at its foot.
+    const int right = statusRect.Empty() ? 1 << 20 : statusRect.right;
+    const int bottom = statusRect.Empty() ? 1 << 20 : statusRect.top;
     int left = mouse.x + kTooltipOffset;
-    if (left + width > client.right) left = std::max(client.left, mouse.x - kTooltipOffset - width);
+    if (left + width > right) left = std::max(0, mouse.x - kTooltipOffset - width);
     int top = mouse.y + kTooltipOffset;
-    if (top + height > client.bottom) top = std::max(client.top, mouse.y - kTooltipOffset - height);
+    if (top + height > bottom) top = std::max(0, mouse.y - kTooltipOffset - height);
     return {left, top, left + width, top + height};
 }
 
