@@ -35,6 +35,10 @@ constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
 constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
+// The File row of the Scenes group: what Ctrl+O, Ctrl+S and Ctrl+Shift+S do.
+constexpr int IDC_FILE_OPEN = 124;
+constexpr int IDC_FILE_SAVE = 125;
+constexpr int IDC_FILE_SAVE_AS = 126;
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
 

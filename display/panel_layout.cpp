@@ -36,6 +36,12 @@ constexpr PanelControl Button(int id, G group, std::string_view caption, int wid
     return {id, kind, group, caption, width, handle, {}, 0, 0, {}};
 }
 
+// A button that begins a new row, after a small label of its own.
+constexpr PanelControl LabelledButton(int id, G group, std::string_view caption, int width,
+                                      std::string_view rowLabel, int rowLabelWidth) {
+    return {id, K::Button, group, caption, width, nullptr, {}, 0, 0, {}, rowLabel, rowLabelWidth};
+}
+
 // The panel, top to bottom. A row's place follows from its group and its
 // position in the table; a new control is one more row.
 constexpr PanelControl kTable[] = {
@@ -58,7 +64,11 @@ constexpr PanelControl kTable[] = {
     // One row: where the sound goes, and how far ahead it is queued.
     List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
     List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
-    Button(IDC_CLEAR, G::Scenes, "Clear", 70),
+    // A file first, then the built-in scenes, whose "Open" is not a file's.
+    Button(IDC_FILE_OPEN, G::Scenes, "Open file\u2026", 82),
+    Button(IDC_FILE_SAVE, G::Scenes, "Save", 54),
+    Button(IDC_FILE_SAVE_AS, G::Scenes, "Save as\u2026", 74),
+    LabelledButton(IDC_CLEAR, G::Scenes, "Clear", 70, "Built-in", 58),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
     Button(IDC_SCENE_CORRIDOR, G::Scenes, "Corridor", 70),
@@ -84,6 +94,7 @@ struct Spacing {
 // control never covers a neighbour, a label or a heading.
 // The compact spacing drops the title: the window's caption names the program.
 constexpr Spacing kNormal{true, 12, 10, 4, 6, 8};
+constexpr Spacing kUntitled{false, 12, 10, 4, 6, 8};
 constexpr Spacing kCompact{false, 0, 4, 3, 3, 6};
 constexpr int kButtonGap = 5;   // between buttons of a row
 constexpr int kTitleHeight = 22;
@@ -129,6 +140,19 @@ PanelLayout Place(const Spacing& sp) {
         const bool button = c.kind == K::Button || c.kind == K::CheckBox;
         const bool flows = button || (c.kind == K::DropDown && c.width < kPanelContentWidth);
         const int height = button ? kPanelButtonHeight : kDropDownFieldHeight;
+        if (!c.rowLabel.empty()) {
+            // A new row, its label first, level with the buttons' captions.
+            if (!first) y += sp.itemGap;
+            const int labelTop = y + (height - kSliderLabelHeight) / 2;
+            out.labels[i] = {kPanelContentLeft, labelTop, kPanelContentLeft + c.rowLabelWidth,
+                             labelTop + kSliderLabelHeight};
+            out.controls[i] = {kPanelContentLeft + c.rowLabelWidth, y,
+                               kPanelContentLeft + c.rowLabelWidth + c.width, y + height};
+            rowX = out.controls[i].right + kButtonGap;
+            rowOpen = true;
+            y += height;
+            continue;
+        }
         if (flows && rowOpen && rowX + c.width <= right) {
             out.controls[i] = {rowX, y - height, rowX + c.width, y};
             rowX += c.width + kButtonGap;
@@ -209,10 +233,14 @@ const PanelControl* PanelControlOf(plat::Window w) {
 
 PanelLayout ComputePanelLayout(int clientHeight, int scroll) {
     const int barTop = clientHeight - kStatusBarHeight;
+    // The title is the first to go: the plot keeps the room it can use.
     PanelLayout l = Place(kNormal);
-    if (!PlacePlot(l, kNormal, barTop)) {
-        l = Place(kCompact);
-        PlacePlot(l, kCompact, barTop);
+    if (!PlacePlot(l, kNormal, barTop) || l.plot.Height() < kPlotMaxHeight) {
+        l = Place(kUntitled);
+        if (!PlacePlot(l, kUntitled, barTop)) {
+            l = Place(kCompact);
+            PlacePlot(l, kCompact, barTop);
+        }
     }
     l.view = {0, 0, kPanelWidth, std::max(barTop, 0)};
     l.maxScroll = l.plotShown ? 0 : std::max(l.contentHeight - l.view.bottom, 0);

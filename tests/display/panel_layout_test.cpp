@@ -36,9 +36,14 @@ TEST_F(PanelLayoutTest, EveryHeightKeepsControlsLabelsAndHeadingsApartInsideTheP
             ASSERT_FALSE(c.Empty()) << rows[i].id;
             EXPECT_TRUE(Inside(Band(c), view)) << rows[i].id;
             things.emplace_back(c, "control " + std::to_string(rows[i].id));
-            if (rows[i].kind == PanelControlKind::Slider) {
+            if (rows[i].kind == PanelControlKind::Slider || !rows[i].rowLabel.empty()) {
                 EXPECT_TRUE(Inside(l.labels[i], view)) << rows[i].id;
                 things.emplace_back(l.labels[i], "label " + std::to_string(rows[i].id));
+                // A row's label holds its text.
+                if (!rows[i].rowLabel.empty()) {
+                    EXPECT_LE(plat::MeasureText(controlPanel.smallFont, rows[i].rowLabel).x,
+                              l.labels[i].Width() - 3);
+                }
             } else {
                 EXPECT_TRUE(l.labels[i].Empty()) << rows[i].id;
             }
@@ -87,6 +92,10 @@ TEST_F(PanelLayoutTest, EveryHeightKeepsControlsLabelsAndHeadingsApartInsideTheP
 TEST_F(PanelLayoutTest, ThePlotGoesOnlyAfterTheCompactSpacingAndShowsInTheUsualWindow) {
     EXPECT_FALSE(ComputePanelLayout(860).compact);
     EXPECT_TRUE(ComputePanelLayout(860).plotShown);
+    // The title goes first, as soon as the plot could use its room.
+    EXPECT_FALSE(ComputePanelLayout(860).titleShown);
+    EXPECT_TRUE(ComputePanelLayout(1000).titleShown);
+    EXPECT_EQ(ComputePanelLayout(1000).plot.Height(), 146);
     bool wasCompact = false, wasShown = true;
     for (int h = 2160; h >= MinimumPanelClientHeight(); --h) {
         const PanelLayout l = ComputePanelLayout(h);
