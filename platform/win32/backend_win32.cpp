@@ -547,6 +547,7 @@ namespace plat {
 // A Windows program is asked to end through its window (WM_CLOSE, the session's
 // end), never by a signal.
 void CloseOnEndSignals() {}
+bool EndSignalReceived() { return false; }
 
 }  // namespace plat
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include "app/output_commands.h"
@@ -93,6 +96,47 @@ TEST_F(OutputCommands, CancelOrAFileThatCannotBeMadeStartsNothing) {
     Ticks(3);  // and the program goes on
     EXPECT_TRUE(plat::IsWindow(mainWindow));
 }
+
+// Recording over a read-only file asks first; No records nothing, Replace
+// records, and the file stays read-only.
+TEST_F(OutputCommands, AReadOnlyFileIsRecordedOverOnlyWhenTheUserSaysSo) {
+    namespace fs = std::filesystem;
+    const std::string path = folder.File("take.wav");
+    std::ofstream(path) << "an old take";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    headless::AnswerSaveDialog(path);
+    headless::AnswerReadOnlyQuestion(false);
+    CtrlKey('R');
+    EXPECT_FALSE(RecordingActive());
+    EXPECT_EQ(outputStatus.failure, "Cannot record to take.wav: is read-only");
+    ASSERT_EQ(headless::DialogsAsked().size(), 2u);
+    EXPECT_EQ(headless::DialogsAsked()[1].kind, headless::DialogKind::ReadOnly);
+    EXPECT_EQ(headless::DialogsAsked()[1].name, "take.wav");
+
+    headless::AnswerSaveDialog(path);
+    headless::AnswerReadOnlyQuestion(true);
+    CtrlKey('R');
+    ASSERT_TRUE(RecordingActive());
+    Play(5);
+    CtrlKey('R');
+    EXPECT_TRUE(ReadWav(path).valid);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+#ifndef _WIN32
+// A pipe with no reader (or any file that is not a regular one) is refused at
+// once, and the window goes on: nothing waits for a reader.
+TEST_F(OutputCommands, RecordingToAPipeIsRefusedAtOnce) {
+    const std::string pipe = folder.File("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    headless::AnswerSaveDialog(pipe);
+    CtrlKey('R');
+    EXPECT_FALSE(RecordingActive());
+    EXPECT_EQ(outputStatus.failure, "Cannot record to pipe.wav: not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+#endif
 
 #ifndef _WIN32
 // The file-size limit stands in for a disk that fills up mid-recording: the
