@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "display/colour_maps.h"
+#include "display/control_panel.h"
+#include "platform/controls.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -132,13 +135,37 @@ const RampBucket* RampBuckets() {
            static_cast<std::uint32_t>(level >= b.step[2]);
 }
 
-}  // namespace
+// The Pressure view: the map's entries spread evenly over -1 .. +1, so that
+// zero falls between the two darkest and a pressure's colour is its own,
+// wherever it is. Anything beyond holds at the ends; a NaN takes the first.
+constexpr double kPressureEntriesPerUnit = (kColourMapEntries - 1) / 2.0;
 
-std::uint32_t HeatmapRampColour(double level) {
-    return RampColour(RampBuckets(), std::clamp(level, 0.0, 1.0));
+[[gnu::always_inline]] inline int PressureEntry(double pressure) {
+    const double scaled = (pressure + 1.0) * kPressureEntriesPerUnit + 0.5;
+    if (!(scaled > 0.0)) return 0;
+    return scaled < kColourMapEntries ? static_cast<int>(scaled) : kColourMapEntries - 1;
 }
 
-void RenderHeatmap() {
+std::uint32_t WallPixel(const CellGrid& grid, int i) {
+    return LookupMaterial(grid[i].material).colour & 0x00FFFFFFu;
+}
+
+void RenderPressure() {
+    const std::uint32_t* map = DivergingMapPixels().data();
+    const CellGrid& grid = scene.grid;
+    const double* p = scene.curField.data();
+    std::uint32_t* pixels = scene.pixels.data();
+    for (int y = 0; y < kGridHeight; ++y) {
+        const std::uint64_t* walls = grid.WallBits(y);
+        for (int x = 0; x < kGridWidth; ++x) {
+            const int i = CellIndex(x, y);
+            pixels[i] = walls[x / 64] >> (x % 64) & 1 ? WallPixel(grid, i) : map[PressureEntry(p[i])];
+        }
+    }
+}
+
+// The Classic view: the ramp of the smoothed magnitude, each row shaded by its height.
+void RenderClassic() {
     const RampBucket* buckets = RampBuckets();
     const CellGrid& grid = scene.grid;
     const double* p = scene.curField.data();
@@ -153,7 +180,7 @@ void RenderHeatmap() {
         for (int x = 0; x < kGridWidth; ++x) {
             const int i = CellIndex(x, y);
             if (walls[x / 64] >> (x % 64) & 1) {
-                pixels[i] = LookupMaterial(grid[i].material).colour & 0x00FFFFFFu;
+                pixels[i] = WallPixel(grid, i);
                 continue;
             }
             double v = std::fabs(p[i]);
@@ -166,4 +193,27 @@ void RenderHeatmap() {
             pixels[i] = RampColour(buckets, level);
         }
     }
+}
+
+}  // namespace
+
+std::uint32_t HeatmapRampColour(double level) {
+    return RampColour(RampBuckets(), std::clamp(level, 0.0, 1.0));
+}
+
+std::uint32_t HeatmapPressureColour(double pressure) {
+    return DivergingMapPixels()[std::size_t(PressureEntry(pressure))];
+}
+
+void RenderHeatmap() {
+    if (heatmapView == HeatmapView::Classic)
+        RenderClassic();
+    else
+        RenderPressure();
+}
+
+void SetHeatmapView(HeatmapView view) {
+    heatmapView = view;
+    if (controlPanel.viewCombo) plat::ComboSetSelection(controlPanel.viewCombo, static_cast<int>(view));
+    RenderHeatmap();
 }

@@ -2,11 +2,12 @@
 // handle, the canvas and status-bar rectangles, the interaction record, the
 // control panel record and the listener trace. The names the rest of the
 // program uses (mainWindow, canvasRect, statusRect, interaction, controlPanel,
-// listenerTrace, panelLayout) are references into it, declared beside their
+// listenerTrace, panelLayout, heatmapView) are references into it, declared beside their
 // types.
 #pragma once
 
 #include "display/control_panel.h"
+#include "display/heatmap.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
 #include "display/panel_layout.h"
@@ -26,6 +27,7 @@ struct DisplayState {
     ControlPanel controlPanel;
     ListenerTrace listenerTrace;
     PanelLayout panelLayout;
+    HeatmapView heatmapView = HeatmapView::Pressure;
 };
 
 extern DisplayState displayState;
