@@ -135,15 +135,40 @@ const RampBucket* RampBuckets() {
            static_cast<std::uint32_t>(level >= b.step[2]);
 }
 
-// The Pressure view: the map's entries spread evenly over -1 .. +1, so that
-// zero falls between the two darkest and a pressure's colour is its own,
-// wherever it is. Anything beyond holds at the ends; a NaN takes the first.
-constexpr double kPressureEntriesPerUnit = (kColourMapEntries - 1) / 2.0;
+// The Pressure view: each air cell's own pressure, from -1 to +1 over the
+// diverging map, zero at its darkest middle. The map's entries follow the
+// pressure's magnitude to this power, so that the small swings of a far field
+// still show against the dark and a source's near field does not take the
+// whole map. The range is cut into equal buckets, each holding the colour at
+// its middle: a pixel costs one lookup, and the same pressure is the same
+// colour wherever it is.
+constexpr double kPressureEasing = 0.6;
+constexpr int kPressureBuckets = 1024;  // over -1 .. +1; a power of two, so the index is exact
+constexpr double kBucketsPerUnit = kPressureBuckets / 2.0;
 
-[[gnu::always_inline]] inline int PressureEntry(double pressure) {
-    const double scaled = (pressure + 1.0) * kPressureEntriesPerUnit + 0.5;
+std::vector<std::uint32_t> BuildPressureBuckets() {
+    const auto& map = DivergingMapPixels();
+    std::vector<std::uint32_t> buckets(kPressureBuckets);
+    for (int b = 0; b < kPressureBuckets; ++b) {
+        const double pressure = (b + 0.5) / kBucketsPerUnit - 1.0;
+        const double eased = std::copysign(std::pow(std::fabs(pressure), kPressureEasing), pressure);
+        const int entry = std::clamp(static_cast<int>((eased + 1.0) * (kColourMapEntries - 1) / 2.0 + 0.5), 0,
+                                     kColourMapEntries - 1);
+        buckets[std::size_t(b)] = map[std::size_t(entry)];
+    }
+    return buckets;
+}
+
+const std::uint32_t* PressureBuckets() {
+    static const std::vector<std::uint32_t> buckets = BuildPressureBuckets();
+    return buckets.data();
+}
+
+// Beyond the range a pressure takes the end's colour; a NaN the first.
+[[gnu::always_inline]] inline int PressureBucket(double pressure) {
+    const double scaled = (pressure + 1.0) * kBucketsPerUnit;
     if (!(scaled > 0.0)) return 0;
-    return scaled < kColourMapEntries ? static_cast<int>(scaled) : kColourMapEntries - 1;
+    return scaled < kPressureBuckets ? static_cast<int>(scaled) : kPressureBuckets - 1;
 }
 
 std::uint32_t WallPixel(const CellGrid& grid, int i) {
@@ -151,7 +176,7 @@ std::uint32_t WallPixel(const CellGrid& grid, int i) {
 }
 
 void RenderPressure() {
-    const std::uint32_t* map = DivergingMapPixels().data();
+    const std::uint32_t* buckets = PressureBuckets();
     const CellGrid& grid = scene.grid;
     const double* p = scene.curField.data();
     std::uint32_t* pixels = scene.pixels.data();
@@ -159,7 +184,7 @@ void RenderPressure() {
         const std::uint64_t* walls = grid.WallBits(y);
         for (int x = 0; x < kGridWidth; ++x) {
             const int i = CellIndex(x, y);
-            pixels[i] = walls[x / 64] >> (x % 64) & 1 ? WallPixel(grid, i) : map[PressureEntry(p[i])];
+            pixels[i] = walls[x / 64] >> (x % 64) & 1 ? WallPixel(grid, i) : buckets[PressureBucket(p[i])];
         }
     }
 }
@@ -201,9 +226,7 @@ std::uint32_t HeatmapRampColour(double level) {
     return RampColour(RampBuckets(), std::clamp(level, 0.0, 1.0));
 }
 
-std::uint32_t HeatmapPressureColour(double pressure) {
-    return DivergingMapPixels()[std::size_t(PressureEntry(pressure))];
-}
+std::uint32_t HeatmapPressureColour(double pressure) { return PressureBuckets()[PressureBucket(pressure)]; }
 
 void RenderHeatmap() {
     if (heatmapView == HeatmapView::Classic)

@@ -20,7 +20,7 @@ void SetHeatmapView(HeatmapView view);
 void RenderHeatmap();
 
 // The Pressure view's colour for a pressure: the diverging map from -1 to +1,
-// held at its ends beyond them.
+// eased so that small pressures show, held at its ends beyond them.
 std::uint32_t HeatmapPressureColour(double pressure);
 
 // The ramp's colour (0x00RRGGBB) for a level, clamped to [0, 1]: what an air

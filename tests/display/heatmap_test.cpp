@@ -187,22 +187,29 @@ TEST_F(Heatmap, BusyFieldMatchesTheFormulaAtEveryPixel) {
 // The Pressure view, the one the program starts in.
 using PressureView = FreshScene;
 
+// The view's rule written out: the pressure's bucket of 1024 over -1 .. +1,
+// its middle eased by the 0.6th power, onto the map's 256 entries.
+std::uint32_t PressureReference(double p) {
+    const int bucket = std::clamp(static_cast<int>(std::floor((std::clamp(p, -1.0, 1.0) + 1) * 512)), 0, 1023);
+    const double middle = (bucket + 0.5) / 512 - 1;
+    const double eased = std::copysign(std::pow(std::fabs(middle), 0.6), middle);
+    return DivergingMapPixels()[std::size_t((eased + 1) * 127.5 + 0.5)];
+}
+
 TEST_F(PressureView, EachPressureIsItsOwnColourOnEveryRowUnsmoothed) {
-    // Entries spread evenly over -1 .. +1: (p + 1) * 127.5, rounded down from the half.
-    struct Case { double pressure; int entry; };
-    const Case cases[] = {{-3, 0},    {-1, 0},      {-0.5, 64},  {-1e-9, 127}, {0, 128},
-                          {1e-9, 128}, {0.25, 159}, {0.5, 191},  {1, 255},     {2.5, 255}};
     const auto& map = DivergingMapPixels();
-    for (const Case& c : cases) {
+    const std::pair<int, int> cells[] = {{40, 0}, {100, 50}, {150, 115}, {191, 60}};
+    for (const double pressure : {-3.0, -1.0, -0.5, -0.1, -1e-9, 0.0, 1e-9, 0.02, 0.25, 0.5, 1.0, 2.5}) {
         SetUp();
-        for (const auto& [x, y] : {std::pair{40, 0}, {100, 50}, {150, 115}, {191, 60}})
-            scene.curField[CellIndex(x, y)] = c.pressure;
+        for (const auto& [x, y] : cells) scene.curField[CellIndex(x, y)] = pressure;
         RenderHeatmap();
-        for (const auto& [x, y] : {std::pair{40, 0}, {100, 50}, {150, 115}, {191, 60}})
-            EXPECT_EQ(Pixel(x, y), map[std::size_t(c.entry)]) << c.pressure << " at " << x << "," << y;
-        EXPECT_EQ(Pixel(101, 50), map[128]) << c.pressure;  // nothing of the neighbour
-        EXPECT_EQ(HeatmapPressureColour(c.pressure), map[std::size_t(c.entry)]) << c.pressure;
+        for (const auto& [x, y] : cells)
+            EXPECT_EQ(Pixel(x, y), PressureReference(pressure)) << pressure << " at " << x << "," << y;
+        EXPECT_EQ(Pixel(101, 50), HeatmapPressureColour(0.0)) << pressure;  // nothing of the neighbour
+        EXPECT_EQ(HeatmapPressureColour(pressure), PressureReference(pressure)) << pressure;
     }
+    EXPECT_EQ(HeatmapPressureColour(-1.0), map[0]);
+    EXPECT_EQ(HeatmapPressureColour(1.0), map[255]);
     SetUp();
     Wall(70, 70, Glass, 1.0);
     scene.curField[CellIndex(70, 70)] = 2.5;
@@ -234,9 +241,10 @@ TEST_F(PressureView, TheMapDarkensFromBothEndsToZero) {
     for (int i = 0; i < 256; ++i)
         if (Lightness(map[i]) < Lightness(map[darkest])) darkest = i;
     EXPECT_NEAR(darkest, 127.5, 1);
+    // A still field is dark everywhere: within a step of the darkest.
     ClearScene();
     RenderHeatmap();
-    for (std::uint32_t p : scene.pixels) ASSERT_EQ(p, map[128]);
+    for (std::uint32_t p : scene.pixels) ASSERT_LT(Lightness(p), Lightness(map[darkest]) + 0.5);
 }
 
 }  // namespace
