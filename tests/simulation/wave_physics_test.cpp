@@ -329,13 +329,14 @@ TEST_F(Waves, NoBuiltInSceneReachesTheClampInAMinute) {
             scene.temperature = air.temperature;
             scene.humidity = air.humidity;
             scene.speedBoost = air.speedBoost;
-            std::vector<bool> sourceCell(kCellCount);
-            for (const SoundSource& s : scene.sources) sourceCell[std::size_t(CellIndex(int(s.x), int(s.y)))] = true;
+            // 0 at the sources' own cells, 1 elsewhere.
+            std::vector<double> counts(kCellCount, 1.0);
+            for (const SoundSource& s : scene.sources) counts[std::size_t(CellIndex(int(s.x), int(s.y)))] = 0.0;
             double largest = 0;
             for (int n = 0; n < 60 * 30; ++n) {
                 StepSimulation(kFieldStep);
-                for (int i = 0; i < kCellCount; ++i)
-                    if (!sourceCell[std::size_t(i)]) largest = std::max(largest, std::fabs(scene.curField[std::size_t(i)]));
+                const double* field = scene.curField.data();
+                for (int i = 0; i < kCellCount; ++i) largest = std::max(largest, counts[std::size_t(i)] * std::fabs(field[i]));
             }
             EXPECT_LT(largest, 0.95 * kFieldLimit) << air.temperature;
         }
