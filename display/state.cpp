@@ -9,6 +9,7 @@ InteractionState& interaction = displayState.interaction;
 ControlPanel& controlPanel = displayState.controlPanel;
 ListenerTrace& listenerTrace = displayState.listenerTrace;
 PanelLayout& panelLayout = displayState.panelLayout;
+OutputStatus& outputStatus = displayState.outputStatus;
 HeatmapView& heatmapView = displayState.heatmapView;
 
 void ResetDisplayState() { displayState = DisplayState{}; }

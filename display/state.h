@@ -1,15 +1,18 @@
 // Every program-wide object of the display in one record: the main window's
 // handle, the canvas and status-bar rectangles, the interaction record, the
-// control panel record and the listener trace. The names the rest of the
+// control panel record, the listener trace, what the window says of saved
+// files and the notices as fitted to the canvas. The names the rest of the
 // program uses (mainWindow, canvasRect, statusRect, interaction, controlPanel,
 // listenerTrace, panelLayout, heatmapView) are references into it, declared beside their
 // types.
 #pragma once
 
+#include "display/canvas_notice.h"
 #include "display/control_panel.h"
 #include "display/heatmap.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/output_status.h"
 #include "display/panel_layout.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
@@ -27,6 +30,8 @@ struct DisplayState {
     ControlPanel controlPanel;
     ListenerTrace listenerTrace;
     PanelLayout panelLayout;
+    OutputStatus outputStatus;
+    FittedNotices fittedNotices;
     HeatmapView heatmapView = HeatmapView::Pressure;
 };
 
