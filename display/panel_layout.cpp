@@ -99,7 +99,6 @@ struct Spacing {
 // control never covers a neighbour, a label or a heading.
 // The compact spacing drops the title: the window's caption names the program.
 constexpr Spacing kNormal{true, 12, 10, 4, 6, 8};
-constexpr Spacing kUntitled{false, 12, 10, 4, 6, 8};
 constexpr Spacing kCompact{false, 0, 4, 3, 3, 6};
 constexpr int kButtonGap = 5;   // between buttons of a row
 constexpr int kTitleHeight = 22;
@@ -238,14 +237,10 @@ const PanelControl* PanelControlOf(plat::Window w) {
 
 PanelLayout ComputePanelLayout(int clientHeight, int scroll) {
     const int barTop = clientHeight - kStatusBarHeight;
-    // The title is the first to go: the plot keeps the room it can use.
     PanelLayout l = Place(kNormal);
-    if (!PlacePlot(l, kNormal, barTop) || l.plot.Height() < kPlotMaxHeight) {
-        l = Place(kUntitled);
-        if (!PlacePlot(l, kUntitled, barTop)) {
-            l = Place(kCompact);
-            PlacePlot(l, kCompact, barTop);
-        }
+    if (!PlacePlot(l, kNormal, barTop)) {
+        l = Place(kCompact);
+        PlacePlot(l, kCompact, barTop);
     }
     l.view = {0, 0, kPanelWidth, std::max(barTop, 0)};
     l.maxScroll = l.plotShown ? 0 : std::max(l.contentHeight - l.view.bottom, 0);

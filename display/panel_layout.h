@@ -5,9 +5,8 @@
 // plot all read the table and the layout; nothing else says where a control is.
 //
 // The layout tries, in turn: the normal spacing with the listener plot, the
-// same without the panel's title, the compact spacing with the plot, the
-// compact spacing without it, and last the compact spacing scrolled, so that
-// every control can be reached on any screen.
+// compact spacing with it, the compact spacing without it, and last the compact
+// spacing scrolled, so that every control can be reached on any screen.
 #pragma once
 
 #include <array>

@@ -88,7 +88,7 @@ TEST(CommandLineTest, TheLayoutTextNamesEachButtonAtItsCentre) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Open file\u2026\t"), std::string::npos);
-    EXPECT_NE(LayoutText(700), text);  // a shorter window packs the panel closer
+    EXPECT_NE(LayoutText(1200), text);  // a taller window spaces the panel wider
 }
 
 }  // namespace

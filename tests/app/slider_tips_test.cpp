@@ -12,9 +12,6 @@
 
 namespace {
 
-// A point of the panel on no control: in the Atmosphere group's heading.
-int FreePanelY() { return panelLayout.headings[std::size_t(PanelGroup::Atmosphere)].y + 8; }
-
 using SliderTips = Program;
 
 // Panel space with no control: the right of a heading's row.

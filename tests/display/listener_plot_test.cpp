@@ -162,19 +162,15 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
         int clientHeight;
         plat::Rect box;  // empty: not drawn
     };
-    // Shorter than the box at its full height needs with the panel's title,
-    // the title goes and the box moves up; the least client height leaves
-    // it 40 tall, 8 pixels clear of the bar.
-    const int top = ComputePanelLayout(kClient.bottom - 1).plot.top;
-    EXPECT_LT(top, BoxTop());
-    const int least = top + 40 + 8 + kStatusBarHeight;
+    // The least client height: the box 40 tall, 8 pixels clear of the bar.
+    const int least = BoxTop() + 40 + 8 + kStatusBarHeight;
     const Case cases[] = {
         {kClient.bottom, kBox},
-        {kClient.bottom + 500, kBox},  // a taller panel leaves the box at the rows a trace needs
-        {kClient.bottom - 1, {14, top, 234, top + 146}},
-        {least + 90, {14, top, 234, top + 130}},
-        {least + 8, {14, top, 234, top + 48}},
-        {least, {14, top, 234, top + 40}},
+        // A taller panel leaves the box at the rows a trace needs.
+        {least + 240, {14, BoxTop(), 234, BoxTop() + 146}},
+        {least + 90, {14, BoxTop(), 234, BoxTop() + 130}},
+        {least + 8, {14, BoxTop(), 234, BoxTop() + 48}},
+        {least, {14, BoxTop(), 234, BoxTop() + 40}},
         // Below that the compact spacing moves it up, and then it goes.
         {least - 1, ComputePanelLayout(least - 1).plot},
         {MinimumPanelClientHeight() + 40, {}},
@@ -182,7 +178,7 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
         {0, {}},
     };
     EXPECT_FALSE(ComputePanelLayout(least - 1).plot.Empty());
-    EXPECT_LT(ComputePanelLayout(least - 1).plot.top, top);
+    EXPECT_LT(ComputePanelLayout(least - 1).plot.top, BoxTop());
     const ListenerTrace trace = TraceOf(2, 30000, 30000);
     for (const Case& c : cases) {
         const plat::Rect client{0, 0, 1280, c.clientHeight};

@@ -91,10 +91,6 @@ TEST_F(PanelLayoutTest, EveryHeightKeepsControlsLabelsAndHeadingsApartInsideTheP
 
 TEST_F(PanelLayoutTest, ThePlotGoesOnlyAfterTheCompactSpacingAndShowsInTheUsualWindow) {
     EXPECT_TRUE(ComputePanelLayout(860).plotShown);
-    // The title goes first, as soon as the plot could use its room.
-    EXPECT_FALSE(ComputePanelLayout(860).titleShown);
-    EXPECT_TRUE(ComputePanelLayout(1000).titleShown);
-    EXPECT_EQ(ComputePanelLayout(1000).plot.Height(), 146);
     bool wasCompact = false, wasShown = true;
     for (int h = 2160; h >= MinimumPanelClientHeight(); --h) {
         const PanelLayout l = ComputePanelLayout(h);

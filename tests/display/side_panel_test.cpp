@@ -168,11 +168,8 @@ TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
         int left, top, height;
     };
     const PanelLayout& l = panelLayout;
-    std::vector<Case> texts;
-    if (l.titleShown) {
-        texts.push_back({colours::kTitle, l.title.x, l.title.y, 22});
-        texts.push_back({colours::kSubtitle, l.subtitle.x, l.subtitle.y, 14});
-    }
+    std::vector<Case> texts = {{colours::kTitle, l.title.x, l.title.y, 22},
+                               {colours::kSubtitle, l.subtitle.x, l.subtitle.y, 14}};
     // The Listener heading is the plot's, drawn with it.
     for (int g = 0; g + 1 < kPanelGroupCount; ++g)
         texts.push_back({colours::kHeading, l.headings[g].x, l.headings[g].y, 16});
