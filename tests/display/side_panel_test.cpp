@@ -159,7 +159,9 @@ TEST_F(SidePanelTest, HoverHighlightBandsOnlyPanelControls) {
 
 TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     UseFonts();
-    panelLayout = ComputePanelLayout(kClient.bottom);
+    // Tall enough for the normal spacing, with the title.
+    panelLayout = ComputePanelLayout(960);
+    ASSERT_TRUE(panelLayout.titleShown);
     DrawSidePanel(surface, kClient);
     struct Case {
         plat::Colour colour;
