@@ -75,6 +75,9 @@ void AnswerOpenDialog(std::optional<std::string> path);  // nullopt: Cancel
 void AnswerSaveDialog(std::optional<std::string> path);
 void AnswerUnsavedQuestion(UnsavedAnswer answer);
 void AnswerReadOnlyQuestion(bool replace);  // with none left: No
+// The user acts beside the next dialog while it is open (input queued then,
+// as a click on the window behind it would be).
+void WhileNextDialogOpen(std::function<void()> action);
 enum class DialogKind { Open, Save, Unsaved, ReadOnly };
 struct DialogAsked {
     DialogKind kind;
