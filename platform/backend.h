@@ -12,6 +12,7 @@
 #include "platform/drop.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 
 namespace plat::backend {
 
@@ -131,6 +132,10 @@ struct InputEvent {
 void PushInput(const InputEvent& e);
 // Queues a drop of count items of which first is the first.
 void PushDrop(const DroppedItem& first, int count);
+
+// Sends the top-level window a message the system asks for at once (the
+// session's end); its result, 0 with no window.
+std::intptr_t SendToTopLevel(MsgKind kind, int code = 0);
 
 // Around a system dialog over the window (modal, owned by it): the user input
 // that reaches the window meanwhile (a click on the canvas beside the dialog,

@@ -712,6 +712,8 @@ std::intptr_t DefWindowProc(Window w, const Message& m) {
         case MsgKind::Close:
             DestroyWindow(w);
             return 0;
+        case MsgKind::QueryEndSession:
+            return 1;
         case MsgKind::Paint:
             BeginPaint(w);
             EndPaint(w);
@@ -1091,6 +1093,13 @@ bool IsUserInput(InputKind kind) {
 void PushInput(const InputEvent& e) {
     if (g.modalDialogs > 0 && IsUserInput(e.kind)) return;
     g.input.push_back(e);
+}
+
+std::intptr_t SendToTopLevel(MsgKind kind, int code) {
+    if (!Alive(g.top)) return 0;
+    Message m = MakeMessage(kind, g.top);
+    m.code = code;
+    return Deliver(g.top, m);
 }
 
 void BeginModalDialog() {

@@ -320,6 +320,14 @@ void CloseBySystem() {
     core::PushInput(e);
 }
 
+bool EndSession(bool mayAsk) {
+    if (core::SendToTopLevel(MsgKind::QueryEndSession, mayAsk ? 0 : kEndSessionForced) == 0 &&
+        mayAsk)
+        return false;
+    core::SendToTopLevel(MsgKind::EndSession);
+    return true;
+}
+
 void EndSignal() { s.endSignal = s.endSignalReceived = true; }
 
 void Resize(int width, int height) {
