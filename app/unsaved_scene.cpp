@@ -29,9 +29,9 @@ std::string UnsavedScenePath() {
     return folder + (folder.back() == '/' || folder.back() == '\\' ? "" : "/") + kKeptSceneName;
 }
 
-void KeepUnsavedScene(const Document& document) {
+bool KeepUnsavedScene(const Document& document) {
     const std::string path = UnsavedScenePath();
-    if (path.empty() || document.changesLetGo || !DocumentChanged(document)) return;
+    if (path.empty() || document.changesLetGo || !DocumentChanged(document)) return false;
     std::string text;
     {
         // At exit the window's own thread may be inside a handler that holds
@@ -41,8 +41,11 @@ void KeepUnsavedScene(const Document& document) {
     }
     std::string error;
     if (!plat::MakeFolders(appState.unsavedSceneFolder, error) ||
-        !plat::WriteFileAtomically(path, text, error))
+        !plat::WriteFileAtomically(path, text, error)) {
         Say("cannot keep the unsaved scene in " + path + ": " + error);
+        return false;
+    }
+    return true;
 }
 
 void KeepUnsavedSceneAtExit() {
@@ -52,14 +55,17 @@ void KeepUnsavedSceneAtExit() {
 }
 
 bool MayEndSession(Document& document, bool mayAsk) {
-    if (!mayAsk) {
-        KeepUnsavedScene(document);
-        return true;
-    }
-    if (!MayCloseDocument(document)) return false;
-    // Saved, or let go: either way nothing is to be kept at the end.
-    document.changesLetGo = true;
-    return true;
+    // Kept before the question: the system may end the process while it is
+    // open (the user forcing the logoff past a program that asks).
+    const bool kept = KeepUnsavedScene(document);
+    if (!mayAsk) return true;
+    const bool mayEnd = MayCloseDocument(document);
+    // Answered: saved, let go, or the session goes on with the scene here.
+    std::string error;
+    if (kept && !plat::RemoveFile(UnsavedScenePath(), error))
+        Say("cannot remove " + UnsavedScenePath() + ": " + error);
+    if (mayEnd) document.changesLetGo = true;
+    return mayEnd;
 }
 
 void OfferUnsavedScene(Document& document) {

@@ -14,15 +14,16 @@ void UseUnsavedSceneFolder(std::string folder);
 std::string UnsavedScenePath();
 
 // Writes the scene with its sliders when it has changes not saved and the
-// user has not let them go; says on standard error why it could not.
-void KeepUnsavedScene(const Document& document);
+// user has not let them go (true when written); says on standard error why
+// it could not.
+bool KeepUnsavedScene(const Document& document);
 // For the process ending through exit() with the window still open (the
 // display connection lost): keeps the scene as above.
 void KeepUnsavedSceneAtExit();
 
-// The session is ending: asks about unsaved changes as a close does, when the
-// system lets it ask (false: the user cancelled, keep the session), and
-// otherwise keeps the scene.
+// The session is ending: keeps the scene, then, when the system lets it ask,
+// asks about unsaved changes as a close does (false: the user cancelled, keep
+// the session) and, answered, removes what it kept.
 bool MayEndSession(Document& document, bool mayAsk);
 
 // At start: a scene kept by an earlier run is offered, restored as an

@@ -12,7 +12,6 @@
 #include "platform/drop.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
-#include "platform/window.h"
 
 namespace plat::backend {
 
@@ -133,9 +132,12 @@ void PushInput(const InputEvent& e);
 // Queues a drop of count items of which first is the first.
 void PushDrop(const DroppedItem& first, int count);
 
-// Sends the top-level window a message the system asks for at once (the
-// session's end); its result, 0 with no window.
-std::intptr_t SendToTopLevel(MsgKind kind, int code = 0);
+// The session is ending (the user logs off): asks the top-level window whether
+// it may (QueryEndSession; mayAsk: the system lets it ask the user), and tells
+// it that it ends now (EndSession), at once, as the system asks. True with no
+// window.
+bool TopLevelLetsSessionEnd(bool mayAsk);
+void TellTopLevelSessionEnds();
 
 // Around a system dialog over the window (modal, owned by it): the user input
 // that reaches the window meanwhile (a click on the canvas beside the dialog,

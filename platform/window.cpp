@@ -1095,11 +1095,15 @@ void PushInput(const InputEvent& e) {
     g.input.push_back(e);
 }
 
-std::intptr_t SendToTopLevel(MsgKind kind, int code) {
-    if (!Alive(g.top)) return 0;
-    Message m = MakeMessage(kind, g.top);
-    m.code = code;
-    return Deliver(g.top, m);
+bool TopLevelLetsSessionEnd(bool mayAsk) {
+    if (!Alive(g.top)) return true;
+    Message m = MakeMessage(MsgKind::QueryEndSession, g.top);
+    m.code = mayAsk ? 0 : kEndSessionForced;
+    return Deliver(g.top, m) != 0;
+}
+
+void TellTopLevelSessionEnds() {
+    if (Alive(g.top)) Deliver(g.top, MakeMessage(MsgKind::EndSession, g.top));
 }
 
 void BeginModalDialog() {

@@ -321,10 +321,8 @@ void CloseBySystem() {
 }
 
 bool EndSession(bool mayAsk) {
-    if (core::SendToTopLevel(MsgKind::QueryEndSession, mayAsk ? 0 : kEndSessionForced) == 0 &&
-        mayAsk)
-        return false;
-    core::SendToTopLevel(MsgKind::EndSession);
+    if (!core::TopLevelLetsSessionEnd(mayAsk) && mayAsk) return false;
+    core::TellTopLevelSessionEnds();
     return true;
 }
 

@@ -729,14 +729,20 @@ TEST_F(UnsavedScene, AnEndTheUserDidNotChooseKeepsTheSceneForTheNextStart) {
     }
 }
 
-// A logoff the system lets the program ask about asks as a close does:
-// Cancel keeps the session, Discard and Save let it end with nothing kept.
+// A logoff the system lets the program ask about asks as a close does, the
+// scene kept while the question is open (the system may end the process
+// then): Cancel keeps the session, Discard and Save let it end, and once
+// answered nothing stays kept.
 TEST_F(UnsavedScene, ALogoffAsksAboutUnsavedChangesAsACloseDoes) {
     DrawRectangle({20, 20}, {30, 25});
+    bool keptWhileAsked = false;
+    headless::WhileNextDialogOpen([&] { keptWhileAsked = Kept(); });
     headless::AnswerUnsavedQuestion(UnsavedAnswer::Cancel);
     EXPECT_FALSE(headless::EndSession());
     EXPECT_TRUE(headless::WindowOpen());
     EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 1u);
+    EXPECT_TRUE(keptWhileAsked);
+    EXPECT_FALSE(Kept());
     headless::AnswerUnsavedQuestion(UnsavedAnswer::Discard);
     EXPECT_TRUE(headless::EndSession());
     headless::RunPending();
