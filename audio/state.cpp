@@ -1,5 +1,6 @@
 #include "audio/state.h"
 
+#include "audio/field_at_ears.h"
 #include "audio/mixer.h"
 
 AudioState audioState;
@@ -41,5 +42,6 @@ void ResetAudioState() {
     audioDeviceOpenSinceMs.store(0);
     ResetOutputDevice();
     ResetMixer();
+    ResetFieldAtEars();
     ResetOutputLevels();
 }

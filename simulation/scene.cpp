@@ -17,6 +17,7 @@ namespace {
 // Generations of every grid, counted together so that none is given twice.
 // Grids change on the user-interface thread only, under sceneLock.
 std::uint64_t lastGridGeneration = 0;
+std::uint64_t lastFieldGeneration = 0;  // the same for the fields
 
 }  // namespace
 
@@ -49,6 +50,7 @@ void RestFields() {
     scene.prevField.assign(kCellCount, 0.0);
     scene.curField.assign(kCellCount, 0.0);
     scene.nextField.assign(kCellCount, 0.0);
+    scene.fieldGeneration = ++lastFieldGeneration;
 }
 
 void ResetFields() {
