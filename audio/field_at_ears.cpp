@@ -4,39 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "audio/state.h"
 #include "simulation/scene.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// One distinct frequency. Its reference swings at the field's rate; an
-// amplitude z means the field's part at this frequency is Re(z e^(i phase)).
-struct Track {
-    double frequency;       // Hz, within the sources' range
-    double step;            // of the reference's phase, a tick
-    double phase;           // radians in [0, 2 pi)
-    double cosine, sine;    // of phase
-    double gain;            // how far an estimate moves towards the field a tick
-    int map;                // slot in the maps, or -1: followed at the ears only
-    double earRe[2], earIm[2];  // at the left and right ear, without a map
-};
+FieldAtEarsState& State() { return audioState.fieldAtEars; }
 
-struct FieldAtEars {
-    bool ready = false;
-    std::uint64_t fieldGeneration = 0;
-    std::vector<double> frequencies;  // the sources' frequencies at the last look
-    std::vector<double> distinct;     // scratch
-    std::vector<Track> tracks, nextTracks;  // by rising frequency
-    std::vector<double> mapRe[kMappedTones], mapIm[kMappedTones];
-    bool mapUsed[kMappedTones] = {};
-    std::vector<HeardTone> heard;
-    double meanSquare = 0;  // of the ears' field, for the swell
-};
-
-FieldAtEars state;
-
-void Prepare(FieldAtEars& f) {
+void Prepare(FieldAtEarsState& f) {
     if (f.ready) return;
     f.ready = true;
     f.frequencies.reserve(kMaxSources);
@@ -51,24 +28,24 @@ void Prepare(FieldAtEars& f) {
     f.fieldGeneration = scene.fieldGeneration;
 }
 
-void ClearMap(FieldAtEars& f, int m) {
+void ClearMap(FieldAtEarsState& f, int m) {
     std::fill(f.mapRe[m].begin(), f.mapRe[m].end(), 0.0);
     std::fill(f.mapIm[m].begin(), f.mapIm[m].end(), 0.0);
 }
 
-void ClearEarEstimates(Track& t) {
+void ClearEarEstimates(ToneTrack& t) {
     t.earRe[0] = t.earRe[1] = t.earIm[0] = t.earIm[1] = 0.0;
 }
 
 // The field began again from rest: nothing of what it carried before holds.
-void ForgetField(FieldAtEars& f) {
-    for (const Track& t : f.tracks)
+void ForgetField(FieldAtEarsState& f) {
+    for (const ToneTrack& t : f.tracks)
         if (t.map >= 0) ClearMap(f, t.map);
-    for (Track& t : f.tracks) ClearEarEstimates(t);
+    for (ToneTrack& t : f.tracks) ClearEarEstimates(t);
     f.meanSquare = 0;
 }
 
-bool SameFrequencies(const FieldAtEars& f) {
+bool SameFrequencies(const FieldAtEarsState& f) {
     if (f.frequencies.size() != scene.sources.size()) return false;
     for (std::size_t i = 0; i < scene.sources.size(); ++i)
         if (f.frequencies[i] != scene.sources[i].frequency) return false;
@@ -77,13 +54,13 @@ bool SameFrequencies(const FieldAtEars& f) {
 
 // Each group of tracks takes steps of kToneFollowing times its phase step,
 // scaled down together where they would add up to more than 1.
-void SetGains(std::vector<Track>& tracks) {
+void SetGains(std::vector<ToneTrack>& tracks) {
     double mapped = 0, unmapped = 0;
-    for (Track& t : tracks) {
+    for (ToneTrack& t : tracks) {
         t.gain = kToneFollowing * t.step;
         (t.map >= 0 ? mapped : unmapped) += t.gain;
     }
-    for (Track& t : tracks) {
+    for (ToneTrack& t : tracks) {
         const double sum = t.map >= 0 ? mapped : unmapped;
         if (sum > 1.0) t.gain /= sum;
     }
@@ -92,7 +69,7 @@ void SetGains(std::vector<Track>& tracks) {
 // One track per distinct frequency of the sources: those that stay keep what
 // they have followed, those that go free their map, new ones start from
 // silence, with a map while one is free.
-void MatchSources(FieldAtEars& f) {
+void MatchSources(FieldAtEarsState& f) {
     f.frequencies.clear();
     f.distinct.clear();
     for (const SoundSource& src : scene.sources) {
@@ -113,7 +90,7 @@ void MatchSources(FieldAtEars& f) {
             f.nextTracks.push_back(f.tracks[old++]);
             continue;
         }
-        Track t{};
+        ToneTrack t{};
         t.frequency = frequency;
         t.step = kTwoPi * FieldFrequency(frequency) * kFieldStep;
         t.cosine = 1.0;
@@ -123,7 +100,7 @@ void MatchSources(FieldAtEars& f) {
     for (; old < f.tracks.size(); ++old)
         if (f.tracks[old].map >= 0) f.mapUsed[f.tracks[old].map] = false;
     // Maps go to new tracks in order of frequency, once the gone ones are free.
-    for (Track& t : f.nextTracks) {
+    for (ToneTrack& t : f.nextTracks) {
         if (t.map >= 0) continue;
         for (int m = 0; m < kMappedTones; ++m) {
             if (f.mapUsed[m]) continue;
@@ -143,7 +120,7 @@ struct AtEars {
     double leftRe, leftIm, rightRe, rightIm;
 };
 
-AtEars TrackAtEars(const FieldAtEars& f, const Track& t) {
+AtEars TrackAtEars(const FieldAtEarsState& f, const ToneTrack& t) {
     if (t.map < 0) return {t.earRe[0], t.earIm[0], t.earRe[1], t.earIm[1]};
     const EarValues re = SampleEarsOf(f.mapRe[t.map].data());
     const EarValues im = SampleEarsOf(f.mapIm[t.map].data());
@@ -152,17 +129,17 @@ AtEars TrackAtEars(const FieldAtEars& f, const Track& t) {
 
 // The tracks without a map, fitted to the field at the ears alone, after what
 // the mapped ones already give there.
-void FollowAtEars(FieldAtEars& f, const EarValues& ears) {
+void FollowAtEars(FieldAtEarsState& f, const EarValues& ears) {
     double left = ears.earLeft, right = ears.earRight;
     bool any = false;
-    for (const Track& t : f.tracks) {
+    for (const ToneTrack& t : f.tracks) {
         const AtEars z = TrackAtEars(f, t);
         left -= z.leftRe * t.cosine - z.leftIm * t.sine;
         right -= z.rightRe * t.cosine - z.rightIm * t.sine;
         any = any || t.map < 0;
     }
     if (!any) return;
-    for (Track& t : f.tracks) {
+    for (ToneTrack& t : f.tracks) {
         if (t.map >= 0) continue;
         const double c = t.gain * t.cosine, s = t.gain * t.sine;
         t.earRe[0] += c * left;
@@ -174,11 +151,11 @@ void FollowAtEars(FieldAtEars& f, const EarValues& ears) {
 
 // Every cell's mapped amplitudes one step towards its field value. Cells go in
 // blocks, so the residual of a block stays at hand while each map passes.
-void FollowMaps(FieldAtEars& f, const double* field) {
+void FollowMaps(FieldAtEarsState& f, const double* field) {
     int slot[kMappedTones];
     double c[kMappedTones], s[kMappedTones], gc[kMappedTones], gs[kMappedTones];
     int count = 0;
-    for (const Track& t : f.tracks) {
+    for (const ToneTrack& t : f.tracks) {
         if (t.map < 0) continue;
         slot[count] = t.map;
         c[count] = t.cosine;
@@ -211,8 +188,8 @@ void FollowMaps(FieldAtEars& f, const double* field) {
     }
 }
 
-void Advance(std::vector<Track>& tracks) {
-    for (Track& t : tracks) {
+void Advance(std::vector<ToneTrack>& tracks) {
+    for (ToneTrack& t : tracks) {
         t.phase += t.step;
         if (t.phase >= kTwoPi) t.phase -= kTwoPi;
         t.cosine = std::cos(t.phase);
@@ -220,10 +197,10 @@ void Advance(std::vector<Track>& tracks) {
     }
 }
 
-void WorkOutHeard(FieldAtEars& f) {
+void WorkOutHeard(FieldAtEarsState& f) {
     f.heard.clear();
     const bool listening = scene.listener.present;
-    for (const Track& t : f.tracks) {
+    for (const ToneTrack& t : f.tracks) {
         HeardTone tone;
         tone.frequency = t.frequency;
         if (listening) {
@@ -240,7 +217,7 @@ void WorkOutHeard(FieldAtEars& f) {
 }  // namespace
 
 void FollowFieldAtEars(const EarValues& ears, bool fieldAdvanced) {
-    FieldAtEars& f = state;
+    FieldAtEarsState& f = State();
     Prepare(f);
     if (f.fieldGeneration != scene.fieldGeneration) {
         f.fieldGeneration = scene.fieldGeneration;
@@ -248,7 +225,7 @@ void FollowFieldAtEars(const EarValues& ears, bool fieldAdvanced) {
     }
     if (!SameFrequencies(f)) MatchSources(f);
     if (!scene.listener.present)
-        for (Track& t : f.tracks) ClearEarEstimates(t);
+        for (ToneTrack& t : f.tracks) ClearEarEstimates(t);
     if (fieldAdvanced) {
         if (scene.listener.present) {
             FollowAtEars(f, ears);
@@ -261,8 +238,8 @@ void FollowFieldAtEars(const EarValues& ears, bool fieldAdvanced) {
     WorkOutHeard(f);
 }
 
-const std::vector<HeardTone>& HeardTones() { return state.heard; }
+const std::vector<HeardTone>& HeardTones() { return State().heard; }
 
-double SwellScale() { return std::max(kSwellSpread * std::sqrt(state.meanSquare), kSwellFloor); }
+double SwellScale() { return std::max(kSwellSpread * std::sqrt(State().meanSquare), kSwellFloor); }
 
-void ResetFieldAtEars() { state = FieldAtEars{}; }
+void ResetFieldAtEars() { State() = FieldAtEarsState{}; }

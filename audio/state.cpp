@@ -42,6 +42,8 @@ void ResetAudioState() {
     audioDeviceOpenSinceMs.store(0);
     ResetOutputDevice();
     ResetMixer();
+    audioState.pathCache.valid = false;
+    audioState.pathCache.paths.clear();
     ResetFieldAtEars();
     ResetOutputLevels();
 }

@@ -23,4 +23,5 @@ void ResetSimulationState() {
     BuildWaveTable();
     phaseResetPending.store(false);
     fieldPaused = false;
+    simulationState.wallLayout.built = false;
 }
