@@ -201,10 +201,10 @@ __attribute__((target("avx2"))) void AddChunkWide(WaveToneBank& b, const double*
                                                   double* sumLeft, double* sumRight) {
     AddChunk<4>(b, ramp, frames, sumLeft, sumRight);
 }
-const bool hasWideLanes = __builtin_cpu_supports("avx2");
+const bool kWideLanes = __builtin_cpu_supports("avx2");
 #else
 void AddChunkWide(WaveToneBank&, const double*, int, double*, double*) {}
-const bool hasWideLanes = false;
+const bool kWideLanes = false;
 #endif
 
 }  // namespace
@@ -212,7 +212,7 @@ const bool hasWideLanes = false;
 void AddWaveToneChunk(WaveToneBank& bank, const double* ramp, int frames, double* sumLeft,
                       double* sumRight) {
     if (bank.count == 0) return;
-    if (hasWideLanes)
+    if (kWideLanes)
         AddChunkWide(bank, ramp, frames, sumLeft, sumRight);
     else
         AddChunk<2>(bank, ramp, frames, sumLeft, sumRight);
