@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/hearing.h"
 #include "simulation/solver.h"
 
 constexpr int IDC_TOOL = 101;
@@ -35,12 +36,13 @@ constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
 constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
+constexpr int IDC_HEAR = 125;           // how the listener hears: Waves, Paths
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_LATENCY;
+constexpr int kLastControlId = IDC_HEAR;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -58,6 +60,7 @@ struct ControlPanel {
     plat::Window muteCheckBox = nullptr;
     plat::Window deviceCombo = nullptr;
     plat::Window latencyCombo = nullptr;
+    plat::Window hearCombo = nullptr;
     plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 
@@ -95,6 +98,8 @@ int SliderHundredths(plat::Window slider);
 void SetSliderHundredths(plat::Window slider, int hundredths);
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
+// The Hear list's choice; without the list, Waves.
+Hearing SelectedHearing();
 WallBrush CurrentWallBrush();
 SourceSettings CurrentSourceSettings();
 // True exactly for the controls of the panel's table.

@@ -13,6 +13,9 @@ constexpr std::string_view kMaterialItems[] = {"Concrete", "Glass", "Wood"};
 // The devices are filled in as the system lists them.
 constexpr std::string_view kDeviceItems[] = {"System default"};
 constexpr std::string_view kLatencyItems[] = {"Low", "Normal", "Safe"};
+// In the order of Hearing; each says what it is, as the list has no label.
+constexpr std::string_view kHearItems[] = {"Hear the waves", "Hear the paths"};
+static_assert(std::size(kHearItems) == kHearingCount);
 
 using K = PanelControlKind;
 using G = PanelGroup;
@@ -58,6 +61,8 @@ constexpr PanelControl kTable[] = {
     // One row: where the sound goes, and how far ahead it is queued.
     List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
     List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
+    // How the listener hears the scene: the field at each ear, or each path.
+    List(IDC_HEAR, G::Output, &P::hearCombo, kHearItems, 70, 0, "Hear"),
     Button(IDC_CLEAR, G::Scenes, "Clear", 70),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),

@@ -27,6 +27,7 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_SAVE_IMAGE, plat::kButtonClass, "Save image"},
         {IDC_OUTPUT_DEVICE, plat::kComboBoxClass, ""},
         {IDC_LATENCY, plat::kComboBoxClass, ""},
+        {IDC_HEAR, plat::kComboBoxClass, ""},
         {IDC_CLEAR, plat::kButtonClass, "Clear"},
         {IDC_SCENE_OPEN, plat::kButtonClass, "Open"},
         {IDC_SCENE_ROOM, plat::kButtonClass, "Room"},

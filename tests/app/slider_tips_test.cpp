@@ -12,6 +12,9 @@
 
 namespace {
 
+// A point of the panel on no control: in the Atmosphere group's heading.
+int FreePanelY() { return panelLayout.headings[std::size_t(PanelGroup::Atmosphere)].y + 8; }
+
 using SliderTips = Program;
 
 std::string TextOf(plat::Window slider) { return std::string(SliderTipTextOf(slider).View()); }
@@ -69,7 +72,7 @@ TEST_F(SliderTips, HoverShowsTheTipAndLeavingTakesItAway) {
     EXPECT_TRUE(TipShown(slider));
 
 
-    Move({120, 330});  // free panel space
+    Move({120, FreePanelY()});  // free panel space
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -89,7 +92,7 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     Press(thumb);
     headless::RunPending();
     ASSERT_TRUE(plat::GetCapture() == slider);
-    Move({thumb.x + 60, 330});  // well off the slider, still dragging
+    Move({thumb.x + 60, FreePanelY()});  // well off the slider, still dragging
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, slider);
     EXPECT_GT(plat::TrackbarGetPos(slider), 75);
@@ -98,7 +101,7 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     headless::RunUntil(headless::Now() + 2000);  // no linger cuts a long drag short
     EXPECT_TRUE(TipShown(slider));
 
-    Release({thumb.x + 60, 330});
+    Release({thumb.x + 60, FreePanelY()});
     headless::RunUntil(headless::Now() + kTimerIntervalMs + 1);
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -191,7 +194,7 @@ TEST_F(SliderTips, AButtonsTipShowsAfterARestBesideThePanel) {
     EXPECT_EQ(interaction.controlTip, silence);
     EXPECT_TRUE(TipShown(silence));
     EXPECT_GE(ControlTipArea(silence).left, kPanelContentLeft + kPanelContentWidth + 3);
-    Move({120, 330});  // free panel space
+    Move({120, FreePanelY()});  // free panel space
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(silence));

@@ -60,7 +60,7 @@ import -window root "$work/demo.png"
 expect_pixel "Demo listener marker" "95,245,174" $(marker_point $cx $cy 144 58 $k) "$work/demo.png"
 expect_pixel "Demo source marker" "255,212,92" $(marker_point $cx $cy 38 58 $k) "$work/demo.png"
 expect_pixel "Demo second source marker" "255,212,92" $(marker_point $cx $cy 128 38 $k) "$work/demo.png"
-expect_pixel "panel background" "16,22,36" $((cx + 130 * k)) $((cy + 335 * k)) "$work/demo.png"
+expect_pixel "panel background" "16,22,36" $((cx + 200 * k)) $((cy + 248 * k)) "$work/demo.png"
 
 # The canvas notice: "Initializing audio..." at the canvas's top-left corner
 # while there is no device, counted as pixels of its orange (anti-aliased text
@@ -71,9 +71,9 @@ notice_pixels() {
         awk '$1 >= 180 && $1 > $2 + 40 && $2 > $3 + 30 { n++ } END { print n + 0 }'
 }
 
-# The "Open" button: 70 x 26 at (89, 602) in the 1280 x 860 window. The pointer arrives before the press,
+# The "Open" button: 70 x 26 at (89, 547) in the 1280 x 860 window. The pointer arrives before the press,
 # as a person's would.
-xdotool mousemove "$((cx + 124 * k))" "$((cy + 645 * k))"
+xdotool mousemove "$((cx + 124 * k))" "$((cy + 560 * k))"
 sleep 0.2
 xdotool click 1
 sleep 0.5
@@ -85,12 +85,13 @@ echo "pixels in the notice's colour: $notice"
 
 if [[ $mode == with-audio ]]; then
     (( notice == 0 )) || { echo "the audio notice is still shown"; fail=1; }
-    # Two seconds of the Open scene, then the last second of the capture. The
+    # Six seconds of the Open scene (its waves reach the listener after about
+    # three and a half), then the last second of the capture. The
     # file plugin's null device takes sound as fast as it comes, so Wine plays
     # faster than real time here (each tick's field sample at the ears then
     # spans more of the capture): the tone's share is asked to be lower than
     # with a paced device.
-    sleep 2
+    sleep 6
     expect_440_hz_alone "$work/audio.raw" 0.2
 else
     (( notice > 20 )) || { echo "the no-device notice is not shown"; fail=1; }
