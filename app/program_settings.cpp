@@ -16,6 +16,7 @@ void CaptureProgramSettings(Settings& settings) {
         settings.volume = plat::TrackbarGetPos(controlPanel.volumeSlider);
     if (plat::IsWindow(controlPanel.muteCheckBox))
         settings.muted = plat::GetCheck(controlPanel.muteCheckBox);
+    if (plat::IsWindow(controlPanel.hearCombo)) settings.hearing = SelectedHearing();
     if (plat::IsWindow(mainWindow)) {
         const plat::Rect placed = plat::MainWindowPlacement(mainWindow);
         // A minimised window keeps the place it had.
@@ -29,6 +30,7 @@ void ApplyProgramSettings(plat::Window window, const Settings& settings) {
     volume.store(SliderValue(controlPanel.volumeSlider, kVolumeRange));
     if (controlPanel.muteCheckBox) plat::SetCheck(controlPanel.muteCheckBox, settings.muted);
     muted.store(settings.muted);
+    if (controlPanel.hearCombo) plat::ComboSetSelection(controlPanel.hearCombo, static_cast<int>(settings.hearing));
     if (settings.window) {
         const int scale = plat::WindowScale(window);
         const int minWidth = plat::ToDevice(kMinClientWidth, scale);

@@ -66,6 +66,7 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     saved.latency = 2;
     saved.volume = 40;
     saved.muted = true;
+    saved.hearing = Hearing::Paths;
     saved.window = WindowPlacement{{1500, 900, 1500 + 1600, 900 + 1000}};
     ASSERT_TRUE(Start(saved));
     headless::RunPending();
@@ -77,6 +78,7 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     EXPECT_TRUE(muted.load());
     EXPECT_EQ(plat::ComboGetSelection(controlPanel.latencyCombo), 2);
     EXPECT_EQ(ChosenAudioLatency(), AudioLatency::Safe);
+    EXPECT_EQ(SelectedHearing(), Hearing::Paths);
     ASSERT_TRUE(test_wait::WaitFor([] { return va::OpenDeviceName() == "Headset"; }));
 
     // The list shows the system's devices once the audio thread has looked.
@@ -106,8 +108,25 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     EXPECT_EQ(written.device, "Desk speakers");
     EXPECT_EQ(written.latency, 2);
     EXPECT_EQ(written.volume, 40);
+    EXPECT_EQ(written.hearing, Hearing::Paths);
     ASSERT_TRUE(written.window);
     EXPECT_EQ(written.window->client, (plat::Rect{0, 0, 1366, 728}));
+}
+
+// The Hear list, chosen by its keys, is what the next tick plays and what the
+// file keeps.
+TEST_F(OutputSettings, TheHearListIsHeardAtTheNextTickAndKept) {
+    ASSERT_TRUE(Start(Settings{}));
+    EXPECT_EQ(SelectedHearing(), Hearing::Waves);
+    plat::SetFocus(controlPanel.hearCombo);
+    headless::KeyTap(plat::key::Down);
+    headless::RunPending();
+    headless::Advance(600);
+    headless::RunPending();
+    EXPECT_EQ(CopyAudioSnapshot().hearing, Hearing::Paths);
+    std::string text, error;
+    ASSERT_TRUE(plat::ReadWholeFile(path, 1 << 16, text, error));
+    EXPECT_EQ(ParseSettings(text).settings.hearing, Hearing::Paths);
 }
 
 // A saved device that is not there: the default plays, the canvas says why,
