@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/oscillator_bank.h"
+#include "audio/vector_lanes.h"
 
 namespace {
 
@@ -126,17 +127,6 @@ void ClearWaveTones(WaveToneBank& bank) {
 
 namespace {
 
-template <int N>
-struct Lanes;
-template <>
-struct Lanes<2> {
-    typedef double Values __attribute__((vector_size(16)));
-};
-template <>
-struct Lanes<4> {
-    typedef double Values __attribute__((vector_size(32)));
-};
-
 // One lane group over the chunk, its sums kept per lane and folded once.
 template <int N>
 [[gnu::always_inline]] inline void AddGroup(WaveToneBank& b, int g, const double* ramp, int frames,
@@ -201,10 +191,8 @@ __attribute__((target("avx2"))) void AddChunkWide(WaveToneBank& b, const double*
                                                   double* sumLeft, double* sumRight) {
     AddChunk<4>(b, ramp, frames, sumLeft, sumRight);
 }
-const bool kWideLanes = __builtin_cpu_supports("avx2");
 #else
 void AddChunkWide(WaveToneBank&, const double*, int, double*, double*) {}
-const bool kWideLanes = false;
 #endif
 
 }  // namespace

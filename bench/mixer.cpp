@@ -13,6 +13,13 @@
 
 namespace {
 
+// Seconds of audio produced per second of mixing.
+void CountRealtime(benchmark::State& state) {
+    const double blockSeconds = static_cast<double>(kAudioBlockFrames) / kAudioSampleRate;
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * blockSeconds, benchmark::Counter::kIsRate);
+}
+
 void MixLoop(benchmark::State& state, bool gainsMove) {
     const int count = static_cast<int>(state.range(0));
     ResetAudioState();
@@ -40,10 +47,7 @@ void MixLoop(benchmark::State& state, bool gainsMove) {
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-    // Seconds of audio produced per second of mixing.
-    const double blockSeconds = static_cast<double>(kAudioBlockFrames) / kAudioSampleRate;
-    state.counters["realtime_x"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blockSeconds, benchmark::Counter::kIsRate);
+    CountRealtime(state);
 }
 
 void BM_MixBlock(benchmark::State& state) { MixLoop(state, false); }
@@ -73,9 +77,7 @@ void BM_MixBlockWaves(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-    const double blockSeconds = static_cast<double>(kAudioBlockFrames) / kAudioSampleRate;
-    state.counters["realtime_x"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blockSeconds, benchmark::Counter::kIsRate);
+    CountRealtime(state);
 }
 BENCHMARK(BM_MixBlockWaves)->Arg(1)->Arg(2)->Arg(64)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
