@@ -149,17 +149,7 @@ template <int N>
         else
             AddGroups<N, 1, true>(bank, g, ramp, frames, partLeft, partRight);
     }
-
-    for (int k = 0; k < frames; ++k) {
-        double left = 0;
-        double right = 0;
-        for (int lane = 0; lane < N; ++lane) {
-            left += partLeft[k][lane];
-            right += partRight[k][lane];
-        }
-        sumLeft[k] += left;
-        sumRight[k] += right;
-    }
+    FoldLanes<N>(partLeft, partRight, frames, sumLeft, sumRight);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -174,15 +174,7 @@ template <int N>
     for (int k = 0; k < frames; ++k) partLeft[k] = partRight[k] = zero;
     const int padded = Padded(b.count);
     for (int g = 0; g < padded; g += N) AddGroup<N>(b, g, ramp, frames, partLeft, partRight);
-    for (int k = 0; k < frames; ++k) {
-        double left = 0, right = 0;
-        for (int lane = 0; lane < N; ++lane) {
-            left += partLeft[k][lane];
-            right += partRight[k][lane];
-        }
-        sumLeft[k] += left;
-        sumRight[k] += right;
-    }
+    FoldLanes<N>(partLeft, partRight, frames, sumLeft, sumRight);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
