@@ -40,9 +40,9 @@ TEST_F(SliderTips, NameValueAndUnitAsTheReadersMapThePosition) {
         // speed-up's effect depends on the atmosphere.
         {p.boostSlider, 0, "Speed-up 1.00 \u00D7"},    {p.boostSlider, 12, "Speed-up 1.10 \u00D7"},
         {p.boostSlider, 100, "Speed-up 1.12 \u00D7 (at the limit)"},
-        {p.frequencySlider, 370, "Frequency 430 Hz"},  {p.frequencySlider, 0, "Frequency 60 Hz"},
-        {p.frequencySlider, 380, "Frequency 440 Hz"},
-        {p.frequencySlider, 1540, "Frequency 1600 Hz"}, {p.amplitudeSlider, 49, "Amplitude 0.54"},
+        {p.frequencySlider, 370, "Frequency 430 Hz \u00B7 \u03BB 0.80 m"},  {p.frequencySlider, 0, "Frequency 60 Hz \u00B7 \u03BB 5.75 m"},
+        {p.frequencySlider, 380, "Frequency 440 Hz \u00B7 \u03BB 0.78 m"},
+        {p.frequencySlider, 1540, "Frequency 1600 Hz \u00B7 \u03BB 0.22 m"}, {p.amplitudeSlider, 49, "Amplitude 0.54"},
         {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Insulation 0.58"},
         {p.thicknessSlider, 100, "Insulation 3.00"},   {p.temperatureSlider, 378, "Temperature 17.8 \u00B0C"},
         {p.temperatureSlider, 400, "Temperature 20 \u00B0C"},  // whole: no ".0"
