@@ -5,6 +5,7 @@
 #include "audio/output_device.h"
 #include "audio/snapshot.h"
 #include "display/control_panel.h"
+#include "display/heatmap.h"
 #include "display/layout.h"
 #include "platform/controls.h"
 
@@ -17,6 +18,7 @@ void CaptureProgramSettings(Settings& settings) {
     if (plat::IsWindow(controlPanel.muteCheckBox))
         settings.muted = plat::GetCheck(controlPanel.muteCheckBox);
     if (plat::IsWindow(controlPanel.hearCombo)) settings.hearing = SelectedHearing();
+    settings.view = static_cast<int>(heatmapView);
     if (plat::IsWindow(mainWindow)) {
         const plat::Rect placed = plat::MainWindowPlacement(mainWindow);
         // A minimised window keeps the place it had.
@@ -31,6 +33,8 @@ void ApplyProgramSettings(plat::Window window, const Settings& settings) {
     if (controlPanel.muteCheckBox) plat::SetCheck(controlPanel.muteCheckBox, settings.muted);
     muted.store(settings.muted);
     if (controlPanel.hearCombo) plat::ComboSetSelection(controlPanel.hearCombo, static_cast<int>(settings.hearing));
+    if (settings.view >= 0 && settings.view < kHeatmapViewCount)
+        SetHeatmapView(static_cast<HeatmapView>(settings.view));
     if (settings.window) {
         const int scale = plat::WindowScale(window);
         const int minWidth = plat::ToDevice(kMinClientWidth, scale);

@@ -27,6 +27,7 @@ struct Settings {
     int volume = 92;     // the Volume slider's position, 0..100
     bool muted = false;
     Hearing hearing = Hearing::Waves;  // the Hear list
+    int view = 0;        // the View list's entry: Pressure, Classic
     std::optional<WindowPlacement> window;  // none: the system places it
     std::string lastFolder;                 // of the file dialogs, UTF-8
     std::vector<std::string> recentFiles;   // newest first, at most kRecentFileLimit

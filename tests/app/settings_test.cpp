@@ -22,6 +22,7 @@ Settings Sample() {
     s.volume = 37;
     s.muted = true;
     s.hearing = Hearing::Paths;
+    s.view = 1;
     s.window = WindowPlacement{{-1900, 40, -1900 + 1024, 40 + 700}};
     s.lastFolder = "/home/a/scenes";
     s.recentFiles = {"/home/a/scenes/room.ondrel", "/tmp/b.ondrel"};
@@ -59,6 +60,8 @@ TEST(SettingsFile, AMalformedFileGivesTheDefaultsAndSaysWhy) {
         {R"({"latency": "fast"})", "\"latency\""},
         {R"({"hear": "sound"})", "\"hear\""},
         {R"({"hear": 1})", "\"hear\""},
+        {R"({"view": "fancy"})", "\"view\""},
+        {R"({"view": 1})", "\"view\""},
         {R"({"device": 3})", "\"device\""},
         {R"({"window": {"x": 0, "y": 0, "width": 0, "height": 600}})", "\"window\""},
         {R"({"window": {"x": 0, "y": 0, "width": 800}})", "\"window\""},
