@@ -17,8 +17,8 @@ constexpr std::string_view kLatencyItems[] = {"Low", "Normal", "Safe"};
 // In the order of HeatmapView.
 constexpr std::string_view kViewItems[] = {"Pressure", "Classic"};
 static_assert(std::size(kViewItems) == kHeatmapViewCount);
-// In the order of Hearing; each says what it is, as the list has no label.
-constexpr std::string_view kHearItems[] = {"Hear the waves", "Hear the paths"};
+// In the order of Hearing, after the row's label "Hear".
+constexpr std::string_view kHearItems[] = {"Waves", "Paths"};
 static_assert(std::size(kHearItems) == kHearingCount);
 
 using K = PanelControlKind;
@@ -41,6 +41,21 @@ constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int star
 constexpr PanelControl Button(int id, G group, std::string_view caption, int width,
                               K kind = K::Button, plat::Window P::*handle = nullptr) {
     return {id, kind, group, caption, width, handle, {}, 0, 0, {}};
+}
+
+// A list that begins a new row, after a small label of its own, which names it.
+constexpr PanelControl LabelledList(int id, G group, plat::Window P::*handle,
+                                    std::span<const std::string_view> items, int listHeight,
+                                    int start, std::string_view rowLabel, int width,
+                                    int rowLabelWidth) {
+    return {id,    K::DropDown, group, rowLabel, width, handle, items, listHeight, start, {},
+            rowLabel, rowLabelWidth};
+}
+
+// A button that begins a new row, after a small label of its own.
+constexpr PanelControl LabelledButton(int id, G group, std::string_view caption, int width,
+                                      std::string_view rowLabel, int rowLabelWidth) {
+    return {id, K::Button, group, caption, width, nullptr, {}, 0, 0, {}, rowLabel, rowLabelWidth};
 }
 
 // The panel, top to bottom. A row's place follows from its group and its
@@ -66,8 +81,12 @@ constexpr PanelControl kTable[] = {
     List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
     List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
     // How the listener hears the scene: the field at each ear, or each path.
-    List(IDC_HEAR, G::Output, &P::hearCombo, kHearItems, 70, 0, "Hear"),
-    Button(IDC_CLEAR, G::Scenes, "Clear", 70),
+    LabelledList(IDC_HEAR, G::Output, &P::hearCombo, kHearItems, 70, 0, "Hear", 90, 58),
+    // A file first, then the built-in scenes, whose "Open" is not a file's.
+    Button(IDC_FILE_OPEN, G::Scenes, "Open file\u2026", 82),
+    Button(IDC_FILE_SAVE, G::Scenes, "Save", 54),
+    Button(IDC_FILE_SAVE_AS, G::Scenes, "Save as\u2026", 74),
+    LabelledButton(IDC_CLEAR, G::Scenes, "Clear", 70, "Built-in", 58),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
     Button(IDC_SCENE_CORRIDOR, G::Scenes, "Corridor", 70),
@@ -139,6 +158,19 @@ PanelLayout Place(const Spacing& sp) {
         const bool button = c.kind == K::Button || c.kind == K::CheckBox;
         const bool flows = button || (c.kind == K::DropDown && c.width < kPanelContentWidth);
         const int height = button ? kPanelButtonHeight : kDropDownFieldHeight;
+        if (!c.rowLabel.empty()) {
+            // A new row, its label first, level with the buttons' captions.
+            if (!first) y += sp.itemGap;
+            const int labelTop = y + (height - kSliderLabelHeight) / 2;
+            out.labels[i] = {kPanelContentLeft, labelTop, kPanelContentLeft + c.rowLabelWidth,
+                             labelTop + kSliderLabelHeight};
+            out.controls[i] = {kPanelContentLeft + c.rowLabelWidth, y,
+                               kPanelContentLeft + c.rowLabelWidth + c.width, y + height};
+            rowX = out.controls[i].right + kButtonGap;
+            rowOpen = true;
+            y += height;
+            continue;
+        }
         if (flows && rowOpen && rowX + c.width <= right) {
             out.controls[i] = {rowX, y - height, rowX + c.width, y};
             rowX += c.width + kButtonGap;
