@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/hearing.h"
 #include "simulation/solver.h"
 
 constexpr int IDC_TOOL = 101;
@@ -40,12 +41,13 @@ constexpr int IDC_VIEW = 124;           // how the canvas shows the field: Press
 constexpr int IDC_FILE_OPEN = 125;
 constexpr int IDC_FILE_SAVE = 126;
 constexpr int IDC_FILE_SAVE_AS = 127;
+constexpr int IDC_HEAR = 128;           // how the listener hears: Waves, Paths
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_FILE_SAVE_AS;
+constexpr int kLastControlId = IDC_HEAR;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -64,6 +66,7 @@ struct ControlPanel {
     plat::Window deviceCombo = nullptr;
     plat::Window latencyCombo = nullptr;
     plat::Window viewCombo = nullptr;
+    plat::Window hearCombo = nullptr;
     plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 
@@ -101,6 +104,8 @@ int SliderHundredths(plat::Window slider);
 void SetSliderHundredths(plat::Window slider, int hundredths);
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
+// The Hear list's choice; without the list, Waves.
+Hearing SelectedHearing();
 WallBrush CurrentWallBrush();
 SourceSettings CurrentSourceSettings();
 // True exactly for the controls of the panel's table.
