@@ -7,11 +7,13 @@
 #include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/lesson_card.h"
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "simulation/edit_history.h"
+#include "simulation/example_scenes.h"
 #include "simulation/scene_file.h"
 
 namespace {
@@ -70,9 +72,17 @@ void SettleHeldEdits(Document& document) {
 
 // The scene now begins another document, of that file (or untitled), as it
 // was opened: undoing the step brings back the one before.
-void BeginDocument(Document& document, std::string path) {
+void BeginDocument(Document& document, std::string path, SceneLesson lesson = {}) {
     document.holders = 0;
-    EndEditStepAsNewDocument(document.history, DocumentFile{std::move(path), 0, CurrentControls()});
+    EndEditStepAsNewDocument(document.history,
+                             DocumentFile{std::move(path), 0, CurrentControls(), std::move(lesson)});
+}
+
+// The lesson card tells the document's lesson from now on: shown when asked
+// and there is one, else put away.
+void ShowLessonOf(const Document& document, bool show) {
+    const SceneLesson& lesson = document.history.file.lesson;
+    SetLessonCard(lesson.title, lesson.text, show && !lesson.title.empty());
 }
 
 bool SaveTo(Document& document, const std::string& path) {
@@ -82,6 +92,7 @@ bool SaveTo(Document& document, const std::string& path) {
         std::lock_guard lock(sceneLock);
         SceneContent content = CaptureSceneContent();
         content.controls = controls = CurrentControls();
+        content.lesson = document.history.file.lesson;
         text = FormatSceneFile(content);
     }
     std::string error;
@@ -111,6 +122,22 @@ bool ChangesMayGo(Document& document) {
     return false;
 }
 
+// A file's content becomes the scene, as the document of path (untitled when
+// empty), with its lesson on the card.
+void OpenContent(Document& document, SceneContent& content, std::string_view path) {
+    {
+        std::lock_guard lock(sceneLock);
+        BeginEditStep(document.history);
+        ApplySceneContent(content);
+        if (content.controls) SetControls(*content.controls);
+        BeginDocument(document, std::string(path), std::move(content.lesson));
+        ShowLessonOf(document, true);
+        interaction.fileNotice.clear();
+    }
+    UpdateWindowTitle(document);
+    if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+}
+
 bool OpenPath(Document& document, std::string_view path) {
     const std::string name = plat::FileNameOf(std::string(path));
     std::string text, error;
@@ -122,16 +149,7 @@ bool OpenPath(Document& document, std::string_view path) {
         if (!plat::EndSignalReceived()) ShowFileNotice("Cannot open " + name + ": " + error);
         return false;
     }
-    {
-        std::lock_guard lock(sceneLock);
-        BeginEditStep(document.history);
-        ApplySceneContent(content);
-        if (content.controls) SetControls(*content.controls);
-        BeginDocument(document, std::string(path));
-        interaction.fileNotice.clear();
-    }
-    UpdateWindowTitle(document);
-    if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+    OpenContent(document, content, path);
     NoteSceneFileUsed(path);
     return true;
 }
@@ -230,6 +248,7 @@ void LoadBuiltInSceneCommand(Document& document, void (*load)()) {
         load();
         // A built-in scene is a new, untitled scene: saving it asks for a name.
         BeginDocument(document, {});
+        ShowLessonOf(document, false);
     }
     UpdateWindowTitle(document);
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
@@ -238,6 +257,7 @@ void LoadBuiltInSceneCommand(Document& document, void (*load)()) {
 void UndoCommand(Document& document) {
     std::lock_guard lock(sceneLock);
     if (document.holders != 0 || !UndoEdit(document.history)) return;
+    ShowLessonOf(document, LessonCardShown());
     UpdateWindowTitle(document);
     plat::InvalidateRect(mainWindow, nullptr);
 }
@@ -245,6 +265,7 @@ void UndoCommand(Document& document) {
 void RedoCommand(Document& document) {
     std::lock_guard lock(sceneLock);
     if (document.holders != 0 || !RedoEdit(document.history)) return;
+    ShowLessonOf(document, LessonCardShown());
     UpdateWindowTitle(document);
     plat::InvalidateRect(mainWindow, nullptr);
 }
@@ -253,6 +274,38 @@ void OpenStartFile(Document& document, std::string_view path) {
     if (!OpenPath(document, path)) return;
     std::lock_guard lock(sceneLock);
     ClearEditHistory(document.history, DocumentFile{std::string(path), 0, CurrentControls()});
+}
+
+std::vector<std::string> ExampleTitles() {
+    std::vector<std::string> titles;
+    for (const ExampleSceneFile& file : ExampleSceneFiles()) {
+        SceneContent content;
+        std::string error;
+        titles.push_back(ParseSceneFile(file.text, kFileValueRanges, content, error) ? content.lesson.title
+                                                                                    : std::string(file.name));
+    }
+    return titles;
+}
+
+void OpenExampleCommand(Document& document, std::string_view text) {
+    SettleHeldEdits(document);
+    if (!ChangesMayGo(document)) return;
+    SceneContent content;
+    std::string error;
+    // Built in and read by the tests: a fault here is the build's.
+    if (!ParseSceneFile(text, kFileValueRanges, content, error)) {
+        ShowFileNotice("Cannot open the example: " + error);
+        return;
+    }
+    OpenContent(document, content, {});
+}
+
+void ToggleLessonCard(const Document& document) {
+    std::lock_guard lock(sceneLock);
+    // With no lesson open, the card says where the lessons are.
+    const SceneLesson& lesson = document.history.file.lesson;
+    SetLessonCard(lesson.title, lesson.text, !LessonCardShown());
+    if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
 }
 
 bool MayCloseDocument(Document& document) {

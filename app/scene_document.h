@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/drop.h"
 #include "simulation/edit_history.h"
@@ -63,6 +64,15 @@ void UndoCommand(Document& document);
 void RedoCommand(Document& document);
 // Opens the file given at start, as the first state of the history.
 void OpenStartFile(Document& document, std::string_view path);
+// The example scenes' titles, in the Examples list's order.
+std::vector<std::string> ExampleTitles();
+// An example scene (its file's text, built in): asks about changes, then
+// opens it as a new, untitled scene that keeps the example's lesson, with the
+// lesson card shown.
+void OpenExampleCommand(Document& document, std::string_view text);
+// F1: the lesson card shown, or put away; with no lesson open it says where
+// the lessons are.
+void ToggleLessonCard(const Document& document);
 // Asks about unsaved changes before the window closes: false when the user
 // cancelled (or the save failed), so the window stays.
 bool MayCloseDocument(Document& document);

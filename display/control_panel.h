@@ -36,12 +36,13 @@ constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
 constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
 constexpr int IDC_VIEW = 124;           // how the canvas shows the field: Pressure, Classic
+constexpr int IDC_EXAMPLES = 135;       // the example scenes, each a lesson, by title
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_VIEW;
+constexpr int kLastControlId = IDC_EXAMPLES;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -60,6 +61,7 @@ struct ControlPanel {
     plat::Window deviceCombo = nullptr;
     plat::Window latencyCombo = nullptr;
     plat::Window viewCombo = nullptr;
+    plat::Window examplesCombo = nullptr;
     plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 

@@ -65,8 +65,11 @@ constexpr PanelControl kTable[] = {
     Button(IDC_CLEAR, G::Scenes, "Clear", 70),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
+    // The second row: the last two scenes, and the lessons by title (the
+    // items are the example scenes', filled in at start; the list opens wide).
     Button(IDC_SCENE_CORRIDOR, G::Scenes, "Corridor", 70),
-    Button(IDC_SCENE_DEMO, G::Scenes, "Demo", 70),
+    Button(IDC_SCENE_DEMO, G::Scenes, "Demo", 56),
+    List(IDC_EXAMPLES, G::Scenes, &P::examplesCombo, {}, 430, -1, "Examples", 84),
     List(IDC_VIEW, G::Field, &P::viewCombo, kViewItems, 70, 0, "View"),
     Button(IDC_PAUSE, G::Field, "Pause", 70),
     Button(IDC_STEP, G::Field, "Step", 70),

@@ -121,10 +121,12 @@ void Paint(Window w, Surface& s, const State& st) {
     Colour text = !enabled              ? style::kTextDisabled
                   : st.hover || st.open ? style::kTextBright
                                         : style::kText;
-    if (st.selection >= 0 && st.selection < Count(st)) {
-        Rect label{1, 1, field.right - kArrowWidth - 12, field.bottom - 1};
+    // With nothing chosen the field shows the list's own text, its name.
+    Rect label{1, 1, field.right - kArrowWidth - 12, field.bottom - 1};
+    if (st.selection >= 0 && st.selection < Count(st))
         style::TextInRow(s, st.font, label, 7, text, st.items[std::size_t(st.selection)]);
-    }
+    else
+        style::TextInRow(s, st.font, label, 7, text, GetWindowText(w));
     style::DownArrow(s, field.right - kArrowWidth - 8, field.bottom / 2 - 2, kArrowWidth, text);
     if (!st.open) return;
 
