@@ -98,7 +98,8 @@ plat::Rect LessonCardArea() {
     const plat::Rect band = Band();
     if (band.Empty()) return {};
     const int lines = int(Lines(TextWidth(band)).size());
-    const int height = 2 * kPadY + LineHeight() * (1 + lines) + kTitleGap;
+    const int hint = plat::FontLineHeight(controlPanel.smallFont);
+    const int height = 2 * kPadY + LineHeight() * (1 + lines) + kTitleGap + hint;
     // Up from the band's foot, over the image where the band is short, never
     // above the canvas's top.
     const int top = std::max(canvasRect.top, band.bottom - std::max(height, band.Height()));
@@ -121,10 +122,15 @@ void DrawLessonCard(plat::Surface& s) {
     plat::DrawText(s, controlPanel.mediumFont, {left, y}, colours::kNoticeText, Card().title);
     y += LineHeight() + kTitleGap;
     for (const std::string& line : Lines(TextWidth(Band()))) {
-        if (y + LineHeight() > card.bottom) break;
+        if (y + LineHeight() > card.bottom - kPadY) break;
         plat::DrawText(s, controlPanel.mediumFont, {left, y}, colours::kTooltipText, line);
         y += LineHeight();
     }
+    // How to put it away and bring it back, in the bottom right corner.
+    constexpr std::string_view kHint = "Esc or a click puts this away \u00B7 F1 brings it back";
+    const plat::Point hint = plat::MeasureText(controlPanel.smallFont, kHint);
+    plat::DrawText(s, controlPanel.smallFont, {card.right - kPadX - hint.x, card.bottom - kPadY + 2 - hint.y},
+                   colours::kSubtitle, kHint);
     // The close mark: a cross in a box.
     const plat::Rect close = LessonCardCloseArea();
     plat::DrawRectOutline(s, close, colours::kNoticeEdge);
