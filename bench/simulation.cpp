@@ -61,17 +61,25 @@ void BM_StepSimulationHalfWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSimulationHalfWalls);
 
-// In each view: 0 Pressure (the start view), 1 Classic.
-void BM_RenderHeatmap(benchmark::State& state) {
+// In each view: 0 Pressure (the start view), 1 Classic; four pixels at a time
+// where the processor can, and one at a time as without 256-bit vectors.
+void RenderLoop(benchmark::State& state, void (*render)()) {
     PrepareDemo();
     heatmapView = static_cast<HeatmapView>(state.range(0));
     for (auto _ : state) {
-        RenderHeatmap();
+        render();
         benchmark::DoNotOptimize(scene.pixels.data());
     }
     heatmapView = HeatmapView::Pressure;
 }
+void BM_RenderHeatmap(benchmark::State& state) { RenderLoop(state, RenderHeatmap); }
+void BM_RenderHeatmapOneAtATime(benchmark::State& state) { RenderLoop(state, RenderHeatmapOneAtATime); }
 BENCHMARK(BM_RenderHeatmap)
+    ->ArgName("view")
+    ->Arg(static_cast<int>(HeatmapView::Pressure))
+    ->Arg(static_cast<int>(HeatmapView::Classic))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHeatmapOneAtATime)
     ->ArgName("view")
     ->Arg(static_cast<int>(HeatmapView::Pressure))
     ->Arg(static_cast<int>(HeatmapView::Classic))

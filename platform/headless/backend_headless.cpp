@@ -390,7 +390,6 @@ void RunUntil(std::uint64_t timeMs) {
 bool Starved() { return s.starved; }
 
 bool WindowOpen() { return s.open; }
-bool WindowShown() { return s.open && s.shown; }
 std::string WindowTitle() { return s.title; }
 bool TextInputOn() { return s.textInput; }
 void SetClientOrigin(Point screen) { s.clientOrigin = screen; }
