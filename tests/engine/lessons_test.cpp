@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/gains.h"
 #include "audio/mixer.h"
 #include "engine/program_state.h"
 #include "engine/tick.h"
@@ -538,6 +539,32 @@ Finding Beats() {
     return f;
 }
 
+// What the straight path from the first source to a cell lets through, in dB.
+double PathDb(CellAt to) {
+    const SoundSource& s = scene.sources.front();
+    return 20 * std::log10(PathTransmission(s.x, s.y, to.x, to.y));
+}
+
+Finding ThreeMaterials() {
+    OpenExample("15-glass-wood-concrete.ondrel");
+    const double glass = PathDb({100, 16}), wood = PathDb({100, 58}), concrete = PathDb({100, 100});
+    Finding f;
+    f.claim = "heard along the path: glass lets most through, concrete least";
+    f.measured = Fmt("through glass %.1f dB, wood %.1f dB, concrete %.1f dB", glass, wood, concrete);
+    f.holds = glass >= wood + 3 && wood >= concrete + 3;
+    return f;
+}
+
+Finding ThinAndThick() {
+    OpenExample("16-thin-and-thick-wall.ondrel");
+    const double thin = PathDb({110, 30}), thick = PathDb({110, 86});
+    Finding f;
+    f.claim = "heard along the path: the thick wall takes far more away";
+    f.measured = Fmt("through the thin wall %.1f dB, the thick one %.1f dB", thin, thick);
+    f.holds = thin >= thick + 6;
+    return f;
+}
+
 const Lesson kLessons[] = {
     {"01-two-sources-in-phase.ondrel", TwoSourcesInPhase},
     {"02-two-sources-out-of-phase.ondrel", TwoSourcesOutOfPhase},
@@ -551,6 +578,8 @@ const Lesson kLessons[] = {
     {"10-parabolic-reflector.ondrel", ParabolicDish},
     {"11-waveguide-bend.ondrel", WaveguideBend},
     {"12-standing-waves.ondrel", StandingWaves},
+    {"15-glass-wood-concrete.ondrel", ThreeMaterials},
+    {"16-thin-and-thick-wall.ondrel", ThinAndThick},
     {"17-temperature.ondrel", WarmAir},
     {"18-line-array-beam.ondrel", LineArray},
     {"demo.ondrel", Demo},
