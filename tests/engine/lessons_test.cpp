@@ -106,7 +106,10 @@ std::vector<CellAt> Arc(double cx, double cy, double r, int from, int to) {
     std::vector<CellAt> cells;
     for (int a = from; a <= to; ++a) {
         const double t = a * kPi / 180;
-        cells.push_back({int(std::lround(cx + r * std::cos(t))), int(std::lround(cy + r * std::sin(t)))});
+        const CellAt cell{int(std::lround(cx + r * std::cos(t))), int(std::lround(cy + r * std::sin(t)))};
+        EXPECT_TRUE(cell.x >= 1 && cell.x < kGridWidth - 1 && cell.y >= 1 && cell.y < kGridHeight - 1)
+            << "the arc leaves the grid at " << a << " degrees";
+        cells.push_back({std::clamp(cell.x, 1, kGridWidth - 2), std::clamp(cell.y, 1, kGridHeight - 2)});
     }
     return cells;
 }
@@ -205,10 +208,10 @@ Finding TwoSourcesInPhase() {
     OpenExample("01-two-sources-in-phase.ondrel");
     const int warm = StepsFor(9.0);
     Step(warm);
-    const auto arc = Arc(40, 58, 80, 0, 60);
+    const auto arc = Arc(40, 58, 80, 0, 40);
     const auto power = MeanSquares(arc, 2 * PeriodSteps(440));
     const double theory = PathDifferenceAngle(40, 43, 73, 80, Wavelength(440) / 2);
-    const double node = QuietestAngle(power, 0, 10, 45);
+    const double node = QuietestAngle(power, 0, 10, 38);
     const double depth = Db(power[0] / power[std::size_t(std::lround(node))]);
     Finding f;
     f.claim = "quiet line where the paths differ by half a wavelength";
@@ -223,7 +226,7 @@ Finding TwoSourcesOutOfPhase() {
     OpenExample("02-two-sources-out-of-phase.ondrel");
     const int warm = StepsFor(9.0);
     Step(warm);
-    const auto arc = Arc(40, 58, 80, 0, 60);
+    const auto arc = Arc(40, 58, 80, 0, 40);
     const auto power = MeanSquares(arc, 2 * PeriodSteps(440));
     const double loudest = *std::max_element(power.begin(), power.end());
     const double quiet = Db(loudest / power[0]);
@@ -294,12 +297,12 @@ Finding NarrowGap() {
 Finding WideGap() {
     OpenExample("05-single-slit-wide.ondrel");
     const int warm = StepsFor(10.0);
-    const auto beam = BeamBeyondGap(71.5, 57.5, 70, 80, warm, 880);
+    const auto beam = BeamBeyondGap(71.5, 57.5, 70, 50, warm, 880);
     const double narrow = HalfPowerAngle(beam);
     const double side = Db(beam[0] / beam[45]);
     OpenExample("05-single-slit-wide.ondrel");
     for (SoundSource& s : scene.sources) s.frequency = 220;
-    const auto low = BeamBeyondGap(71.5, 57.5, 70, 80, StepsFor(12.0), 220);
+    const auto low = BeamBeyondGap(71.5, 57.5, 70, 50, StepsFor(12.0), 220);
     const double wide = HalfPowerAngle(low);
     Finding f;
     f.claim = "a beam with quiet sides at 880 Hz; spread wide at 220 Hz";
@@ -455,7 +458,7 @@ Finding LineArray() {
     OpenExample("18-line-array-beam.ondrel");
     const int warm = StepsFor(9.0);
     Step(warm);
-    const auto arc = Arc(30, 58, 80, 0, 60);
+    const auto arc = Arc(30, 58, 70, 0, 50);
     const auto power = MeanSquares(arc, 2 * PeriodSteps(660));
     const double side = Db(power[0] / power[45]);
     const double half = HalfPowerAngle(power);
