@@ -492,11 +492,12 @@ EarValues StepSimulation(double dt) { return Step(dt, kWideLanes); }
 
 EarValues StepSimulationTwoLanes(double dt) { return Step(dt, false); }
 
-EarValues SampleEars() {
+EarValues SampleEars() { return SampleEarsOf(scene.curField.data()); }
+
+EarValues SampleEarsOf(const double* field) {
     const Scene& s = scene;
     EarValues ears;
     if (s.listener.present) {
-        const std::vector<double>& field = s.curField;
         const int cx = std::clamp(static_cast<int>(s.listener.x), 1, kGridWidth - 2);
         const int cy = std::clamp(static_cast<int>(s.listener.y), 1, kGridHeight - 2);
         const int c = CellIndex(cx, cy);

@@ -27,6 +27,7 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_SAVE_IMAGE, plat::kButtonClass, "Save image"},
         {IDC_OUTPUT_DEVICE, plat::kComboBoxClass, ""},
         {IDC_LATENCY, plat::kComboBoxClass, ""},
+        {IDC_HEAR, plat::kComboBoxClass, ""},
         {IDC_FILE_OPEN, plat::kButtonClass, "Open file\u2026"},
         {IDC_FILE_SAVE, plat::kButtonClass, "Save"},
         {IDC_FILE_SAVE_AS, plat::kButtonClass, "Save as\u2026"},

@@ -24,6 +24,7 @@
 #include "audio/gains.h"
 #include "audio/mixer.h"
 #include "engine/program_state.h"
+#include "engine/listening.h"
 #include "engine/tick.h"
 #include "simulation/example_scenes.h"
 #include "simulation/scene.h"
@@ -489,25 +490,9 @@ Finding Demo() {
     return f;
 }
 
-// What the listener hears over `ticks` ticks: the scene ticked as the main
-// window ticks it and mixed between the ticks as the audio thread mixes it.
+// What the listener hears over `ticks` ticks, as the program would play it.
 std::vector<std::int16_t> Listen(int ticks) {
-    constexpr int kFramesPerTick = kAudioSampleRate / kStepsPerSecond;
-    const TickInputs inputs{scene.temperature, scene.humidity, scene.speedBoost, 0.92, {}, true};
-    std::vector<std::int16_t> out, block(2 * kAudioBlockFrames);
-    long long mixed = 0;
-    for (int t = 0; t < ticks; ++t) {
-        {
-            std::lock_guard lock(sceneLock);
-            SimulationTick(inputs);
-        }
-        while (mixed < static_cast<long long>(t + 1) * kFramesPerTick) {
-            MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);
-            out.insert(out.end(), block.begin(), block.end());
-            mixed += kAudioBlockFrames;
-        }
-    }
-    return out;
+    return ListenHeadless(ticks, {scene.temperature, scene.humidity, scene.speedBoost, 0.92, {}, true});
 }
 
 Finding Beats() {
