@@ -495,6 +495,18 @@ std::vector<std::int16_t> Listen(int ticks) {
     return ListenHeadless(ticks, {scene.temperature, scene.humidity, scene.speedBoost, 0.92, {}, true});
 }
 
+// The level the listener hears standing at a cell (both ears' RMS, in dB
+// of full scale), over `ticks` ticks once it has stood there `settle` ticks.
+double HeardDb(CellAt at, int settle, int ticks) {
+    scene.listener.x = at.x;
+    scene.listener.y = at.y;
+    Listen(settle);
+    const std::vector<std::int16_t> heard = Listen(ticks);
+    double sum = 0;
+    for (const std::int16_t v : heard) sum += std::pow(v / 32768.0, 2);
+    return 10 * std::log10(std::max(sum / double(heard.size()), 1e-20));
+}
+
 Finding Beats() {
     OpenExample("03-beats.ondrel");
     const int warm = StepsFor(6.0), listen = StepsFor(4.0);
@@ -553,9 +565,41 @@ Finding ThinAndThick() {
     return f;
 }
 
+// The same two sources heard: on the centre line and on the quiet line.
+Finding HeardPair(const char* file, bool inPhase) {
+    OpenExample(file);
+    Listen(StepsFor(9.0));
+    const CellAt centre{120, 58}, node{113, 91};  // 80 cells out, on the axis and at the quiet line's angle
+    const double onCentre = HeardDb(centre, StepsFor(1.0), StepsFor(2.0));
+    const double onNode = HeardDb(node, StepsFor(1.0), StepsFor(2.0));
+    Finding f;
+    f.claim = inPhase ? "heard: loud on the centre line, quiet on the dark line"
+                      : "heard: quiet on the centre line, loud off it";
+    f.measured = Fmt("heard %.0f dBFS on the centre line, %.0f dBFS at 24\u00B0", onCentre, onNode);
+    f.holds = inPhase ? onCentre >= onNode + 10 : onNode >= onCentre + 10;
+    f.fieldSeconds = 13;
+    return f;
+}
+
+Finding TwoSourcesInPhaseBoth() {
+    Finding f = TwoSourcesInPhase();
+    const Finding heard = HeardPair("01-two-sources-in-phase.ondrel", true);
+    f.measured += "; " + heard.measured;
+    f.holds = f.holds && heard.holds;
+    return f;
+}
+
+Finding TwoSourcesOutOfPhaseBoth() {
+    Finding f = TwoSourcesOutOfPhase();
+    const Finding heard = HeardPair("02-two-sources-out-of-phase.ondrel", false);
+    f.measured += "; " + heard.measured;
+    f.holds = f.holds && heard.holds;
+    return f;
+}
+
 const Lesson kLessons[] = {
-    {"01-two-sources-in-phase.ondrel", TwoSourcesInPhase},
-    {"02-two-sources-out-of-phase.ondrel", TwoSourcesOutOfPhase},
+    {"01-two-sources-in-phase.ondrel", TwoSourcesInPhaseBoth},
+    {"02-two-sources-out-of-phase.ondrel", TwoSourcesOutOfPhaseBoth},
     {"03-beats.ondrel", Beats},
     {"04-single-slit-narrow.ondrel", NarrowGap},
     {"05-single-slit-wide.ondrel", WideGap},
