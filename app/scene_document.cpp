@@ -85,10 +85,8 @@ bool SaveTo(Document& document, const std::string& path) {
     SceneControls controls;
     {
         std::lock_guard lock(sceneLock);
-        SceneContent content = CaptureSceneContent();
-        content.controls = controls = CurrentControls();
-        content.lesson = document.history.file.lesson;
-        text = FormatSceneFile(content);
+        controls = CurrentControls();
+        text = SceneFileTextNow(document);
     }
     std::string error;
     if (!WriteAskingAboutReadOnly(path, error, [&](const plat::ReplaceOptions& o, std::string& e) {
@@ -117,23 +115,29 @@ bool ChangesMayGo(Document& document) {
     return false;
 }
 
-// A file's content becomes the scene, as the document of path (untitled when
-// empty), with its lesson on the card.
-void OpenContent(Document& document, SceneContent& content, std::string_view path) {
+// A file opened as its own document, or a kept scene restored as an unsaved
+// one; an example from the list opens as an untitled one, unchanged.
+enum class OpenAs { File, UnsavedScene, Example };
+
+// A file's content becomes the scene, as the document of path (untitled but
+// for a file), with its lesson on the card.
+void OpenContent(Document& document, SceneContent& content, std::string_view path, OpenAs as) {
     {
         std::lock_guard lock(sceneLock);
         BeginEditStep(document.history);
         ApplySceneContent(content);
         if (content.controls) SetControls(*content.controls);
-        BeginDocument(document, std::string(path), std::move(content.lesson));
-        ShowLessonOf(document, true);
+        BeginDocument(document, as == OpenAs::File ? std::string(path) : std::string(),
+                      std::move(content.lesson));
+        if (as == OpenAs::UnsavedScene) document.history.file.savedState = kNeverSavedState;
+        ShowLessonOf(document, as != OpenAs::UnsavedScene);
         interaction.fileNotice.clear();
     }
     UpdateWindowTitle(document);
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
 }
 
-bool OpenPath(Document& document, std::string_view path) {
+bool OpenPath(Document& document, std::string_view path, OpenAs as = OpenAs::File) {
     const std::string name = plat::FileNameOf(std::string(path));
     std::string text, error;
     SceneContent content;
@@ -141,11 +145,14 @@ bool OpenPath(Document& document, std::string_view path) {
     // the program then ends without a word about the file.
     if (!plat::ReadWholeFile(path, kMaxSceneFileBytes, text, error) ||
         !ParseSceneFile(text, kFileValueRanges, content, error, plat::EndSignalReceived)) {
-        if (!plat::EndSignalReceived()) ShowFileNotice("Cannot open " + name + ": " + error);
+        if (!plat::EndSignalReceived())
+            ShowFileNotice((as == OpenAs::File ? "Cannot open " + name
+                                               : std::string("Cannot restore the unsaved scene")) +
+                           ": " + error);
         return false;
     }
-    OpenContent(document, content, path);
-    NoteSceneFileUsed(path);
+    OpenContent(document, content, path, as);
+    if (as == OpenAs::File) NoteSceneFileUsed(path);
     return true;
 }
 
@@ -292,7 +299,7 @@ void OpenExampleCommand(Document& document, std::string_view text) {
         ShowFileNotice("Cannot open the example: " + error);
         return;
     }
-    OpenContent(document, content, {});
+    OpenContent(document, content, {}, OpenAs::Example);
 }
 
 void ToggleLessonCard(const Document& document) {
@@ -301,6 +308,18 @@ void ToggleLessonCard(const Document& document) {
     const SceneLesson& lesson = document.history.file.lesson;
     SetLessonCard(lesson.title, lesson.text, !LessonCardShown());
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+}
+
+std::string SceneFileTextNow(const Document& document) {
+    SceneContent content = CaptureSceneContent();
+    content.controls = CurrentControls();
+    content.lesson = document.history.file.lesson;
+    return FormatSceneFile(content);
+}
+
+bool RestoreUnsavedScene(Document& document, const std::string& path) {
+    SettleHeldEdits(document);
+    return OpenPath(document, path, OpenAs::UnsavedScene);
 }
 
 bool MayCloseDocument(Document& document) {
