@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/solver.h"
+
 namespace {
 
 std::size_t IndexOf(CellCoord cell) { return static_cast<std::size_t>(CellIndex(cell.x, cell.y)); }
@@ -184,8 +186,5 @@ void DeleteListener() { scene.listener.present = false; }
 
 void SilenceField() {
     RestFields();
-    for (SoundSource& src : scene.sources) {
-        src.phase = 0.0;
-        src.samplePos = 0.0;
-    }
+    for (SoundSource& src : scene.sources) RestartSourcePlayback(src);
 }
