@@ -43,7 +43,7 @@ SceneControls CurrentControls() {
     return {SliderHundredths(controlPanel.temperatureSlider),
             SliderHundredths(controlPanel.humiditySlider),
             SliderHundredths(controlPanel.boostSlider),
-            SliderHundredths(controlPanel.volumeSlider)};
+            SliderHundredths(controlPanel.volumeSlider), SelectedHearing()};
 }
 
 void SetControls(const SceneControls& c) {
@@ -51,6 +51,8 @@ void SetControls(const SceneControls& c) {
     SetSliderHundredths(controlPanel.humiditySlider, c.humidity);
     SetSliderHundredths(controlPanel.boostSlider, c.speedBoost);
     SetSliderHundredths(controlPanel.volumeSlider, c.volume);
+    if (c.hearing && controlPanel.hearCombo)
+        plat::ComboSetSelection(controlPanel.hearCombo, static_cast<int>(*c.hearing));
 }
 
 // A drag or a walk that a dialog would interrupt ends here, as it stands: the

@@ -82,6 +82,7 @@ std::string FormatSceneFile(const SceneContent& content) {
         const SceneControls& c = *content.controls;
         root["controls"] = {{"temperature", c.temperature}, {"humidity", c.humidity},
                             {"speedBoost", c.speedBoost}, {"volume", c.volume}};
+        if (c.hearing) root["controls"]["hear"] = std::string(HearingKey(*c.hearing));
     }
     // One wall run or source per line keeps files readable and diffable.
     std::string text = "{\n";

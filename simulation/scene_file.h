@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulation/hearing.h"
 #include "simulation/scene.h"
 
 inline constexpr std::string_view kSceneFormatName = "Ondrel scene";
@@ -21,12 +22,14 @@ inline constexpr std::size_t kMaxSceneFileBytes = 8u << 20;
 // What each material is called in a file, by MaterialId.
 inline constexpr const char* kSceneMaterialNames[kMaterialCount] = {"concrete", "glass", "wood"};
 
-// Positions (0 to 100) of the controls a scene file carries beside the scene.
+// Positions (0 to 100) of the controls a scene file carries beside the scene,
+// and how the listener hears it (none: the Hear list stays as it is).
 struct SceneControls {
     int temperature = 0;
     int humidity = 0;
     int speedBoost = 0;
     int volume = 0;
+    std::optional<Hearing> hearing = std::nullopt;
     bool operator==(const SceneControls&) const = default;
 };
 

@@ -540,6 +540,10 @@ private:
         c.humidity = Whole(controls_["humidity"], "humidity", 0, 100, "controls");
         c.speedBoost = Whole(controls_["speedBoost"], "speedBoost", 0, 100, "controls");
         c.volume = Whole(controls_["volume"], "volume", 0, 100, "controls");
+        if (const Field& hear = controls_["hear"]; hear.kind != Field::Kind::Missing) {
+            c.hearing = hear.kind == Field::Kind::String ? HearingFromKey(hear.text) : std::nullopt;
+            if (!c.hearing) Refuse("controls.hear", "not \"waves\" or \"paths\"");
+        }
         content_.controls = c;
     }
 
@@ -568,7 +572,7 @@ private:
     Members<5> source_{{"x", "y", "frequency", "amplitude", "phase"}};
     bool titleSeen_ = false, textSeen_ = false;
     Members<2> listener_{{"x", "y"}};
-    Members<4> controls_{{"temperature", "humidity", "speedBoost", "volume"}};
+    Members<5> controls_{{"temperature", "humidity", "speedBoost", "volume", "hear"}};
 };
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(SceneFile, AnEditedSceneWithItsControlsSurvivesARoundTripToTheBit) {
     AddSource({191, 115}, {1234.5678901234, 0.987654321});
     PlaceListener({190, 1});
     SceneContent edited = CaptureSceneContent();
-    edited.controls = SceneControls{0, 33, 100, 7};
+    edited.controls = SceneControls{0, 33, 100, 7, Hearing::Paths};
 
     SceneContent parsed;
     std::string error;
@@ -106,6 +106,7 @@ TEST_F(SceneFile, AnEditedSceneWithItsControlsSurvivesARoundTripToTheBit) {
     EXPECT_EQ(parsed.controls->humidity, 33);
     EXPECT_EQ(parsed.controls->speedBoost, 100);
     EXPECT_EQ(parsed.controls->volume, 7);
+    EXPECT_EQ(parsed.controls->hearing, Hearing::Paths);
 }
 
 TEST_F(SceneFile, ALoadStartsFromASilentFieldAndRestartsTheMixer) {
@@ -198,6 +199,12 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         {File("[]", "[]", "null", ", \"controls\": {\"temperature\": 101, \"humidity\": 0, "
                                   "\"speedBoost\": 0, \"volume\": 0}"),
          "controls.temperature: out of range"},
+        {File("[]", "[]", "null", ", \"controls\": {\"temperature\": 1, \"humidity\": 0, "
+                                  "\"speedBoost\": 0, \"volume\": 0, \"hear\": \"loud\"}"),
+         "controls.hear: not \"waves\" or \"paths\""},
+        {File("[]", "[]", "null", ", \"controls\": {\"temperature\": 1, \"humidity\": 0, "
+                                  "\"speedBoost\": 0, \"volume\": 0, \"hear\": 1}"),
+         "controls.hear: not \"waves\" or \"paths\""},
         {File("{}"), "file.walls: not a list"},
         {File() + "\n{}", "line 5, column 1: not a scene file"},
         // A member the scene knows given twice: which one counts would be a
