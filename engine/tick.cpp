@@ -3,6 +3,7 @@
 #include "audio/snapshot.h"
 #include "display/heatmap.h"
 #include "simulation/editing.h"
+#include "simulation/measurements.h"
 #include "simulation/scene.h"
 #include "simulation/solver.h"
 
@@ -11,7 +12,7 @@ void SimulationTick(const TickInputs& inputs) {
     scene.humidity = inputs.humidity;
     scene.speedBoost = inputs.speedBoost;
     MoveListener(inputs.listenerStep.dx, inputs.listenerStep.dy);
-    const EarValues ears = inputs.advanceField ? StepSimulation(kTickStep) : SampleEars();
+    const EarValues ears = inputs.advanceField ? StepAndMeasure(kTickStep) : SampleEars();
     PublishAudioSnapshot(ears.earLeft, ears.earRight, inputs.volume);
     // Last, so the image shows the very field the ears just sampled.
     RenderHeatmap();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/measurements.h"
+
 namespace {
 
 std::size_t IndexOf(CellCoord cell) { return static_cast<std::size_t>(CellIndex(cell.x, cell.y)); }
@@ -184,6 +186,7 @@ void DeleteListener() { scene.listener.present = false; }
 
 void SilenceField() {
     RestFields();
+    RestMeasuredField();
     for (SoundSource& src : scene.sources) {
         src.phase = 0.0;
         src.samplePos = 0.0;

@@ -77,6 +77,7 @@ void DeleteListener();
 // the listener when it stands there. True when it took anything.
 bool EraseMarkersAt(CellCoord cell);
 
-// Silence: the three fields back to rest and every source's playback from its
-// start; the grid, the sources and the listener stay.
+// Silence: the three fields back to rest (the level map and a clap's decay
+// under way with them) and every source's playback from its start; the grid,
+// the sources, the listener and the probes stay.
 void SilenceField();

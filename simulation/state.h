@@ -1,13 +1,14 @@
 // Every program-wide object of the simulation in one record: the scene, the
-// lock that guards it, the flag a scene load raises for the mixer and the
-// Pause flag. The names the rest of the program uses (scene, sceneLock,
-// phaseResetPending, fieldPaused) are references into it, declared beside
-// their types.
+// lock that guards it, the flag a scene load raises for the mixer, the Pause
+// flag and what the field's measurements keep. The names the rest of the
+// program uses (scene, sceneLock, phaseResetPending, fieldPaused,
+// measurements) are references into it, declared beside their types.
 #pragma once
 
 #include <atomic>
 #include <mutex>
 
+#include "simulation/measurements.h"
 #include "simulation/scene.h"
 
 struct SimulationState {
@@ -15,12 +16,13 @@ struct SimulationState {
     std::mutex sceneLock;
     std::atomic<bool> phaseResetPending{false};
     bool fieldPaused = false;
+    Measurements measurements;  // what the probes, the ears and a clap measured
 };
 
 extern SimulationState simulationState;
 
 // The scene as at program start: default grid, silent fields and image, no
-// sources, an absent listener at (0, 0), the start atmosphere, the waveform
-// table built; no phase reset pending and the field not held. Only while no
-// audio thread runs.
+// sources or probes, an absent listener at (0, 0), the start atmosphere, the
+// waveform table built; nothing measured, no phase reset pending and the field
+// not held. Only while no audio thread runs.
 void ResetSimulationState();
