@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/control_panel.h"
+#include "app/measure_tools.h"
 #include "app/scene_document.h"
 #include "app/stroke.h"
 #include "display/control_panel.h"
@@ -12,6 +13,7 @@
 #include "display/layout.h"
 #include "display/slider_values.h"
 #include "platform/menu.h"
+#include "simulation/probes.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -140,6 +142,11 @@ void ApplyToolRelease(Tool tool, CellCoord start, CellCoord end) {
         case Tool::Listener:
             PlaceListener(end);
             break;
+        case Tool::Probe:
+        case Tool::Ruler:
+            ReleaseMeasureTool(tool, start, end);
+            InvalidateCanvas();
+            break;
         case Tool::WallFreehand:
         case Tool::Eraser:
             break;
@@ -223,7 +230,8 @@ void AddWallEntries(std::vector<MenuEntry>& entries, const Cell& wall, std::size
 }  // namespace
 
 std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, std::size_t wallCells,
-                                          const SoundSource* source, bool listenerHit) {
+                                          const SoundSource* source, bool listenerHit,
+                                          int probeNumber) {
     std::vector<MenuEntry> entries;
     if (wall != nullptr) AddWallEntries(entries, *wall, wallCells);
     if (source != nullptr) {
@@ -239,13 +247,17 @@ std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, std::size_t wallCell
         if (wall != nullptr || source != nullptr) entries.push_back({0, {}});
         entries.push_back({IDM_DELETE_LISTENER, "Delete listener"});
     }
+    if (probeNumber > 0) {
+        if (!entries.empty()) entries.push_back({0, {}});
+        entries.push_back({IDM_DELETE_PROBE, "Delete probe " + std::to_string(probeNumber)});
+    }
     return entries;
 }
 
 namespace {
 
 void ApplyMenuCommand(int command, CellCoord cell, std::optional<std::size_t> sourceIndex,
-                      bool listenerHit) {
+                      bool listenerHit, std::optional<int> probeSlot) {
     for (const MaterialChoice& m : kMaterialChoices) {
         if (command == m.cellId) return SetWallMaterial(cell, m.material);
         if (command == m.wholeId) return SetWholeWallMaterial(cell, m.material);
@@ -266,6 +278,9 @@ void ApplyMenuCommand(int command, CellCoord cell, std::optional<std::size_t> so
         case IDM_DELETE_LISTENER:
             if (listenerHit) DeleteListener();
             break;
+        case IDM_DELETE_PROBE:
+            if (probeSlot) DeleteProbe(*probeSlot);
+            break;
         default: break;
     }
 }
@@ -280,12 +295,14 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     const bool wall = here.isWall;
     const std::optional<std::size_t> sourceIndex = FindSourceNear(cell);
     const bool listenerHit = ListenerNear(cell);
+    const std::optional<int> probeSlot = FindProbeNear(cell);
 
     // A cell that offers nothing opens nothing, rather than an empty box.
     const std::size_t wallCells = wall ? WholeWallAt(cell).size() : 0;
     const std::vector<MenuEntry> entries =
         ContextMenuEntries(wall ? &here : nullptr, wallCells,
-                           sourceIndex ? &scene.sources[*sourceIndex] : nullptr, listenerHit);
+                           sourceIndex ? &scene.sources[*sourceIndex] : nullptr, listenerHit,
+                           probeSlot ? *probeSlot + 1 : 0);
     if (entries.empty()) return;
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;
@@ -312,7 +329,7 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     interaction.hoverSinceMs = plat::TickCount();
 
     if (command == 0) return;
-    RecordEdit([&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit); });
+    RecordEdit([&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit, probeSlot); });
     plat::InvalidateRect(window, nullptr);
 }
 
@@ -331,6 +348,7 @@ void OnLeftButtonDown(const PointerPoint& p) {
         interaction.cornerMarked = false;
         BeginEdit(EditHolder::Drag);
         StartStroke();
+        PressMeasureTool(SelectedTool(), interaction.dragStart);
         PaintDragCell();
     }
     UpdateHover(p);
@@ -346,6 +364,7 @@ void OnMouseMove(const PointerPoint& p) {
         if (PointInCanvas(p.logical)) {
             interaction.dragCurrent = CellUnderPointer(p);
             PaintDragCell();
+            if (DragMeasureTool(SelectedTool(), interaction.dragCurrent)) InvalidateCanvas();
         } else {
             BreakStroke();
         }
@@ -370,6 +389,7 @@ bool CancelDrag() {
     const PointerMarks before = CurrentPointerMarks();
     // Cells taken back show from the next tick on, as painted ones do.
     UndoStroke();
+    CancelMeasureDrag();
     interaction.buttonDown = false;
     interaction.dragInCanvas = false;
     EndEdit(EditHolder::Drag);  // taken back, so it leaves no step

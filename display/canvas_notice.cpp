@@ -133,6 +133,9 @@ CanvasNotices CurrentCanvasNotices() {
     if (interaction.sourceLimitRefused &&
         plat::TickCount() - interaction.sourceLimitRefusedMs < kSourceLimitNoticeMs)
         Add(n, "Source limit reached (2048)", line++);
+    if (!interaction.measureNotice.empty() &&
+        plat::TickCount() - interaction.measureNoticeMs < kSourceLimitNoticeMs)
+        Add(n, interaction.measureNotice, line++);
     const std::string_view failure = FreshOutputFailure();
     if (!failure.empty()) Add(n, failure, line++);
     // For a while after a scene file could not be opened or saved, below the others.

@@ -33,7 +33,7 @@ struct CanvasNotice {
     NoticeCorner corner = NoticeCorner::Left;
 };
 struct CanvasNotices {
-    std::array<CanvasNotice, 6> items{};
+    std::array<CanvasNotice, 7> items{};
     int count = 0;
 };
 // The notices due now, in drawing order: the audio device's (or MUTED at the

@@ -55,7 +55,7 @@ static int ComboSelection(plat::Window combo) {
 }
 
 Tool SelectedTool() {
-    return static_cast<Tool>(std::clamp(ComboSelection(controlPanel.toolCombo), 0, 4));
+    return static_cast<Tool>(std::clamp(ComboSelection(controlPanel.toolCombo), 0, kToolCount - 1));
 }
 
 WallBrush CurrentWallBrush() {

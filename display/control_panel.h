@@ -35,12 +35,14 @@ constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
 constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
+constexpr int IDC_EXPORT_PROBES = 130;  // the probes' and the ears' last minute as CSV
+constexpr int IDC_CLAP = 131;           // a burst at the selected probe or the listener
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_LATENCY;
+constexpr int kLastControlId = IDC_CLAP;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600

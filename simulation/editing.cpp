@@ -169,6 +169,12 @@ bool EraseMarkersAt(CellCoord cell) {
         listener.present = false;
         erased = true;
     }
+    for (Probe& probe : scene.probes) {
+        if (!probe.present || static_cast<int>(probe.x) != cell.x || static_cast<int>(probe.y) != cell.y)
+            continue;
+        probe = Probe{};
+        erased = true;
+    }
     return erased;
 }
 
