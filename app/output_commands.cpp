@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/key_filters.h"
+#include "app/read_only_files.h"
 #include "audio/recording.h"
 #include "display/control_panel.h"
 #include "display/image_export.h"
@@ -69,7 +70,9 @@ void SaveImage(plat::Window window, bool wholeWindow) {
     if (!path) return;
     std::string error;
     const std::string name = plat::FileNameOf(*path);
-    if (WritePngFile(*path, image, error)) {
+    if (WriteAskingAboutReadOnly(*path, error, [&](const plat::ReplaceOptions& o, std::string& e) {
+            return WritePngFile(*path, image, e, o);
+        })) {
         ShowSavedMessage("Saved " + name);
         plat::InvalidateRect(window, &statusRect);
     } else {
@@ -107,7 +110,13 @@ void ToggleRecording(plat::Window window) {
         plat::AskSavePath("Record to a WAV file", kWavFilter, DefaultFileName("wav"));
     if (!path) return;
     std::string error;
-    if (!StartRecording(*path, error)) {
+    const bool started =
+        WriteAskingAboutReadOnly(*path, error, [&](const plat::ReplaceOptions& o, std::string& e) {
+            RecordingOptions recording;
+            recording.replaceReadOnly = o.replaceReadOnly;
+            return StartRecording(*path, e, recording);
+        });
+    if (!started) {
         Fail(window, "Cannot record to " + plat::FileNameOf(*path) + ": " + error);
         return;
     }

@@ -1,8 +1,6 @@
 #include "app/output_device_controls.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "app/settings_store.h"
 #include "app/state.h"
@@ -19,8 +17,6 @@ namespace {
 DeviceListState& lists = appState.deviceLists;
 
 constexpr std::string_view kSystemDefault = "System default";
-// An open list waits this long at most for the audio thread's fresh look.
-constexpr auto kFreshListPatience = std::chrono::milliseconds(60);
 
 // "System default", then the devices listed, then the chosen one if it is not
 // listed now, so the list still shows what was chosen.
@@ -38,16 +34,10 @@ void ShowDevices() {
     plat::ComboSetItems(combo, items, int(at - lists.names.begin()));
 }
 
-// Opening the list asks for a fresh look at the system's devices and waits a
-// moment for it, so a device plugged in just now is there.
+// Opening the list asks for a fresh look at the system's devices; what it
+// finds shows in the open list at the next tick.
 void RefreshBeforeOpening() {
-    const std::uint64_t before = OutputDeviceListChanges();
     AskForOutputDeviceList();
-    if (audioRunning.load()) {
-        const auto until = std::chrono::steady_clock::now() + kFreshListPatience;
-        while (OutputDeviceListChanges() == before && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
     lists.listSeen = OutputDeviceListChanges();
     ShowDevices();
 }
@@ -60,8 +50,7 @@ std::string FallbackNotice(const std::string& device) {
 
 void FollowOutputDevices() {
     const std::uint64_t changes = OutputDeviceListChanges();
-    if (changes != lists.listSeen && controlPanel.deviceCombo &&
-        !plat::ComboIsOpen(controlPanel.deviceCombo)) {
+    if (changes != lists.listSeen && controlPanel.deviceCombo) {
         lists.listSeen = changes;
         ShowDevices();
     }

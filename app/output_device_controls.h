@@ -20,8 +20,8 @@ struct DeviceListState {
 // Shown after a device that went away; the canvas says it for a while.
 std::string FallbackNotice(const std::string& device);
 
-// At every tick: a changed device list is shown (unless the list is open),
-// and a fall back is told.
+// At every tick: a changed device list is shown (in the open list too), and a
+// fall back is told.
 void FollowOutputDevices();
 // Command notifications of the two lists; true when the control was one of them.
 bool OnOutputDeviceNotification(int id, int code);

@@ -3,12 +3,14 @@
 #include <mutex>
 
 #include "app/main_window.h"
+#include "app/read_only_files.h"
 #include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
+#include "platform/window.h"
 #include "simulation/edit_history.h"
 #include "simulation/scene_file.h"
 
@@ -80,7 +82,9 @@ bool SaveTo(const std::string& path) {
         text = FormatSceneFile(content);
     }
     std::string error;
-    if (!plat::WriteFileAtomically(path, text, error)) {
+    if (!WriteAskingAboutReadOnly(path, error, [&](const plat::ReplaceOptions& o, std::string& e) {
+            return plat::WriteFileAtomically(path, text, e, o);
+        })) {
         ShowFileNotice("Cannot save " + plat::FileNameOf(path) + ": " + error);
         return false;
     }
@@ -109,9 +113,11 @@ bool OpenPath(std::string_view path) {
     const std::string name = plat::FileNameOf(std::string(path));
     std::string text, error;
     SceneContent content;
+    // The reading runs on the window's thread; an end signal stops it, and
+    // the program then ends without a word about the file.
     if (!plat::ReadWholeFile(path, kMaxSceneFileBytes, text, error) ||
-        !ParseSceneFile(text, kFileValueRanges, content, error)) {
-        ShowFileNotice("Cannot open " + name + ": " + error);
+        !ParseSceneFile(text, kFileValueRanges, content, error, plat::EndSignalReceived)) {
+        if (!plat::EndSignalReceived()) ShowFileNotice("Cannot open " + name + ": " + error);
         return false;
     }
     {

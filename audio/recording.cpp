@@ -121,7 +121,7 @@ bool StartRecording(const std::string& utf8Path, std::string& error,
     }
     auto job = std::make_shared<WriterJob>();
     job->wav.maxDataBytes = options.maxDataBytes;
-    if (!OpenWav(job->wav, utf8Path, WavFormat{kAudioSampleRate, 2})) {
+    if (!OpenWav(job->wav, utf8Path, WavFormat{kAudioSampleRate, 2}, options.replaceReadOnly)) {
         error = job->wav.error;
         return false;
     }

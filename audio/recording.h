@@ -20,6 +20,7 @@ constexpr int kRecordingRingBlocks = 128;
 
 struct RecordingOptions {
     std::uint64_t maxDataBytes = kWavMaxDataBytes;  // the file ends there
+    bool replaceReadOnly = false;  // the user said to record over a read-only file
 };
 
 // What the status bar shows of the recording under way, and what is left of a

@@ -69,14 +69,18 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const WavFormat& format,
     return h;
 }
 
-bool OpenWav(WavWriter& writer, const std::string& utf8Path, const WavFormat& format) {
+bool OpenWav(WavWriter& writer, const std::string& utf8Path, const WavFormat& format,
+             bool replaceReadOnly) {
     writer.path = utf8Path;
     writer.format = format;
     writer.dataBytes = 0;
     writer.error.clear();
     writer.full = false;
     const auto header = WavHeader(format, 0);
-    if (plat::BeginReplacement(utf8Path, writer.file) &&
+    plat::ReplaceOptions options;
+    options.replaceReadOnly = replaceReadOnly;
+    options.removeStaleTemporaries = false;
+    if (plat::BeginReplacement(utf8Path, writer.file, options) &&
         plat::AppendToReplacement(writer.file, header.data(), header.size()))
         return true;
     Fail(writer);

@@ -37,10 +37,12 @@ struct WavWriter {
     bool full = false;                  // maxDataBytes reached; nothing more is taken
 };
 
-// Starts the file for a UTF-8 path with an empty WAV in it. False with
-// writer.error set when it cannot be created or written; the target is
-// untouched then.
-bool OpenWav(WavWriter& writer, const std::string& utf8Path, const WavFormat& format);
+// Starts the file for a UTF-8 path with an empty WAV in it (over a read-only
+// file only when replaceReadOnly). False with writer.error set when it cannot
+// be created or written; the target is untouched then. What recordings to the
+// same path cut short by a crash left beside it is kept: each plays.
+bool OpenWav(WavWriter& writer, const std::string& utf8Path, const WavFormat& format,
+             bool replaceReadOnly = false);
 
 // Appends interleaved frames, or as many as fit below maxDataBytes. False
 // once a write has failed or the file is full; the frames that reached the

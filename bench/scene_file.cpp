@@ -130,6 +130,16 @@ void BM_ReadManyEmptyWallRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadManyEmptyWallRuns)->Unit(benchmark::kMillisecond);
 
+// A member the scene knows, given over and over: each one would start its
+// part afresh (the walls' grid of 22272 cells, say).
+void BM_ReadRepeatedMember(benchmark::State& state) {
+    const std::string piece = state.range(0) == 0 ? "\"walls\": []" : "\"listener\": {\"x\": 1, \"y\": 1}";
+    std::string text = kHeader;
+    while (text.size() + piece.size() + 4 < kMaxSceneFileBytes) text += ",\n" + piece;
+    Read(state, text + "}");
+}
+BENCHMARK(BM_ReadRepeatedMember)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Nested as deep as is allowed, over and over; and far deeper than that.
 void BM_ReadDeepNesting(benchmark::State& state) {
     Read(state, WithMember("[", std::string(14, '[') + "0" + std::string(14, ']'), "]"));

@@ -35,7 +35,8 @@ plat::Surface CaptureWindowImage(plat::Window window) {
     return plat::CopyWindowImage(window, plat::GetClientRect(window));
 }
 
-bool WritePngFile(const std::string& utf8Path, const plat::Surface& image, std::string& error) {
+bool WritePngFile(const std::string& utf8Path, const plat::Surface& image, std::string& error,
+                  const plat::ReplaceOptions& options) {
     if (image.width <= 0 || image.height <= 0) {
         error = "there is nothing to save";
         return false;
@@ -56,5 +57,5 @@ bool WritePngFile(const std::string& utf8Path, const plat::Surface& image, std::
         error = "out of memory";
         return false;
     }
-    return plat::WriteFileAtomically(utf8Path, png, error);
+    return plat::WriteFileAtomically(utf8Path, png, error, options);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -20,4 +21,5 @@ plat::Surface CaptureWindowImage(plat::Window window);
 
 // Writes the image (its device pixels, 0x00RRGGBB) as an 8-bit RGB PNG. On
 // failure the file at the path is as it was, and error says why.
-bool WritePngFile(const std::string& utf8Path, const plat::Surface& image, std::string& error);
+bool WritePngFile(const std::string& utf8Path, const plat::Surface& image, std::string& error,
+                  const plat::ReplaceOptions& options = {});

@@ -42,8 +42,11 @@ void SetTitle(std::string_view title);
 // does not know) is wanted: while a window that takes text has the focus.
 void SetTextInput(bool on);
 
-// Collects the input that has arrived without waiting.
-void PollInput();
+// Collects the input that has arrived without waiting. Between two of its
+// waits the loop says the look may be skipped: a backend whose every look
+// costs much may leave it out when its last look found nothing and whatever
+// has come since ends the next wait at once.
+void PollInput(bool skippable = false);
 // Waits for input up to timeoutMs (negative: no limit). False when no input can
 // ever arrive (headless with nothing scheduled), so the loop must not wait.
 bool WaitForInput(int timeoutMs);

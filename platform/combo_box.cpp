@@ -279,11 +279,18 @@ void ComboSetListWidth(Window w, int width) {
 void ComboSetItems(Window w, std::span<const std::string> items, int selection) {
     control::State* st = control::StateOf(w);
     if (!st) return;
-    if (st->open) control::Close(w, *st, false);
     st->items.assign(items.begin(), items.end());
     st->selection = selection >= 0 && selection < int(st->items.size()) ? selection : -1;
-    st->hot = st->selection;
-    st->firstVisible = 0;
+    if (st->open) {
+        // An open list stays open, its highlight kept where it can be.
+        st->hot = std::min(st->hot, int(st->items.size()) - 1);
+        control::ScrollToHot(*st);
+        control::Resize(w, std::max(st->fieldWidth, st->listWidth),
+                        control::kFieldHeight + control::ListHeight(*st));
+    } else {
+        st->hot = st->selection;
+        st->firstVisible = 0;
+    }
     InvalidateRect(w, nullptr);
 }
 

@@ -48,7 +48,7 @@ void SetCheck(Window checkBox, bool checked);
 // Drop-down list. The rectangle's height includes the opened list.
 void ComboAddItem(Window combo, std::string_view text);
 // Replaces every item, with `selection` selected (-1: none); no notification.
-// A list open meanwhile closes.
+// A list open meanwhile stays open with the new items.
 void ComboSetItems(Window combo, std::span<const std::string> items, int selection);
 // The open list's width, when it is to be wider than the field (long entries);
 // it then covers what lies beside the field too.

@@ -38,6 +38,10 @@ enum class UnsavedAnswer { Save, Discard, Cancel };
 // to be saved first. Closing the question answers Cancel.
 UnsavedAnswer AskSaveChanges(std::string_view documentName);
 
+// Asks whether the read-only file named (a file name) is to be replaced all the
+// same. False when the user says no or closes the question.
+bool AskReplaceReadOnly(std::string_view fileName);
+
 // A path with an extension added when its last part has none (what a save
 // dialog does for a typed name).
 std::string WithDefaultExtension(std::string_view path, std::string_view extension);

@@ -21,10 +21,28 @@ namespace plat {
 bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& text,
                    std::string& error);
 
-// Replaces the file at path with bytes, or creates it. A link is followed:
-// the file it names is replaced. False with a reason on any failure, and
-// nothing at path has changed then.
-bool WriteFileAtomically(std::string_view path, std::string_view bytes, std::string& error);
+// What a write does about what stands at its target and beside it.
+struct ReplaceOptions {
+    // A target its user may not write (no write permission for them, or none
+    // for anyone) is refused with kReadOnlyTarget as the reason, as a plain
+    // write would refuse it, unless the user was asked and said to replace it.
+    bool replaceReadOnly = false;
+    // The temporary files that saves of this target killed before they ended
+    // left beside it are removed. A recording keeps them: each is a take cut
+    // short, and plays.
+    bool removeStaleTemporaries = true;
+};
+inline constexpr std::string_view kReadOnlyTarget = "is read-only";
+
+// Replaces the file at path with bytes, or creates it. A link is followed,
+// also one whose file is not there yet: the file it names is replaced or
+// made. The replaced file's permissions, and where the system lets them be
+// kept its owner and group, stay; a file with other names (hard links), or one
+// whose group a new file could not take, is written over in place once the
+// new contents are complete beside it, so that its names stay one file. False
+// with a reason on any failure, and nothing at path has changed then.
+bool WriteFileAtomically(std::string_view path, std::string_view bytes, std::string& error,
+                         const ReplaceOptions& options = {});
 
 // A file written a piece at a time (a recording) in place of its target: it
 // takes its own name beside the target until CommitReplacement puts it there.
@@ -37,6 +55,8 @@ struct FileReplacement {
     std::uint64_t size = 0;   // bytes in the file so far
     bool targetExisted = false;
     unsigned targetMode = 0;  // the replaced file's permissions, kept (not on Windows)
+    unsigned long targetAttributes = 0;  // the replaced file's attributes (Windows)
+    bool inPlace = false;     // the target is written over where it stands at the commit
     std::string error;        // the first failure, in the system's words; empty while none
 
     FileReplacement() = default;
@@ -46,8 +66,10 @@ struct FileReplacement {
 };
 
 // Creates the temporary file for a replacement of target. False, with
-// file.error, when the target is a folder or the file cannot be made.
-bool BeginReplacement(std::string_view target, FileReplacement& file);
+// file.error, when the target is a folder, not a regular file, read-only
+// (unless options say to replace it) or the file cannot be made.
+bool BeginReplacement(std::string_view target, FileReplacement& file,
+                      const ReplaceOptions& options = {});
 // Appends bytes. False when the write fails (file.error keeps the first
 // failure); what reached the file before it stays counted in file.size.
 bool AppendToReplacement(FileReplacement& file, const void* bytes, std::size_t count);
@@ -59,7 +81,8 @@ bool TruncateReplacement(FileReplacement& file, std::uint64_t size);
 // Flushes the file to the disk and puts it in the target's place, also after
 // a failed write (a recording keeps what reached its file). False, with
 // file.error, when that fails; the target is then as it was and the temporary
-// file is gone.
+// file is gone, except when a write in place failed part way: the temporary
+// file, whole, is then kept and file.error names it.
 bool CommitReplacement(FileReplacement& file);
 // Closes and removes the temporary file; the target stays as it was.
 void AbandonReplacement(FileReplacement& file);

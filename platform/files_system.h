@@ -15,7 +15,14 @@ inline constexpr std::string_view kSeparators = "/";
 
 // The name of a replacement's temporary file beside its target
 // (".room.ondrel.4711-0.tmp"): hidden where a leading dot hides, and unlikely
-// to meet another; a later attempt takes the next number.
+// to meet another; a later attempt takes the next number (below 100). A long
+// name is cut, between characters, so that the temporary's stays within the
+// 255 bytes a name may have.
 std::string TemporaryBeside(std::string_view target, unsigned long processId, unsigned attempt);
+// Whether a name in the target's folder is that of one of its temporary
+// files, and if so of which process.
+bool IsTemporaryOf(std::string_view name, std::string_view target, unsigned long& processId);
+// The folder part of a path, with its separator ("" for a bare name).
+std::string_view FolderOf(std::string_view path);
 
 }  // namespace plat::files_system

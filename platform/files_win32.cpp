@@ -4,6 +4,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/files_system.h"
@@ -100,6 +101,94 @@ void CloseFileHandle(FileReplacement& file) {
     file.handle = -1;
 }
 
+// How many names (hard links) the file at path has; 1 when that cannot be told.
+DWORD LinkCount(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 1;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD links = GetFileInformationByHandle(h, &info) ? info.nNumberOfLinks : 1;
+    CloseHandle(h);
+    return links;
+}
+
+bool ProcessRunning(unsigned long id) {
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
+    if (h == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;  // denied: it runs
+    const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+}
+
+// Removes the temporary files that saves of target by processes no longer
+// running left beside it.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder(files_system::FolderOf(target));
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(SystemPath(folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const unsigned long self = GetCurrentProcessId();
+    do {
+        const std::string name = WideToUtf8(found.cFileName);
+        unsigned long owner = 0;
+        if (files_system::IsTemporaryOf(name, target, owner) && owner != self && !ProcessRunning(owner))
+            DeleteFileW(SystemPath(folder + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// The commit of a replacement written in place: the complete new contents go
+// over the target where it stands. A failure part way leaves the temporary
+// file, whole, and says so.
+bool CopyOverTarget(FileReplacement& file) {
+    const std::wstring target = SystemPath(file.target);
+    if (file.targetAttributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(target.c_str(), file.targetAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    HANDLE out = CreateFileW(target.c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        Fail(file);
+        if (file.targetAttributes & FILE_ATTRIBUTE_READONLY)
+            SetFileAttributesW(target.c_str(), file.targetAttributes);
+        AbandonReplacement(file);
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buffer(64 << 10);
+    for (std::uint64_t at = 0; ok && at < file.size;) {
+        OVERLAPPED from{};
+        from.Offset = DWORD(at & 0xFFFFFFFFu);
+        from.OffsetHigh = DWORD(at >> 32);
+        DWORD got = 0;
+        if (!ReadFile(Handle(file), buffer.data(), DWORD(buffer.size()), &got, &from) || got == 0) {
+            ok = Fail(file);
+            break;
+        }
+        OVERLAPPED to = from;
+        DWORD written = 0;
+        if (!WriteFile(out, buffer.data(), got, &written, &to) || written != got) ok = Fail(file);
+        at += got;
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = LONGLONG(file.size);
+    if (ok && (!SetFilePointerEx(out, end, nullptr, FILE_BEGIN) || !SetEndOfFile(out) ||
+               !FlushFileBuffers(out)))
+        ok = Fail(file);
+    CloseHandle(out);
+    if (file.targetAttributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(target.c_str(), file.targetAttributes);
+    CloseFileHandle(file);
+    if (!ok) {
+        file.error += " (the new contents are kept whole in " + FileNameOf(file.temporary) + ")";
+        file.temporary.clear();
+        return false;
+    }
+    DeleteFileW(SystemPath(file.temporary).c_str());
+    file.temporary.clear();
+    return true;
+}
+
 }  // namespace
 
 bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& text,
@@ -141,21 +230,31 @@ bool ReadWholeFile(std::string_view path, std::size_t maxBytes, std::string& tex
     return ok;
 }
 
-bool BeginReplacement(std::string_view target, FileReplacement& file) {
+bool BeginReplacement(std::string_view target, FileReplacement& file,
+                      const ReplaceOptions& options) {
     AbandonReplacement(file);
     file.error.clear();
     file.size = 0;
     file.target = std::string(target);
     const DWORD attributes = GetFileAttributesW(SystemPath(file.target).c_str());
     file.targetExisted = attributes != INVALID_FILE_ATTRIBUTES;
+    file.targetAttributes = file.targetExisted ? attributes : 0;
     if (file.targetExisted && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         file.error = "is a folder";
         return false;
     }
+    if (file.targetExisted && (attributes & FILE_ATTRIBUTE_READONLY) && !options.replaceReadOnly) {
+        file.error = std::string(kReadOnlyTarget);
+        return false;
+    }
+    // A replacement would part a file from its other names.
+    file.inPlace = file.targetExisted && LinkCount(SystemPath(file.target)) > 1;
+    if (options.removeStaleTemporaries) RemoveStaleTemporaries(file.target);
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (unsigned attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
         file.temporary = files_system::TemporaryBeside(file.target, GetCurrentProcessId(), attempt);
-        handle = CreateFileW(SystemPath(file.temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+        handle = CreateFileW(SystemPath(file.temporary).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ,
                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
@@ -197,11 +296,18 @@ bool CommitReplacement(FileReplacement& file) {
         if (file.error.empty()) file.error = "the file is not open";
         return false;
     }
+    if (file.inPlace) return CopyOverTarget(file);
     bool ok = FlushFileBuffers(Handle(file)) || Fail(file);
     CloseFileHandle(file);
     const std::wstring temporary = SystemPath(file.temporary);
     const std::wstring target = SystemPath(file.target);
+    // A read-only file the user said to replace is replaced, and the new one
+    // is read-only as it was.
+    const bool readOnly = (file.targetAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (ok && readOnly)
+        SetFileAttributesW(target.c_str(), file.targetAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
     if (ok && !PutInPlace(temporary, target, file.targetExisted)) ok = Fail(file);
+    if (readOnly) SetFileAttributesW(target.c_str(), file.targetAttributes);
     if (!ok) {
         AbandonReplacement(file);
         return false;

@@ -914,7 +914,7 @@ void* GetWindowData(Window w) {
 bool GetMessage(Message& out) {
     for (;;) {
         if (g.quit) return false;
-        backend::PollInput();
+        backend::PollInput(true);
         if (TakeReady(out)) return true;
         // Everything is handled: what an assistive program sees is brought up
         // to date before the loop sleeps.

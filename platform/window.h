@@ -121,6 +121,10 @@ struct ClassOptions {
 // SIGINT, a hangup under nohup) stays ignored. Nothing where the system has no
 // such signals (Windows ends a program through its window).
 void CloseOnEndSignals();
+// Whether such a signal has come: the program is ending, and work that keeps
+// the loop from its close (a large file read, a dialog's own loop) gives way,
+// so that it ends within a second. Stays true once set.
+bool EndSignalReceived();
 
 // Class registry. Returns false when the name is taken.
 bool RegisterClass(std::string_view className, WindowProc proc, ClassOptions options = {});

@@ -4,8 +4,8 @@
 # then new inputs for a while (seconds; 60 unless given) of at most a given
 # length (bytes; 4096 unless given, room for the long seeds' sessions of several
 # hundred steps). Then the scene file fuzzer over its seeds for a quarter of
-# that time (15 s at most). New inputs go to a temporary folder, never into a
-# seed corpus.
+# that time (15 s at most), inputs of up to 1 MB in at most 2 s each. New
+# inputs go to a temporary folder, never into a seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -33,9 +33,13 @@ build/fuzz/fuzz/input_fuzzer -max_total_time="$seconds" -max_len="$max_len" -pri
     -artifact_prefix="$work/" "$work/corpus" fuzz/corpus 2>"$work/log" || report_and_fail
 grep -E '^stat::number_of_executed_units|^Done' "$work/log" || true
 
-# The scene file reader, briefly: its seeds (the example scenes and the bad
-# cases of fuzz/scene_corpus) and new inputs up to the largest seed's size.
+# The scene file reader, briefly: its seeds (the example scenes, the bad
+# cases of fuzz/scene_corpus and files of 256 KB of the shapes that cost a
+# reader most) and new inputs of up to 1 MB, each to be read or refused within
+# 2 s, so a reader whose time grows faster than the file fails here.
 mkdir "$work/scene_corpus"
-build/fuzz/fuzz/scene_file_fuzzer -max_total_time="$scene_seconds" -max_len=131072 -print_final_stats=1 -timeout=20 \
-    -artifact_prefix="$work/" "$work/scene_corpus" fuzz/scene_corpus examples/scenes 2>"$work/log" || report_and_fail
+python3 fuzz/make_scene_seeds.py "$work/scene_seeds"
+build/fuzz/fuzz/scene_file_fuzzer -max_total_time="$scene_seconds" -max_len=1048576 -print_final_stats=1 -timeout=2 \
+    -artifact_prefix="$work/" "$work/scene_corpus" fuzz/scene_corpus examples/scenes "$work/scene_seeds" \
+    2>"$work/log" || report_and_fail
 grep -E '^stat::number_of_executed_units|^Done' "$work/log" || true

@@ -57,6 +57,9 @@ std::string FormatSceneFile(const SceneContent& content);
 // false with a one-line reason ("line 3, column 14: not a scene file" or
 // "sources[2].x: ...") and leaves content unspecified; the scene itself is
 // never touched. What it keeps while reading is bounded by what a scene
-// holds, whatever the text.
+// holds, whatever the text. stop, when given, is asked every
+// kSceneReadStopCheckBytes of text; once it answers true the reading ends
+// there, false, with the reason "the reading was stopped".
+inline constexpr std::size_t kSceneReadStopCheckBytes = 64u << 10;
 bool ParseSceneFile(std::string_view text, const SceneValueRanges& ranges, SceneContent& content,
-                    std::string& error);
+                    std::string& error, bool (*stop)() = nullptr);

@@ -152,8 +152,9 @@ struct Frame {
 // The event handler the parser calls, member by member and value by value.
 class SceneReader {
 public:
-    SceneReader(std::string_view text, const SceneValueRanges& ranges, SceneContent& content)
-        : text_(text), ranges_(ranges), content_(content) {
+    SceneReader(std::string_view text, const SceneValueRanges& ranges, SceneContent& content,
+                bool (*stop)())
+        : text_(text), ranges_(ranges), content_(content), shouldStop_(stop) {
         content_.grid.assign(kCellCount, kDefaultCell);
         content_.sources.clear();
         content_.listener = Listener{};
@@ -193,7 +194,7 @@ public:
     bool binary(Json::binary_t&) { return Value(Field{Field::Kind::Other, 0, {}}); }
     bool key(Json::string_t& k) {
         key_ = std::move(k);
-        return true;
+        return GoOn();
     }
     bool start_object(std::size_t) { return Open(false); }
     bool end_object() { return Close(); }
@@ -217,6 +218,14 @@ private:
     // Where the last byte the parser took lies.
     std::string Here() const {
         return PlaceOf(text_, reached_ == nullptr ? 0 : std::size_t(reached_ - text_.data()));
+    }
+
+    // Asks whether to stop, once every kSceneReadStopCheckBytes of text.
+    bool GoOn() {
+        if (shouldStop_ == nullptr || reached_ == nullptr) return true;
+        if (std::size_t(reached_ - text_.data()) < nextStopCheck_) return true;
+        nextStopCheck_ += kSceneReadStopCheckBytes;
+        return !shouldStop_() || Stop("the reading was stopped");
     }
 
     bool Stop(std::string reason) {
@@ -244,6 +253,7 @@ private:
 
     // A container begins: the place it stands for, or one that is passed over.
     bool Open(bool list) {
+        if (!GoOn()) return false;
         if (frames_.size() >= kMaxNesting) return Stop(Here() + ": nested too deeply");
         if (frames_.empty()) {
             started_ = true;
@@ -253,7 +263,10 @@ private:
         }
         Place place = Place::Skipped;
         switch (frames_.back().place) {
-            case Place::Root: place = RootMember(list); break;
+            case Place::Root:
+                if (RootMemberAgain()) return GivenTwice();
+                place = RootMember(list);
+                break;
             case Place::Walls:
                 if (!Entry("walls", std::size_t(kCellCount))) return false;
                 if (list) Note(kWalls, EntryName("walls"), "not an object");
@@ -264,19 +277,33 @@ private:
                 if (list) Note(kSources, EntryName("sources"), "not an object");
                 else place = Place::Source, source_.Clear();
                 break;
-            case Place::Grid: NoteKnown(grid_); break;
-            case Place::Wall: NoteKnown(wall_); break;
-            case Place::Source: NoteKnown(source_); break;
-            case Place::Listener: NoteKnown(listener_); break;
-            case Place::Controls: NoteKnown(controls_); break;
+            case Place::Grid: if (!NoteKnown(grid_)) return false; break;
+            case Place::Wall: if (!NoteKnown(wall_)) return false; break;
+            case Place::Source: if (!NoteKnown(source_)) return false; break;
+            case Place::Listener: if (!NoteKnown(listener_)) return false; break;
+            case Place::Controls: if (!NoteKnown(controls_)) return false; break;
             case Place::Skipped: break;
         }
         frames_.push_back({place});
         return true;
     }
 
-    // A member of the file's own object that holds an object or a list. A
-    // member given twice counts as its last.
+    // A member the scene knows given a second time in its object: which one
+    // would count is anyone's guess, and each would start its part over (the
+    // walls' whole grid), so the file is refused there.
+    bool GivenTwice() { return Stop(Here() + ": \"" + key_ + "\" is given twice"); }
+
+    // Whether the member of the file's own object now begun is one the scene
+    // knows and has had already.
+    bool RootMemberAgain() const {
+        static constexpr std::array<const char*, kPartCount> kNames{
+            "format", "version", "grid", "walls", "sources", "listener", "controls"};
+        for (std::size_t part = 0; part < kNames.size(); ++part)
+            if (key_ == kNames[part]) return seen_[part];
+        return false;
+    }
+
+    // A member of the file's own object that holds an object or a list.
     Place RootMember(bool list) {
         const auto wrongKind = [&](Part part, const char* what) {
             faults_[part] = "file." + key_ + ": " + what;
@@ -284,26 +311,18 @@ private:
         };
         if (key_ == "grid") {
             seen_[kGrid] = true;
-            faults_[kGrid].clear();
-            grid_.Clear();
             return list ? wrongKind(kGrid, "not an object") : Place::Grid;
         }
         if (key_ == "walls") {
             seen_[kWalls] = true;
-            faults_[kWalls].clear();
-            content_.grid.assign(kCellCount, kDefaultCell);
             return list ? Place::Walls : wrongKind(kWalls, "not a list");
         }
         if (key_ == "sources") {
             seen_[kSources] = true;
-            faults_[kSources].clear();
-            content_.sources.clear();
             return list ? Place::Sources : wrongKind(kSources, "not a list");
         }
         if (key_ == "listener") {
             seen_[kListener] = true;
-            faults_[kListener].clear();
-            listener_.Clear();
             if (list) {
                 faults_[kListener] = "listener: not an object or null";
                 return Place::Skipped;
@@ -312,8 +331,6 @@ private:
         }
         if (key_ == "controls") {
             seen_[kControls] = true;
-            faults_[kControls].clear();
-            controls_.Clear();
             if (list) {
                 faults_[kControls] = "controls: not an object";
                 return Place::Skipped;
@@ -338,24 +355,28 @@ private:
 
     // A known member whose value is an object or a list: of the wrong kind.
     template <std::size_t N>
-    void NoteKnown(Members<N>& members) {
-        if (Field* f = members.Find(key_)) *f = Field{Field::Kind::Other, 0, {}};
+    bool NoteKnown(Members<N>& members) {
+        return Put(members, Field{Field::Kind::Other, 0, {}});
     }
 
     // A value that is not a container.
     bool Value(Field value, bool isNull = false) {
+        if (!GoOn()) return false;
         if (frames_.empty()) {
             started_ = true;
             return Stop(FirstPlace() + ": not a scene file (expected '{')");
         }
         Frame& frame = frames_.back();
         switch (frame.place) {
-            case Place::Root: RootValue(std::move(value), isNull); break;
-            case Place::Grid: Put(grid_, std::move(value)); break;
-            case Place::Wall: Put(wall_, std::move(value)); break;
-            case Place::Source: Put(source_, std::move(value)); break;
-            case Place::Listener: Put(listener_, std::move(value)); break;
-            case Place::Controls: Put(controls_, std::move(value)); break;
+            case Place::Root:
+                if (RootMemberAgain()) return GivenTwice();
+                RootValue(std::move(value), isNull);
+                break;
+            case Place::Grid: return Put(grid_, std::move(value));
+            case Place::Wall: return Put(wall_, std::move(value));
+            case Place::Source: return Put(source_, std::move(value));
+            case Place::Listener: return Put(listener_, std::move(value));
+            case Place::Controls: return Put(controls_, std::move(value));
             case Place::Walls:
                 if (!Entry("walls", std::size_t(kCellCount))) return false;
                 Note(kWalls, EntryName("walls"), "not an object");
@@ -369,9 +390,14 @@ private:
         return true;
     }
 
+    // A member's value noted in its object's list, if the scene knows it.
     template <std::size_t N>
-    void Put(Members<N>& members, Field value) {
-        if (Field* f = members.Find(key_)) *f = std::move(value);
+    bool Put(Members<N>& members, Field value) {
+        Field* f = members.Find(key_);
+        if (f == nullptr) return true;
+        if (f->kind != Field::Kind::Missing) return GivenTwice();
+        *f = std::move(value);
+        return true;
     }
 
     void RootValue(Field value, bool isNull) {
@@ -492,6 +518,8 @@ private:
     const SceneValueRanges& ranges_;
     SceneContent& content_;
     const char* reached_ = nullptr;
+    bool (*shouldStop_)();
+    std::size_t nextStopCheck_ = kSceneReadStopCheckBytes;
     std::vector<Frame> frames_;
     std::string key_;
     bool started_ = false;
@@ -510,7 +538,7 @@ private:
 }  // namespace
 
 bool ParseSceneFile(std::string_view text, const SceneValueRanges& ranges, SceneContent& content,
-                    std::string& error) {
+                    std::string& error, bool (*stop)()) {
     if (text.size() > kMaxSceneFileBytes) {
         error = "file: too large";
         return false;
@@ -521,6 +549,6 @@ bool ParseSceneFile(std::string_view text, const SceneValueRanges& ranges, Scene
         error = PlaceOf(text, nul) + ": not a scene file";
         return false;
     }
-    SceneReader reader(text, ranges, content);
+    SceneReader reader(text, ranges, content, stop);
     return reader.Read(error);
 }

@@ -31,6 +31,8 @@ struct State {
     std::vector<std::uint32_t> lentFrame;
     int presentCount = 0;
     bool starved = false;
+    bool endSignal = false;  // headless::EndSignal, until the loop next polls
+    bool endSignalReceived = false;  // since headless::EndSignal
     bool shift = false, ctrl = false, alt = false;
     int eventSounds = 0;
     std::string lastAlias;
@@ -123,9 +125,28 @@ void ShowTopLevel(bool shown) { s.shown = shown; }
 void SetTitle(std::string_view title) { s.title = std::string(title); }
 void SetTextInput(bool on) { s.textInput = on; }
 
-void PollInput() { headless_state::RunDueActions(); }
+namespace {
+
+// An end signal becomes a close by the system at the loop's next look for
+// input, as in the program.
+void TakeEndSignal() {
+    if (!s.endSignal) return;
+    s.endSignal = false;
+    headless::CloseBySystem();
+}
+
+}  // namespace
+
+void PollInput(bool) {
+    TakeEndSignal();
+    headless_state::RunDueActions();
+}
 
 bool WaitForInput(int timeoutMs) {
+    if (s.endSignal) {
+        TakeEndSignal();
+        return true;
+    }
     // Nothing real can arrive: jump to whichever comes first, the timeout or the
     // next scheduled action.
     const bool haveAction = !s.actions.empty();
@@ -281,6 +302,8 @@ void CloseBySystem() {
     core::PushInput(e);
 }
 
+void EndSignal() { s.endSignal = s.endSignalReceived = true; }
+
 void Resize(int width, int height) {
     // Minimising (0 x 0) is not sizing, and no minimum applies to it.
     if (width > 0 || height > 0) {
@@ -373,7 +396,8 @@ void PlayEventSound(std::string_view alias) {
     s.lastAlias = std::string(alias);
 }
 
-// Tests end the program through Close.
+// Tests end the program through Close, or through headless::EndSignal.
 void CloseOnEndSignals() {}
+bool EndSignalReceived() { return s.endSignalReceived; }
 
 }  // namespace plat

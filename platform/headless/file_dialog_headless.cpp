@@ -14,6 +14,7 @@ struct State {
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<UnsavedAnswer> unsavedAnswers;
+    std::deque<bool> readOnlyAnswers;
     std::vector<headless::DialogAsked> asked;
 };
 
@@ -41,6 +42,7 @@ void AnswerSaveDialog(std::optional<std::string> path) {
 void AnswerUnsavedQuestion(UnsavedAnswer answer) {
     headless_dialogs::s.unsavedAnswers.push_back(answer);
 }
+void AnswerReadOnlyQuestion(bool replace) { headless_dialogs::s.readOnlyAnswers.push_back(replace); }
 const std::vector<DialogAsked>& DialogsAsked() { return headless_dialogs::s.asked; }
 
 }  // namespace headless
@@ -67,6 +69,14 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     if (s.unsavedAnswers.empty()) return UnsavedAnswer::Discard;
     const UnsavedAnswer answer = s.unsavedAnswers.front();
     s.unsavedAnswers.pop_front();
+    return answer;
+}
+
+bool AskReplaceReadOnly(std::string_view fileName) {
+    s.asked.push_back({headless::DialogKind::ReadOnly, {}, std::string(fileName), {}, {}});
+    if (s.readOnlyAnswers.empty()) return false;
+    const bool answer = s.readOnlyAnswers.front();
+    s.readOnlyAnswers.pop_front();
     return answer;
 }
 

@@ -57,6 +57,9 @@ void KeyTap(int key);  // down and up
 void Char(std::uint32_t ch);  // a character straight to the focus window
 void Close();           // the user closes the window
 void CloseBySystem();   // a signal or the session's end closes it
+// SIGTERM comes: EndSignalReceived says so from now on (until Reset), and the
+// loop's next look for input closes the window as CloseBySystem does.
+void EndSignal();
 // The user sizes the window: not below its minimum; 0 x 0: minimised.
 void Resize(int width, int height);
 void FocusLoss();
@@ -71,7 +74,8 @@ void Drop(const DroppedItem& first, int count);  // count items dropped, first t
 void AnswerOpenDialog(std::optional<std::string> path);  // nullopt: Cancel
 void AnswerSaveDialog(std::optional<std::string> path);
 void AnswerUnsavedQuestion(UnsavedAnswer answer);
-enum class DialogKind { Open, Save, Unsaved };
+void AnswerReadOnlyQuestion(bool replace);  // with none left: No
+enum class DialogKind { Open, Save, Unsaved, ReadOnly };
 struct DialogAsked {
     DialogKind kind;
     std::string title;

@@ -15,7 +15,7 @@
 #include "platform/sdl/accessibility_atk.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/drop_x11.h"
-#include "platform/sdl/end_signal.h"
+#include "platform/window.h"
 #include "platform/sdl/quiet.h"
 #include "platform/sdl/x11_connection.h"
 #include "platform/keys.h"
@@ -71,12 +71,14 @@ void TakeSdlDrop(const SDL_DropEvent& drop) {
 // SIGINT, SIGTERM and SIGHUP become a close of the window, noticed by the loop
 // within a timer interval. They are caught from the program's first instant;
 // SDL is told to leave them alone.
-volatile std::sig_atomic_t endSignalPending = 0;
+volatile std::sig_atomic_t endSignalPending = 0;  // until the loop makes its close
+volatile std::sig_atomic_t endSignalReceived = 0;  // once set, never cleared
 volatile std::sig_atomic_t windowOpened = 0;  // once set, never cleared
 
 void OnEndSignal(int) {
     // Before the window exists nothing has been started that needs ending.
     if (windowOpened == 0) _exit(0);
+    endSignalReceived = 1;
     endSignalPending = 1;
 }
 
@@ -428,7 +430,7 @@ void SetTextInput(bool on) {
     }
 }
 
-void PollInput() {
+void PollInput(bool) {
     PushCloseOnEndSignal();
     if (!sdl::InputMayBeWaiting()) return;
     bool got = false;
@@ -536,13 +538,9 @@ void PlaceTopLevel(const Rect& client) {
 
 }  // namespace plat::backend
 
-namespace plat::sdl {
-
-bool EndSignalPending() { return backend::endSignalPending != 0; }
-
-}  // namespace plat::sdl
-
 namespace plat {
+
+bool EndSignalReceived() { return backend::endSignalReceived != 0; }
 
 void CloseOnEndSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

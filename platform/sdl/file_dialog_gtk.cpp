@@ -16,7 +16,7 @@
 #include "platform/backend.h"
 #include "platform/file_dialog.h"
 #include "platform/font_source.h"
-#include "platform/sdl/end_signal.h"
+#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -60,7 +60,7 @@ void CancelEveryDialog(const DialogBesideLayer& beside) {
 
 gboolean DeliverLayerMessages(gpointer data) {
     auto* beside = static_cast<DialogBesideLayer*>(data);
-    if (!beside->cancelled && sdl::EndSignalPending()) {
+    if (!beside->cancelled && EndSignalReceived()) {
         beside->cancelled = true;
         CancelEveryDialog(*beside);
     }
@@ -212,7 +212,7 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
             return path;
         // Back to the chooser with the name typed, as its own question's
         // Cancel does; an end signal ends the asking instead.
-        if (sdl::EndSignalPending()) return std::nullopt;
+        if (EndSignalReceived()) return std::nullopt;
         proposed = *typed;
     }
 }
@@ -233,6 +233,14 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     if (response == GTK_RESPONSE_ACCEPT) return UnsavedAnswer::Save;
     if (response == GTK_RESPONSE_REJECT) return UnsavedAnswer::Discard;
     return UnsavedAnswer::Cancel;
+}
+
+bool AskReplaceReadOnly(std::string_view fileName) {
+    if (!GtkReady()) return false;
+    return AskQuestion("\u201c" + std::string(fileName) + "\u201d is read-only. Replace it anyway?",
+                       "Its contents are replaced, and it stays read-only.",
+                       {{"_Cancel", GTK_RESPONSE_CANCEL}, {"_Replace", GTK_RESPONSE_ACCEPT}},
+                       GTK_RESPONSE_CANCEL) == GTK_RESPONSE_ACCEPT;
 }
 
 }  // namespace plat

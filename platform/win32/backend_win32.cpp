@@ -4,6 +4,8 @@
 // the thread's message queue into it.
 #include "platform/win32/windows_api.h"
 
+#include <objbase.h>
+
 #include <algorithm>
 
 #include "platform/backend.h"
@@ -311,6 +313,11 @@ LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS:
             core::PushInput(Event(core::InputKind::FocusLost));
             return 0;
+        case WM_GETOBJECT: {
+            LRESULT answer = 0;
+            if (win32::AnswerGetObject(w, wp, lp, answer)) return answer;
+            break;
+        }
         default:
             break;
     }
@@ -331,16 +338,31 @@ void Dispatch(MSG& m) {
     DispatchMessageW(&m);
 }
 
+// Set when a look found the queue empty, cleared when a wait returns for
+// something: until then what another look would find ends the next wait at
+// once (it returns while any input is there), so the loop's looks between
+// waits are left out. Under Wine every empty look reads the X connections,
+// asks the server and yields the processor.
+bool queueSeenEmpty = false;
+
 }  // namespace
 
 bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& clientWidth,
                   int& clientHeight, int& scale, std::string& error) {
     if (!ScreenShowsTrueColour(error)) return false;
+    // The window's thread is a single-threaded apartment before anything of
+    // the system's can make it another: UI Automation's calls into the
+    // program's elements then arrive as messages its loop delivers.
+    static const bool apartment = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)apartment;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     className = Utf8ToWide(windowClass);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;  // the second press of a double click comes as such
+    // The second press of a double click comes as such. A device context of
+    // its own: each frame's copy then takes no cache entry to set up and give
+    // back (under Wine, a look for X resource files too).
+    wc.style = CS_DBLCLKS | CS_OWNDC;
     wc.lpfnWndProc = WindowProcedure;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResourceId));
@@ -388,6 +410,7 @@ bool OpenTopLevel(std::string_view windowClass, std::string_view title, int& cli
     SetWindowPos(window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     // The layer's timers want a finer clock than the system's default tick.
     timeBeginPeriod(1);
+    queueSeenEmpty = false;
     trackingLeave = false;
     wheelRemainder = 0;
     ShowWindow(window, SW_SHOWDEFAULT);  // the show command the program was started with
@@ -422,14 +445,18 @@ void SetTitle(std::string_view title) {
     if (window != nullptr) SetWindowTextW(window, Utf8ToWide(title).c_str());
 }
 
-void PollInput() {
+void PollInput(bool skippable) {
+    if (skippable && queueSeenEmpty) return;
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) Dispatch(m);
+    queueSeenEmpty = true;
 }
 
 bool WaitForInput(int timeoutMs) {
     const DWORD wait = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
-    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
+        return true;
+    queueSeenEmpty = false;
     PollInput();
     return true;
 }
@@ -519,6 +546,7 @@ namespace plat {
 // A Windows program is asked to end through its window (WM_CLOSE, the session's
 // end), never by a signal.
 void CloseOnEndSignals() {}
+bool EndSignalReceived() { return false; }
 
 }  // namespace plat
 

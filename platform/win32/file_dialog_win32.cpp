@@ -73,16 +73,30 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
     return path;
 }
 
-UnsavedAnswer AskSaveChanges(std::string_view documentName) {
-    const std::wstring text = L"Save changes to " + Utf8ToWide(documentName) + L"?";
+namespace {
+
+// A message box over the program's window, its timers and paints kept going.
+int AskInMessageBox(const std::wstring& text, UINT kind) {
     core::ClearHeldKeys();
     win32::KeepLayerRunning(true);
-    const int answer = MessageBoxW(win32::TopLevelWindow(), text.c_str(), L"Ondrel",
-                                   MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer = MessageBoxW(win32::TopLevelWindow(), text.c_str(), L"Ondrel", kind);
     win32::KeepLayerRunning(false);
+    return answer;
+}
+
+}  // namespace
+
+UnsavedAnswer AskSaveChanges(std::string_view documentName) {
+    const int answer = AskInMessageBox(L"Save changes to " + Utf8ToWide(documentName) + L"?",
+                                       MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDYES) return UnsavedAnswer::Save;
     if (answer == IDNO) return UnsavedAnswer::Discard;
     return UnsavedAnswer::Cancel;
+}
+
+bool AskReplaceReadOnly(std::string_view fileName) {
+    return AskInMessageBox(Utf8ToWide(fileName) + L" is read-only.\nReplace it anyway?",
+                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 }  // namespace plat

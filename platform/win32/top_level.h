@@ -12,5 +12,8 @@ namespace plat::win32 {
 
 HWND TopLevelWindow();  // nullptr before the window is opened
 void KeepLayerRunning(bool running);
+// WM_GETOBJECT for the UI Automation root: true, with the result, when the
+// accessibility provider answered it.
+bool AnswerGetObject(HWND window, WPARAM wp, LPARAM lp, LRESULT& result);
 
 }  // namespace plat::win32

@@ -214,6 +214,19 @@ TEST_F(Accessibility, TheCanvasNoticesAndTheSummaryAskedForAreAnnounced) {
     }));
 }
 
+// A notice that only moves up a line, as one above it goes, is not said again.
+TEST_F(Accessibility, ANoticeThatMovesUpALineIsNotSaidAgain) {
+    interaction.sourceLimitRefused = true;
+    interaction.sourceLimitRefusedMs = plat::TickCount();
+    headless::DropFile("/nonexistent/folder/room.ondrel");
+    headless::RunPending();
+    headless::TakeAccessEvents();
+    headless::Advance(kSourceLimitNoticeMs + 100);
+    headless::RunPending();
+    for (const acc::Event& e : headless::TakeAccessEvents())
+        EXPECT_NE(e.kind, acc::EventKind::Announcement) << e.text;
+}
+
 // Without an accessibility interface, or with one no client has asked
 // anything of, no tree is built and nothing is raised.
 class NoAccessibilityClient : public Program {};

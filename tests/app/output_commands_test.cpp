@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -92,6 +94,33 @@ TEST_F(OutputCommands, CancelOrAFileThatCannotBeMadeStartsNothing) {
     EXPECT_EQ(outputStatus.failure, "Cannot record to take.wav: No such file or directory");
     Ticks(3);  // and the program goes on
     EXPECT_TRUE(plat::IsWindow(mainWindow));
+}
+
+// Recording over a read-only file asks first; No records nothing, Replace
+// records, and the file stays read-only.
+TEST_F(OutputCommands, AReadOnlyFileIsRecordedOverOnlyWhenTheUserSaysSo) {
+    namespace fs = std::filesystem;
+    const std::string path = folder.File("take.wav");
+    std::ofstream(path) << "an old take";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    headless::AnswerSaveDialog(path);
+    headless::AnswerReadOnlyQuestion(false);
+    CtrlKey('R');
+    EXPECT_FALSE(RecordingActive());
+    EXPECT_EQ(outputStatus.failure, "Cannot record to take.wav: is read-only");
+    ASSERT_EQ(headless::DialogsAsked().size(), 2u);
+    EXPECT_EQ(headless::DialogsAsked()[1].kind, headless::DialogKind::ReadOnly);
+    EXPECT_EQ(headless::DialogsAsked()[1].name, "take.wav");
+
+    headless::AnswerSaveDialog(path);
+    headless::AnswerReadOnlyQuestion(true);
+    CtrlKey('R');
+    ASSERT_TRUE(RecordingActive());
+    Play(5);
+    CtrlKey('R');
+    EXPECT_TRUE(ReadWav(path).valid);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 }
 
 #ifndef _WIN32

@@ -180,6 +180,54 @@ TEST_F(Document, ASystemCloseDoesNotAsk) {
     EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 0u);
 }
 
+// Saving over a read-only file asks first; No leaves it, with a notice that
+// says why, Replace saves, and the file stays read-only.
+TEST_F(Document, AReadOnlyFileIsSavedOverOnlyWhenTheUserSaysSo) {
+    const std::string path = Path("kept.ondrel");
+    std::ofstream(path) << "kept";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    headless::AnswerSaveDialog(path);
+    headless::AnswerReadOnlyQuestion(false);
+    CtrlKey('S', true);
+    EXPECT_EQ(interaction.fileNotice, "Cannot save kept.ondrel: is read-only");
+    EXPECT_EQ(Asked(headless::DialogKind::ReadOnly), 1u);
+    EXPECT_EQ(headless::WindowTitle(), kTitle);
+    headless::AnswerSaveDialog(path);
+    headless::AnswerReadOnlyQuestion(true);
+    CtrlKey('S', true);
+    EXPECT_EQ(headless::WindowTitle(), "kept.ondrel \u2014 " + kTitle);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(text.str().find("\"format\": \"Ondrel scene\"") != std::string::npos);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The file named at start is read on the window's thread before its loop
+// runs: an end signal then stops the reading, and the window closes without a
+// word about the file.
+TEST_F(Document, AnEndSignalStopsTheReadingOfALargeFileAndTheWindowCloses) {
+    LoadCorridorScene();
+    const std::string corridor = SceneState();
+    std::string text = FormatSceneFile(CaptureSceneContent());
+    std::string extra = ",\n\"extra\": [0";
+    for (int i = 0; i < 150000; ++i) extra += ",0";
+    text.insert(text.rfind('}'), extra + "]\n");
+    std::ofstream(Path("large.ondrel")) << text;
+    OpenStartFile(Path("large.ondrel"));
+    EXPECT_EQ(SceneState(), corridor);
+
+    LoadDemoScene();
+    const std::string demo = SceneState();
+    headless::EndSignal();
+    OpenStartFile(Path("large.ondrel"));
+    EXPECT_EQ(SceneState(), demo);
+    EXPECT_EQ(interaction.fileNotice, "");
+    headless::RunPending();
+    EXPECT_FALSE(headless::WindowOpen());
+}
+
 TEST_F(Document, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
     DrawRectangle({20, 20}, {30, 25});
     const std::string before = SceneState();

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
+#include "audio/mixer.h"
 #include "audio/output_levels.h"
+#include "audio/snapshot.h"
 #include "display/colours.h"
 #include "tests/display/display_fixture.h"
 
@@ -92,6 +95,34 @@ TEST(LevelMeter, HoldsThePeakForOneAndAHalfSecondsAndLatchesAClipForTwo) {
     Played below;
     PlaySine(below, kSoftClipSample - 1, 0, 200);
     EXPECT_FALSE(ReadMeter(below.trace).left.clipped);
+}
+
+// The mixer driven far past full scale reaches the soft clip's limit, which
+// is what lights the clip light.
+TEST(LevelMeter, TheMixerAtFullDriveLightsTheClipLight) {
+    ResetMixer();
+    volume.store(1.0);
+    muted.store(false);
+    {
+        std::lock_guard guard(audioLock);
+        audioSnapshot = AudioSnapshot{};
+        audioSnapshot.listenerPresent = true;
+        audioSnapshot.sources = {SoundSource{10, 10, 440, 1.0, 0, 0}};
+        audioSnapshot.gains = {{8.0, 8.0}};
+    }
+    Played p;
+    std::vector<std::int16_t> block(2 * kAudioBlockFrames);
+    for (int b = 0; b < 20; ++b) {
+        MixBlock(block.data(), kAudioBlockFrames, kAudioSampleRate);
+        SummariseFrames(p.ring, p.stretch, block.data(), kAudioBlockFrames);
+    }
+    UpdateListenerTrace(p.trace, p.ring);
+    EXPECT_TRUE(ReadMeter(p.trace).left.clipped);
+    {
+        std::lock_guard guard(audioLock);
+        audioSnapshot = AudioSnapshot{};
+    }
+    ResetMixer();
 }
 
 // The bars: the peak in the channel's colour up to its dB height, the clip

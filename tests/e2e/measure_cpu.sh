@@ -82,13 +82,24 @@ fi
 
 # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Per thread: its id, nanoseconds on a core (schedstat's first field) and the
+# times it went to sleep of its own accord (its wake-ups).
+thread_counts() {
+    local task
+    for task in /proc/$1/task/*; do
+        echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null || echo 0)" \
+             "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null || echo 0)"
+    done
+}
 hz=$(getconf CLK_TCK)
 t0=$(date +%s%N)
 c0=$(cpu_ticks "$pid")
 [[ -n $server ]] && s0=$(cpu_ticks "$server")
+threads0=$(thread_counts "$pid")
 sleep "$seconds"
 c1=$(cpu_ticks "$pid")
 [[ -n $server ]] && s1=$(cpu_ticks "$server")
+threads1=$(thread_counts "$pid")
 t1=$(date +%s%N)
 report() {
     awk -v c="$2" -v hz="$hz" -v ns="$((t1 - t0))" -v what="$1" \
@@ -97,14 +108,17 @@ report() {
 }
 report "" "$((c1 - c0))"
 [[ -n $server ]] && report "Wine server (pid $server): " "$((s1 - s0))"
-# Per thread since start: the UI thread is the one whose id is the process's;
-# the program's other thread is the audio thread, the rest belong to SDL (or Wine).
-for task in /proc/$pid/task/*; do
-    tid=${task##*/}
-    if [[ $tid == "$pid" ]]; then name="UI thread"; else name="$(cat "$task/comm") ($tid)"; fi
-    awk -v hz="$hz" -v name="$name" '{ printf "  %-22s %6.2f s cpu since start\n", name, ($14 + $15) / hz }' \
-        "$task/stat"
-done
+# Per thread over the measured window: the UI thread is the one whose id is
+# the process's; the program's other thread is the audio thread, the rest
+# belong to SDL (or Wine).
+while read -r tid ns1 wakes1; do
+    read -r ns0 wakes0 < <(awk -v t="$tid" '$1 == t { print $2, $3 }' <<<"$threads0")
+    [[ -z ${ns0:-} ]] && ns0=0 wakes0=0
+    if [[ $tid == "$pid" ]]; then name="UI thread"; else name="$(cat "/proc/$pid/task/$tid/comm" 2>/dev/null) ($tid)"; fi
+    awk -v n="$name" -v ns="$((ns1 - ns0))" -v w="$((wakes1 - wakes0))" -v wall="$((t1 - t0))" \
+        'BEGIN { printf "  %-24s %5.2f %% of one core, %4.0f wake-ups a second\n", n, 100 * ns / wall, w / (wall / 1e9) }'
+    ns0=""
+done <<<"$threads1"
 if [[ -n $mover ]]; then wait "$mover" || true; fi
 "$close_window" "$wid"
 wait "$pid" 2>/dev/null || true

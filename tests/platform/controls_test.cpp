@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "layer_fixture.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
@@ -235,6 +238,25 @@ TEST_F(ControlsTest, AComboListMayOpenWiderThanItsField) {
     r = GetWindowRect(combo);
     EXPECT_EQ(r.right - r.left, 120);
     EXPECT_EQ(r.bottom - r.top, 24);
+}
+
+// Items replaced while the list is open (devices coming and going) show in the
+// open list, which stays open and fits them.
+TEST_F(ControlsTest, ItemsReplacedInAnOpenListShowThere) {
+    hl::Click(100, 100);
+    Run();
+    ASSERT_TRUE(ComboIsOpen(combo));
+    const std::vector<std::string> two{"System default", "Headset"};
+    ComboSetItems(combo, two, 1);
+    Run();
+    EXPECT_TRUE(ComboIsOpen(combo));
+    EXPECT_EQ(ComboGetCount(combo), 2);
+    EXPECT_EQ(ComboGetItem(combo, 1), "Headset");
+    const Rect r = GetWindowRect(combo);
+    EXPECT_EQ(r.bottom - r.top, 24 + 2 * 20 + 2);
+    hl::KeyTap(key::Escape);
+    Run();
+    EXPECT_EQ(ComboGetSelection(combo), 1);
 }
 
 TEST_F(ControlsTest, OpenComboIsNavigatedAndClosedByEnterItemClickOrOutsideClick) {

@@ -1,10 +1,13 @@
 // Whole-file reads refuse what is not a small regular file without hanging;
 // every write goes to a file of its own beside the target and replaces the
-// target whole, keeping its mode and links, and a failed or interrupted one
-// leaves the target and everything beside it as they were.
+// target whole, keeping its mode, owner, links and names, and a failed or
+// interrupted one leaves the target and everything beside it as they were
+// (and what an interrupted one left goes with the next).
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/files_system.h"
 
 #include <chrono>
 #include <filesystem>
@@ -175,6 +178,75 @@ TEST_F(Files, ALongPathIsWrittenAndReadLikeAnyOther) {
     EXPECT_EQ(text, "deeper");
 }
 
+// Saving over a file keeps what protects it. A read-only file is refused as a
+// plain write would refuse it, until the user says to replace it; it is
+// read-only still after.
+TEST_F(Files, AReadOnlyFileIsRefusedUntilTheUserSaysToReplaceIt) {
+    const std::string path = Path("kept.ondrel");
+    Put(path, "old");
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(FromUtf8(path), readOnly);
+    std::string error;
+    EXPECT_FALSE(plat::WriteFileAtomically(path, "new", error));
+    EXPECT_EQ(error, plat::kReadOnlyTarget);
+    EXPECT_EQ(Contents(path), "old");
+    plat::ReplaceOptions replace;
+    replace.replaceReadOnly = true;
+    ASSERT_TRUE(plat::WriteFileAtomically(path, "new", error, replace)) << error;
+    EXPECT_EQ(Contents(path), "new");
+    EXPECT_EQ(fs::status(FromUtf8(path)).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"kept.ondrel"});
+    fs::permissions(FromUtf8(path), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A file with other names is written where it stands, so every name sees the
+// new contents and the names stay one file; a recording's file too.
+TEST_F(Files, AFileWithOtherNamesIsWrittenInPlaceAndKeepsThemAll) {
+    const std::string path = Path("room.ondrel"), other = Path("also room.ondrel");
+    Put(path, "the old scene, longer than the new");
+    fs::create_hard_link(FromUtf8(path), FromUtf8(other));
+    // Wine makes the links but counts one name for every file.
+    const std::uintmax_t names = fs::hard_link_count(FromUtf8(path));
+    std::string error;
+    ASSERT_TRUE(plat::WriteFileAtomically(other, "new scene", error)) << error;
+    EXPECT_EQ(Contents(path), "new scene");
+    EXPECT_EQ(fs::hard_link_count(FromUtf8(path)), names);
+    {
+        plat::FileReplacement take;
+        ASSERT_TRUE(plat::BeginReplacement(path, take)) << take.error;
+        ASSERT_TRUE(plat::AppendToReplacement(take, "a take", 6));
+        EXPECT_EQ(Contents(other), "new scene");  // nothing changes before the commit
+        ASSERT_TRUE(plat::CommitReplacement(take)) << take.error;
+    }
+    EXPECT_EQ(Contents(other), "a take");
+    EXPECT_EQ(fs::hard_link_count(FromUtf8(other)), names);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"also room.ondrel", "room.ondrel"}));
+}
+
+// The longest name a file may have (255 bytes) still leaves room for the
+// temporary file's: a long name is cut, between characters, in its name.
+TEST_F(Files, ANameOfTheLongestLengthIsSaved) {
+    std::string accented;
+    for (int i = 0; i < 120; ++i) accented += "\xC3\xA9";  // 'é'
+    for (const std::string& name : {std::string(236, 'a') + ".ondrel", accented + ".ondrel"}) {
+        SCOPED_TRACE(name.size());
+        std::string error;
+        ASSERT_TRUE(plat::WriteFileAtomically(Path(name.c_str()), "first", error)) << error;
+        ASSERT_TRUE(plat::WriteFileAtomically(Path(name.c_str()), "second", error)) << error;
+        EXPECT_EQ(Contents(Path(name.c_str())), "second");
+        const std::string temporary = plat::files_system::TemporaryBeside(name, 4294967295ul, 99);
+        EXPECT_LE(temporary.size(), 255u);
+        unsigned long owner = 0;
+        EXPECT_TRUE(plat::files_system::IsTemporaryOf(temporary, name, owner));
+        EXPECT_EQ(owner, 4294967295ul);
+        for (std::size_t i = 0; i < temporary.size(); ++i) {
+            if (static_cast<unsigned char>(temporary[i]) != 0xC3) continue;
+            EXPECT_EQ(static_cast<unsigned char>(temporary[i + 1]), 0xA9) << i;
+        }
+    }
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
 #ifdef _WIN32
 TEST_F(Files, AFileAnotherProgramHoldsOpenForWritingIsStillRead) {
     const std::string path = Path("open.ondrel");
@@ -206,6 +278,92 @@ TEST_F(Files, APipeIsRefusedAtOnceAndAReplacedFileKeepsItsModeAndLink) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// The owner and group of a replaced file stay; where the system would not let
+// a new file take them (a file of another user), the file is written in place.
+TEST_F(Files, TheOwnerAndGroupStayOrTheFileIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to be root to give files away";
+    const std::string path = Path("shared.ondrel");
+    Put(path, "old");
+    ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+    std::string error;
+    ASSERT_TRUE(plat::WriteFileAtomically(path, "new", error)) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+
+    // Another user, allowed to write root's file but not to make one root's.
+    ASSERT_EQ(chown(path.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string ignored;
+        _exit(setgid(65534) == 0 && setuid(65534) == 0 &&
+                      plat::WriteFileAtomically(path, "theirs", ignored)
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Contents(path), "theirs");
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"shared.ondrel"});
+}
+
+// A link whose file is not there yet makes that file where the link points,
+// and stays a link; a link into a missing folder, or a loop of links, is
+// refused with the reason.
+TEST_F(Files, ALinkWhoseFileIsNotThereMakesItThere) {
+    fs::create_symlink("made.ondrel", folder / "link.ondrel");
+    fs::create_symlink(folder / "missing" / "lab.ondrel", folder / "astray.ondrel");
+    fs::create_symlink("loop-b.ondrel", folder / "loop-a.ondrel");
+    fs::create_symlink("loop-a.ondrel", folder / "loop-b.ondrel");
+    std::string error;
+    ASSERT_TRUE(plat::WriteFileAtomically(Path("link.ondrel"), "made", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.ondrel"));
+    EXPECT_EQ(Contents(Path("made.ondrel")), "made");
+    const std::vector<std::string> before = Entries();
+    for (const char* name : {"astray.ondrel", "loop-a.ondrel"}) {
+        EXPECT_FALSE(plat::WriteFileAtomically(Path(name), "x", error)) << name;
+        EXPECT_EQ(error, plat::FileErrorText(name[0] == 'a' ? ENOENT : ELOOP));
+    }
+    EXPECT_EQ(Entries(), before);
+}
+
+// What saves killed before they ended left beside their target goes with the
+// next save of that target: the temporaries of processes no longer running,
+// of that target only; a recording keeps them, as each is a take cut short.
+TEST_F(Files, WhatKilledSavesLeftBesideATargetGoesWithItsNextSave) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+    const std::string longName = std::string(240, 'l') + ".wav";
+    const std::vector<std::string> stale = {".room.ondrel." + dead + "-0.tmp",
+                                            ".room.ondrel." + dead + "-7.tmp",
+                                            "." + std::string(236, 'l') + "." + dead + "-0.tmp"};
+    const std::vector<std::string> kept = {".room.ondrel." + alive + "-0.tmp",
+                                           ".other.ondrel." + dead + "-0.tmp",
+                                           ".room.ondrel.x-0.tmp", ".room.ondrel." + dead + "-0.tmp~"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names) Put(Path(name.c_str()), "left");
+    std::string error;
+    plat::ReplaceOptions recording;
+    recording.removeStaleTemporaries = false;
+    ASSERT_TRUE(plat::WriteFileAtomically(Path("room.ondrel"), "take", error, recording)) << error;
+    EXPECT_TRUE(fs::exists(FromUtf8(Path(stale[0].c_str()))));
+    ASSERT_TRUE(plat::WriteFileAtomically(Path("room.ondrel"), "scene", error)) << error;
+    ASSERT_TRUE(plat::WriteFileAtomically(Path(longName.c_str()), "long", error)) << error;
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(FromUtf8(Path(name.c_str())))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(FromUtf8(Path(name.c_str())))) << name;
+}
+
 // A save killed at any moment leaves the target as the old file or the new
 // one, whole: a child saves two large texts in turn until it is killed.
 TEST_F(Files, AWriteKilledAtAnyMomentLeavesTheOldFileOrTheNewWhole) {
@@ -233,6 +391,9 @@ TEST_F(Files, AWriteKilledAtAnyMomentLeavesTheOldFileOrTheNewWhole) {
         const std::string now = Contents(target);
         ASSERT_TRUE(now == a || now == b) << "kill " << kill << ": " << now.size() << " bytes";
     }
+    // The next save takes away what the killed ones left.
+    ASSERT_TRUE(plat::WriteFileAtomically(target, a, error)) << error;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"room.ondrel"});
 }
 #endif
 

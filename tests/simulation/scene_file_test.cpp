@@ -200,6 +200,13 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
          "controls.temperature: out of range"},
         {File("{}"), "file.walls: not a list"},
         {File() + "\n{}", "line 5, column 1: not a scene file"},
+        // A member the scene knows given twice: which one counts would be a
+        // guess, and each would start its part over.
+        {File("[]", "[]", "null", ",\n\"walls\": []"), "line 5, column 10: \"walls\" is given twice"},
+        {File("[]", "[]", "null", ", \"format\": \"Ondrel scene\""), "\"format\" is given twice"},
+        {File("[{\"y\": 1, \"x\": 0, \"x\": 5, \"length\": 1, \"material\": \"wood\", \"thickness\": 1}]"),
+         "line 2, column 34: \"x\" is given twice"},
+        {File("[]", "[]", "{\"x\": 1, \"y\": 2, \"y\": {}}"), "\"y\" is given twice"},
         {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, \"height\": "
          "116}, \"walls\": [], \"sources\": [], \"listener\": \"\xff\"}",
          "line 1, column 122: not a scene file"},
@@ -214,6 +221,25 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
     ExpectSameScene(before, CaptureSceneContent());
+}
+
+// A reading that may be stopped (an end signal while the window's thread
+// reads) asks as it goes, and stops at once when told.
+int stopQuestions = 0;
+bool StopNever() { return ++stopQuestions, false; }
+bool StopNow() { return ++stopQuestions, true; }
+
+TEST_F(SceneFile, AReadingStopsWhenToldAndAsksAsItGoes) {
+    const std::string text = File("[]", "[]", "null", ",\n\"extra\": " + ListOf("0", 200000));
+    SceneContent content;
+    std::string error;
+    stopQuestions = 0;
+    EXPECT_TRUE(ParseSceneFile(text, kRanges, content, error, StopNever)) << error;
+    EXPECT_EQ(stopQuestions, int(text.size() / kSceneReadStopCheckBytes));
+    stopQuestions = 0;
+    EXPECT_FALSE(ParseSceneFile(text, kRanges, content, error, StopNow));
+    EXPECT_EQ(error, "the reading was stopped");
+    EXPECT_EQ(stopQuestions, 1);
 }
 
 TEST_F(SceneFile, ValuesBeyondTheToolsRangesAreClampedAsTheToolsWouldMakeThem) {
