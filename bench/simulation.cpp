@@ -7,7 +7,10 @@
 #include "audio/gains.h"
 #include "audio/snapshot.h"
 #include "display/heatmap.h"
+#include "display/level_view.h"
 #include "engine/program_state.h"
+#include "simulation/measurements.h"
+#include "simulation/probes.h"
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
@@ -69,6 +72,27 @@ void BM_RenderHeatmap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderHeatmap)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderLevelView(benchmark::State& state) {
+    PrepareDemo();
+    for (auto _ : state) {
+        RenderLevelView();
+        benchmark::DoNotOptimize(scene.pixels.data());
+    }
+}
+BENCHMARK(BM_RenderLevelView)->Unit(benchmark::kMicrosecond);
+
+// What a step adds to the solver's for the measurements: the probes' and the
+// ears' history and the level map (four probes placed).
+void BM_RecordMeasurements(benchmark::State& state) {
+    PrepareDemo();
+    for (int x = 20; x < 100; x += 20) PlaceProbe({x, 58});
+    for (auto _ : state) {
+        RecordMeasurements(EarValues{0.1, 0.2});
+        benchmark::DoNotOptimize(measurements.meanSquare.data());
+    }
+}
+BENCHMARK(BM_RecordMeasurements)->Unit(benchmark::kMicrosecond);
 
 // Sources spread over the Room scene's interior, many paths through the block.
 AudioSnapshot RoomSnapshot(int count) {
