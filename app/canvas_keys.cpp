@@ -5,6 +5,7 @@
 
 #include "app/canvas_mouse.h"
 #include "app/scene_document.h"
+#include "app/state.h"
 #include "display/canvas.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
@@ -47,7 +48,7 @@ void ActAtCursor() {
         interaction.corner = at;
         return;
     }
-    RecordEdit([&] {
+    RecordEdit(appState.document, [&] {
         if (tool == Tool::WallFreehand || tool == Tool::Eraser) {
             PaintCell(at.x, at.y, tool, CurrentWallBrush());
             if (tool == Tool::Eraser) EraseMarkersAt(at);  // as a stroke over it would

@@ -7,6 +7,7 @@
 #include "app/control_panel.h"
 #include "app/measure_tools.h"
 #include "app/scene_document.h"
+#include "app/state.h"
 #include "app/stroke.h"
 #include "display/control_panel.h"
 #include "display/frame.h"
@@ -128,7 +129,8 @@ void ApplyToolRelease(Tool tool, CellCoord start, CellCoord end) {
         case Tool::WallRectangle:
             FillWallRectangle(start, end, CurrentWallBrush());
             break;
-        case Tool::SoundSource:
+        case Tool::SoundSource: {
+            const bool hadListener = scene.listener.present;
             // A click on a source retunes it: two sources on one cell would
             // show as one marker.
             if (const std::optional<std::size_t> here = FindSourceAt(end)) {
@@ -137,8 +139,13 @@ void ApplyToolRelease(Tool tool, CellCoord start, CellCoord end) {
                 interaction.sourceLimitRefused = true;
                 interaction.sourceLimitRefusedMs = plat::TickCount();
                 InvalidateCanvas();
+            } else if (!hadListener) {
+                interaction.listenerPlacedForSource = true;
+                interaction.listenerPlacedForSourceMs = plat::TickCount();
+                InvalidateCanvas();
             }
             break;
+        }
         case Tool::Listener:
             PlaceListener(end);
             break;
@@ -161,7 +168,7 @@ void FinishDrag(const PointerPoint& p) {
     interaction.dragInCanvas = false;
     // The whole drag, a stroke with its every cell included, is one step.
     ApplyDragRelease(p);
-    EndEdit(EditHolder::Drag);
+    EndEdit(appState.document, EditHolder::Drag);
 }
 
 namespace {
@@ -329,7 +336,8 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     interaction.hoverSinceMs = plat::TickCount();
 
     if (command == 0) return;
-    RecordEdit([&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit, probeSlot); });
+    RecordEdit(appState.document,
+               [&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit, probeSlot); });
     plat::InvalidateRect(window, nullptr);
 }
 
@@ -346,7 +354,7 @@ void OnLeftButtonDown(const PointerPoint& p) {
         interaction.cursor = interaction.dragStart;
         interaction.cursorShown = false;
         interaction.cornerMarked = false;
-        BeginEdit(EditHolder::Drag);
+        BeginEdit(appState.document, EditHolder::Drag);
         StartStroke();
         PressMeasureTool(SelectedTool(), interaction.dragStart);
         PaintDragCell();
@@ -392,7 +400,7 @@ bool CancelDrag() {
     CancelMeasureDrag();
     interaction.buttonDown = false;
     interaction.dragInCanvas = false;
-    EndEdit(EditHolder::Drag);  // taken back, so it leaves no step
+    EndEdit(appState.document, EditHolder::Drag);  // taken back, so it leaves no step
     InvalidateMarkChanges(before);
     return true;
 }

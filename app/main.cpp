@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/scene_document.h"
+#include "app/state.h"
 #include "app/settings_store.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
                      plat::LastWindowError().c_str());
         return 1;
     }
-    if (!line.sceneFile.empty()) OpenStartFile(line.sceneFile);
+    if (!line.sceneFile.empty()) OpenStartFile(appState.document, line.sceneFile);
     RunMessageLoop();
     EndProcess(StopProgram());
 }

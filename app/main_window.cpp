@@ -79,7 +79,6 @@ bool OnCreate(plat::Window window) {
     }
     BuildWaveTable();
     LoadDemoScene();
-    ResetSceneDocument();  // the start scene is untitled and unchanged
     plat::SetTimer(window, kTimerId, kTimerIntervalMs);
     plat::SetFocus(window);
     plat::access::Start(AccessTreeSource());
@@ -129,9 +128,9 @@ void OnTick(plat::Window window, TickKind kind) {
     // A walk of the listener is one edit step, from the first key down to the
     // last key up, whichever window had the keys.
     if (inputs.listenerStep.dx != 0 || inputs.listenerStep.dy != 0)
-        BeginEdit(EditHolder::Walk);
+        BeginEdit(appState.document, EditHolder::Walk);
     else if (!AnyListenerKeyHeld())
-        EndEdit(EditHolder::Walk);
+        EndEdit(appState.document, EditHolder::Walk);
     inputs.advanceField = kind == TickKind::Step || !fieldPaused;
     SimulationTick(inputs);
     ShowHintAfterRest();
@@ -224,15 +223,11 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
     // The built-in scenes replace the scene and may ask about unsaved changes
     // first, so no lock is held here.
     switch (m.id) {
-        case IDC_CLEAR: {
-            std::lock_guard lock(sceneLock);
-            RecordEdit(ClearScene);
-            break;
-        }
-        case IDC_SCENE_OPEN: LoadBuiltInSceneCommand(LoadOpenScene); break;
-        case IDC_SCENE_ROOM: LoadBuiltInSceneCommand(LoadRoomScene); break;
-        case IDC_SCENE_CORRIDOR: LoadBuiltInSceneCommand(LoadCorridorScene); break;
-        case IDC_SCENE_DEMO: LoadBuiltInSceneCommand(LoadDemoScene); break;
+        case IDC_CLEAR: LoadBuiltInSceneCommand(appState.document, ClearScene); break;
+        case IDC_SCENE_OPEN: LoadBuiltInSceneCommand(appState.document, LoadOpenScene); break;
+        case IDC_SCENE_ROOM: LoadBuiltInSceneCommand(appState.document, LoadRoomScene); break;
+        case IDC_SCENE_CORRIDOR: LoadBuiltInSceneCommand(appState.document, LoadCorridorScene); break;
+        case IDC_SCENE_DEMO: LoadBuiltInSceneCommand(appState.document, LoadDemoScene); break;
         default: return plat::DefWindowProc(window, m);
     }
     plat::InvalidateRect(window, nullptr);
@@ -248,14 +243,14 @@ bool OnDocumentShortcut(const plat::Message& m) {
     switch (m.key) {
         case 'O':
             if (m.shift) OfferRecentFiles(mainWindow);
-            else OpenSceneCommand();
+            else OpenSceneCommand(appState.document);
             break;
-        case 'S': SaveSceneCommand(m.shift); break;
+        case 'S': SaveSceneCommand(appState.document, m.shift); break;
         case 'Z':
-            if (m.shift) RedoCommand();
-            else UndoCommand();
+            if (m.shift) RedoCommand(appState.document);
+            else UndoCommand(appState.document);
             break;
-        case 'Y': RedoCommand(); break;
+        case 'Y': RedoCommand(appState.document); break;
         default: break;
     }
     return true;
@@ -353,7 +348,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             {
                 std::lock_guard lock(sceneLock);
                 NoteListenerKeyPressed(m.key);
-                BeginEdit(EditHolder::Walk);
+                BeginEdit(appState.document, EditHolder::Walk);
                 const ListenerStep step = ListenerKeyStep(m.key);
                 MoveListener(step.dx, step.dy);
                 plat::InvalidateRect(window, &canvasRect);
@@ -368,10 +363,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
         case MsgKind::Close:
             // A close the system asks for (a signal, the session ending) does
             // not wait for an answer; the user's own asks about unsaved changes.
-            if (m.code != plat::kCloseBySystem && !MayCloseDocument()) return 0;
+            if (m.code != plat::kCloseBySystem && !MayCloseDocument(appState.document)) return 0;
             return plat::DefWindowProc(window, m);
         case MsgKind::DropFile:
-            OpenDroppedItems(m.path, m.dropCount, m.dropKind);
+            OpenDroppedItems(appState.document, m.path, m.dropCount, m.dropKind);
             return 0;
         case MsgKind::Timer:
             if (m.id == kTimerId) {
@@ -391,6 +386,7 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             if (m.source == controlPanel.volumeSlider) NoteSettingsChanged();
             std::lock_guard lock(sceneLock);
             NoteSliderMoved(m.source);
+            UpdateWindowTitle(appState.document);  // the file keeps four of the sliders
             return 0;
         }
         case MsgKind::MouseMove: {

@@ -9,6 +9,8 @@
 #include "app/program_settings.h"
 #include "app/recent_files.h"
 #include "app/program_state.h"
+#include "app/scene_document.h"
+#include "app/state.h"
 #include "platform/window.h"
 
 bool StartProgram(const Settings* settings) {
@@ -19,6 +21,8 @@ bool StartProgram(const Settings* settings) {
         ApplyProgramSettings(window, *settings);
         UseSettingsFolder();
     }
+    // The start scene is untitled and unchanged, with the sliders as set.
+    ResetSceneDocument(appState.document);
     plat::ShowWindow(window, true);
     plat::UpdateWindow(window);
     StartAudioThread();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/scene_document.h"
+#include "app/state.h"
 #include "app/settings_store.h"
 #include "display/layout.h"
 #include "platform/file_dialog.h"
@@ -41,5 +42,5 @@ void OfferRecentFiles(plat::Window window) {
     plat::DestroyMenu(menu);
     const int index = chosen - kFirstRecentId;
     if (index >= 0 && index < int(files.size()))
-        OpenDroppedItems(files[std::size_t(index)], 1, plat::DropKind::File);
+        OpenDroppedItems(appState.document, files[std::size_t(index)], 1, plat::DropKind::File);
 }

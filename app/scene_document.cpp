@@ -16,13 +16,6 @@
 
 namespace {
 
-struct Document {
-    std::string path;  // empty: untitled
-    unsigned holders = 0;
-};
-
-Document document;
-
 const plat::FileFilter kSceneFilter{"Ondrel scene", std::string(kSceneFileExtension)};
 
 constexpr SceneValueRanges kFileValueRanges{kThicknessRange.lo, kThicknessRange.hi,
@@ -37,8 +30,10 @@ std::string Printable(std::string_view text) {
     return line;
 }
 
-std::string DocumentName() {
-    return document.path.empty() ? "Untitled" : Printable(plat::FileNameOf(document.path));
+const std::string& PathOf(const Document& document) { return document.history.file.path; }
+
+std::string DocumentName(const Document& document) {
+    return PathOf(document).empty() ? "Untitled" : Printable(plat::FileNameOf(PathOf(document)));
 }
 
 void ShowFileNotice(const std::string& text) {
@@ -63,22 +58,30 @@ void SetControls(const SceneControls& c) {
 
 // A drag or a walk that a dialog would interrupt ends here, as it stands: the
 // release that would end it goes to the dialog.
-void SettleHeldEdits() {
+void SettleHeldEdits(Document& document) {
     std::lock_guard lock(sceneLock);
-    if (EditHeld(EditHolder::Drag)) {
+    if (EditHeld(document, EditHolder::Drag)) {
         interaction.buttonDown = false;
         interaction.dragInCanvas = false;
-        EndEdit(EditHolder::Drag);
+        EndEdit(document, EditHolder::Drag);
     }
-    if (EditHeld(EditHolder::Walk)) EndEdit(EditHolder::Walk);
+    if (EditHeld(document, EditHolder::Walk)) EndEdit(document, EditHolder::Walk);
 }
 
-bool SaveTo(const std::string& path) {
+// The scene now begins another document, of that file (or untitled), as it
+// was opened: undoing the step brings back the one before.
+void BeginDocument(Document& document, std::string path) {
+    document.holders = 0;
+    EndEditStepAsNewDocument(document.history, DocumentFile{std::move(path), 0, CurrentControls()});
+}
+
+bool SaveTo(Document& document, const std::string& path) {
     std::string text;
+    SceneControls controls;
     {
         std::lock_guard lock(sceneLock);
         SceneContent content = CaptureSceneContent();
-        content.controls = CurrentControls();
+        content.controls = controls = CurrentControls();
         text = FormatSceneFile(content);
     }
     std::string error;
@@ -90,26 +93,25 @@ bool SaveTo(const std::string& path) {
     }
     {
         std::lock_guard lock(sceneLock);
-        document.path = path;
-        MarkSceneSaved();
+        MarkSceneSaved(document.history, path, controls);
     }
-    UpdateWindowTitle();
+    UpdateWindowTitle(document);
     NoteSceneFileUsed(path);
     return true;
 }
 
 // Asks about unsaved changes: true when the caller may go on and replace them.
-bool ChangesMayGo() {
-    if (!DocumentChanged()) return true;
-    switch (plat::AskSaveChanges(DocumentName())) {
-        case plat::UnsavedAnswer::Save: return SaveSceneCommand(false);
+bool ChangesMayGo(Document& document) {
+    if (!DocumentChanged(document)) return true;
+    switch (plat::AskSaveChanges(DocumentName(document))) {
+        case plat::UnsavedAnswer::Save: return SaveSceneCommand(document, false);
         case plat::UnsavedAnswer::Discard: return true;
         case plat::UnsavedAnswer::Cancel: return false;
     }
     return false;
 }
 
-bool OpenPath(std::string_view path) {
+bool OpenPath(Document& document, std::string_view path) {
     const std::string name = plat::FileNameOf(std::string(path));
     std::string text, error;
     SceneContent content;
@@ -122,13 +124,13 @@ bool OpenPath(std::string_view path) {
     }
     {
         std::lock_guard lock(sceneLock);
-        RecordEdit([&] { ApplySceneContent(content); });
+        BeginEditStep(document.history);
+        ApplySceneContent(content);
         if (content.controls) SetControls(*content.controls);
-        document.path = std::string(path);
-        MarkSceneSaved();
+        BeginDocument(document, std::string(path));
         interaction.fileNotice.clear();
     }
-    UpdateWindowTitle();
+    UpdateWindowTitle(document);
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
     NoteSceneFileUsed(path);
     return true;
@@ -136,49 +138,55 @@ bool OpenPath(std::string_view path) {
 
 }  // namespace
 
-void BeginEdit(EditHolder holder) {
-    if (document.holders == 0) BeginEditStep();
+void BeginEdit(Document& document, EditHolder holder) {
+    if (document.holders == 0) BeginEditStep(document.history);
     document.holders |= static_cast<unsigned>(holder);
 }
 
-void EndEdit(EditHolder holder) {
+void EndEdit(Document& document, EditHolder holder) {
     const unsigned bit = static_cast<unsigned>(holder);
     if ((document.holders & bit) == 0) return;
     document.holders &= ~bit;
     if (document.holders != 0) return;
-    EndEditStep();
-    UpdateWindowTitle();
+    EndEditStep(document.history);
+    UpdateWindowTitle(document);
 }
 
-bool EditHeld(EditHolder holder) { return (document.holders & static_cast<unsigned>(holder)) != 0; }
+bool EditHeld(const Document& document, EditHolder holder) {
+    return (document.holders & static_cast<unsigned>(holder)) != 0;
+}
 
-void ResetSceneDocument() {
+void ResetSceneDocument(Document& document) {
     document = Document{};
-    ClearEditHistory();
+    ClearEditHistory(document.history, DocumentFile{{}, 0, CurrentControls()});
 }
 
-bool DocumentChanged() { return SceneChangedSinceSaved(); }
-
-std::string DocumentTitle() {
-    const bool changed = DocumentChanged();
-    if (document.path.empty() && !changed) return std::string(kMainWindowTitle);
-    return DocumentName() + (changed ? " \u2022" : "") + " \u2014 " + std::string(kMainWindowTitle);
+bool DocumentChanged(const Document& document) {
+    return SceneChangedSinceSaved(document.history, CurrentControls());
 }
 
-void UpdateWindowTitle() {
+std::string DocumentTitle(const Document& document) {
+    const bool changed = DocumentChanged(document);
+    if (PathOf(document).empty() && !changed) return std::string(kMainWindowTitle);
+    return DocumentName(document) + (changed ? " \u2022" : "") + " \u2014 " +
+           std::string(kMainWindowTitle);
+}
+
+void UpdateWindowTitle(const Document& document) {
     if (mainWindow == nullptr || !plat::IsWindow(mainWindow)) return;
-    const std::string title = DocumentTitle();
+    const std::string title = DocumentTitle(document);
     if (plat::GetWindowText(mainWindow) != title) plat::SetWindowText(mainWindow, title);
 }
 
-void OpenSceneCommand() {
-    SettleHeldEdits();
-    if (!ChangesMayGo()) return;
+void OpenSceneCommand(Document& document) {
+    SettleHeldEdits(document);
+    if (!ChangesMayGo(document)) return;
     const auto path = plat::AskOpenPath("Open scene", kSceneFilter);
-    if (path) OpenPath(*path);
+    if (path) OpenPath(document, *path);
 }
 
-void OpenDroppedItems(std::string_view firstPath, int count, plat::DropKind kind) {
+void OpenDroppedItems(Document& document, std::string_view firstPath, int count,
+                      plat::DropKind kind) {
     switch (kind) {
         case plat::DropKind::File: break;
         case plat::DropKind::Text:
@@ -191,65 +199,63 @@ void OpenDroppedItems(std::string_view firstPath, int count, plat::DropKind kind
             ShowFileNotice("Cannot open what was dropped: its address names no file");
             return;
     }
-    SettleHeldEdits();
-    if (!ChangesMayGo() || !OpenPath(firstPath) || count < 2) return;
+    SettleHeldEdits(document);
+    if (!ChangesMayGo(document) || !OpenPath(document, firstPath) || count < 2) return;
     const int others = count - 1;
     ShowFileNotice("Opened " + plat::FileNameOf(std::string(firstPath)) + "; " +
                    std::to_string(others) + (others == 1 ? " other dropped file was" : " other dropped files were") +
                    " not opened");
 }
 
-bool SaveSceneCommand(bool askForName) {
-    SettleHeldEdits();
-    std::string path = document.path;
+bool SaveSceneCommand(Document& document, bool askForName) {
+    SettleHeldEdits(document);
+    std::string path = PathOf(document);
     if (askForName || path.empty()) {
-        const std::string proposed = document.path.empty()
-                                         ? "Untitled." + std::string(kSceneFileExtension)
-                                         : document.path;
+        const std::string proposed =
+            path.empty() ? "Untitled." + std::string(kSceneFileExtension) : path;
         const auto chosen = plat::AskSavePath(askForName ? "Save scene as" : "Save scene",
                                               kSceneFilter, proposed);
         if (!chosen) return false;
         path = *chosen;
     }
-    return SaveTo(path);
+    return SaveTo(document, path);
 }
 
-void LoadBuiltInSceneCommand(void (*load)()) {
-    SettleHeldEdits();
-    if (!ChangesMayGo()) return;
+void LoadBuiltInSceneCommand(Document& document, void (*load)()) {
+    SettleHeldEdits(document);
+    if (!ChangesMayGo(document)) return;
     {
         std::lock_guard lock(sceneLock);
-        RecordEdit(load);
+        BeginEditStep(document.history);
+        load();
         // A built-in scene is a new, untitled scene: saving it asks for a name.
-        document.path.clear();
-        MarkSceneSaved();
+        BeginDocument(document, {});
     }
-    UpdateWindowTitle();
+    UpdateWindowTitle(document);
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
 }
 
-void UndoCommand() {
+void UndoCommand(Document& document) {
     std::lock_guard lock(sceneLock);
-    if (document.holders != 0 || !UndoEdit()) return;
-    UpdateWindowTitle();
+    if (document.holders != 0 || !UndoEdit(document.history)) return;
+    UpdateWindowTitle(document);
     plat::InvalidateRect(mainWindow, nullptr);
 }
 
-void RedoCommand() {
+void RedoCommand(Document& document) {
     std::lock_guard lock(sceneLock);
-    if (document.holders != 0 || !RedoEdit()) return;
-    UpdateWindowTitle();
+    if (document.holders != 0 || !RedoEdit(document.history)) return;
+    UpdateWindowTitle(document);
     plat::InvalidateRect(mainWindow, nullptr);
 }
 
-void OpenStartFile(std::string_view path) {
-    if (!OpenPath(path)) return;
+void OpenStartFile(Document& document, std::string_view path) {
+    if (!OpenPath(document, path)) return;
     std::lock_guard lock(sceneLock);
-    ClearEditHistory();
-    MarkSceneSaved();
+    ClearEditHistory(document.history, DocumentFile{std::string(path), 0, CurrentControls()});
 }
 
-bool MayCloseDocument() {
-    SettleHeldEdits();
-    return ChangesMayGo();
+bool MayCloseDocument(Document& document) {
+    SettleHeldEdits(document);
+    return ChangesMayGo(document);
 }

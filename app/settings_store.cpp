@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/program_settings.h"
+#include "app/state.h"
 #include "platform/files.h"
 #include "platform/user_folders.h"
 #include "platform/window.h"
@@ -14,15 +15,7 @@ constexpr std::size_t kSettingsFileLimit = 64 * 1024;
 // How long after the last change the file is written.
 constexpr std::uint64_t kWriteDelayMs = 500;
 
-struct SettingsStore {
-    std::string path;  // empty: nothing is written
-    Settings current;
-    Settings written;
-    bool pending = false;
-    std::uint64_t changedMs = 0;
-};
-
-SettingsStore store;
+SettingsStore& store = appState.settingsStore;
 
 void Write() {
     store.pending = false;
@@ -32,10 +25,9 @@ void Write() {
     if ((slash != std::string::npos && !plat::MakeFolders(store.path.substr(0, slash), error)) ||
         !plat::WriteFileAtomically(store.path, FormatSettings(store.current), error)) {
         // Said once a run: a read-only home must not fill the terminal.
-        static bool told = false;
-        if (!told) std::fprintf(stderr, "ondrel: cannot save the settings to %s: %s\n",
-                                store.path.c_str(), error.c_str());
-        told = true;
+        if (!store.failureTold) std::fprintf(stderr, "ondrel: cannot save the settings to %s: %s\n",
+                                             store.path.c_str(), error.c_str());
+        store.failureTold = true;
         return;
     }
     store.written = store.current;

@@ -9,6 +9,16 @@
 
 #include "app/settings.h"
 
+// The store itself, in the app's record (appState.settingsStore).
+struct SettingsStore {
+    std::string path;  // empty: nothing is written
+    Settings current;
+    Settings written;
+    bool pending = false;
+    std::uint64_t changedMs = 0;
+    bool failureTold = false;  // a failed write is said once a run
+};
+
 // $XDG_CONFIG_HOME/ondrel/settings.json or %APPDATA%\Ondrel\settings.json;
 // empty when there is no such place.
 std::string SettingsFilePath();

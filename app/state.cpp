@@ -11,6 +11,7 @@ std::int32_t& statusTickCount = appState.statusTickCount;
 ListenerKeyPress (&listenerKeyPresses)[4] = appState.listenerKeyPresses;
 
 void ResetAppState() {
+    appState.document = Document{};
     appState.tip = TipState{};
     appState.stroke = Stroke{};
     appState.keyFilters.clear();

@@ -5,11 +5,12 @@
 #include "display/panel_layout.h"
 #include "display/side_panel.h"
 #include "display/slider_values.h"
+#include "display/state.h"
 #include "platform/controls.h"
 
 namespace {
 
-plat::Window& box = controlPanel.valueEntryBox;
+plat::Window& box = displayState.controlPanel.valueEntryBox;
 
 void RepaintValueLine() {
     if (interaction.valueEntrySlider == nullptr) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/state.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -99,21 +100,7 @@ bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// The path transmissions of the last computation, one per source index. A path
-// depends only on its two ends and the walls, so an entry is kept while its
-// source's point, the reference point and the grid's generation stay as they
-// were: nothing that writes the grid can leave a stale one behind.
-struct CachedPath {
-    double fromX, fromY;
-    double transmission;
-};
-struct PathCache {
-    bool valid = false;
-    std::uint64_t generation = 0;
-    double toX = 0, toY = 0;
-    std::vector<CachedPath> paths;
-};
-PathCache pathCache;
+PathCache& pathCache = audioState.pathCache;
 
 double CachedPathTransmission(std::size_t i, double fromX, double fromY, double toX, double toY) {
     if (i < pathCache.paths.size()) {

@@ -2,7 +2,25 @@
 // path to the listener, and pan. Computed on the UI thread at every publish.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "audio/snapshot.h"
+
+// The path transmissions of the last computation, one per source index. A path
+// depends only on its two ends and the walls, so an entry is kept while its
+// source's point, the reference point and the grid's generation stay as they
+// were: nothing that writes the grid can leave a stale one behind.
+struct CachedPath {
+    double fromX, fromY;
+    double transmission;
+};
+struct PathCache {
+    bool valid = false;
+    std::uint64_t generation = 0;
+    double toX = 0, toY = 0;
+    std::vector<CachedPath> paths;
+};
 
 // Resizes snap.gains to snap.sources and recomputes every entry; all are zero
 // while no listener is placed. Reads the live scene grid, so the caller holds

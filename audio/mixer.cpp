@@ -8,30 +8,15 @@
 #include "audio/limiter.h"
 #include "audio/oscillator_bank.h"
 #include "audio/snapshot.h"
+#include "audio/state.h"
 
 namespace {
 
 constexpr double kOutputScale = 30000.0;
 constexpr double kSampleLimit = 32760.0;
 
-// What the mixer carries from one block to the next. Every buffer is reserved
-// for kMaxSources at the first block, so mixing up to that many allocates
-// nothing, the snapshot copy included.
-struct MixerState {
-    bool reserved = false;
-    AudioSnapshot snap;
-    OscillatorBank current;  // the sources of the last block
-    OscillatorBank fading;   // the previous set, fading out after a restart
-    // The last block's final values, from which the next block ramps.
-    double levelLeft = 1;
-    double levelRight = 1;
-    double volume = 0;
-    std::vector<SourceGain> gains;
-    Limiter limiter;
-};
-
 MixerState& State() {
-    static MixerState state;
+    MixerState& state = audioState.mixer;
     if (!state.reserved) {
         state.reserved = true;
         ReserveOscillators(state.current, kMaxSources);

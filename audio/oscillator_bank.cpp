@@ -182,17 +182,17 @@ __attribute__((target("avx2"))) void AddChunkWide(OscillatorBank& bank, const do
                                                   int frames, double* sumLeft, double* sumRight) {
     AddChunk<4>(bank, ramp, frames, sumLeft, sumRight);
 }
-const bool hasWideLanes = __builtin_cpu_supports("avx2");
+const bool kWideLanes = __builtin_cpu_supports("avx2");
 #else
 void AddChunkWide(OscillatorBank&, const double*, int, double*, double*) {}
-const bool hasWideLanes = false;
+const bool kWideLanes = false;
 #endif
 
 }  // namespace
 
 void AddOscillatorChunk(OscillatorBank& bank, const double* ramp, int frames, double* sumLeft,
                         double* sumRight) {
-    if (hasWideLanes) {
+    if (kWideLanes) {
         AddChunkWide(bank, ramp, frames, sumLeft, sumRight);
     } else {
         AddOscillatorChunkTwoLanes(bank, ramp, frames, sumLeft, sumRight);

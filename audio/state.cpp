@@ -41,5 +41,7 @@ void ResetAudioState() {
     audioDeviceOpenSinceMs.store(0);
     ResetOutputDevice();
     ResetMixer();
+    audioState.pathCache.valid = false;
+    audioState.pathCache.paths.clear();
     ResetOutputLevels();
 }

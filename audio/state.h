@@ -1,6 +1,7 @@
 // Every program-wide object of the audio side in one record: the hand-off from
 // the user-interface thread (the snapshot, its lock and the atomics), the ring
-// of output levels going back, the oscillators' phases and the output stream's
+// of output levels going back, the oscillators' phases, the mixer's carry-over,
+// the path-gain cache, the recording's ring and writer, and the output stream's
 // device, buffers and progress. The names the rest of the program uses
 // (audioSnapshot, audioLock, volume, muted, peakLevel, audioReady,
 // audioRunning, audioDeviceState, audioDeviceProgressMs, audioDeviceOpening,
@@ -16,7 +17,10 @@
 #include <vector>
 
 #include "audio/output_device.h"
+#include "audio/gains.h"
+#include "audio/mixer_state.h"
 #include "audio/output_levels.h"
+#include "audio/recording_state.h"
 #include "audio/snapshot.h"
 #include "audio/stream.h"
 #include "platform/wave_out.h"
@@ -46,6 +50,9 @@ struct AudioState {
     LevelStretch mixedStretch;  // the audio thread's stretch in progress
 
     std::vector<double> oscillatorPhases;
+    MixerState mixer;       // the audio thread's, from one block to the next
+    PathCache pathCache;    // the UI thread's, at each publish
+    RecordingState recording;
 
     // The stream's own: set up by the audio thread each time it opens a device.
     plat::WaveDevice waveOutHandle = nullptr;
@@ -57,7 +64,8 @@ struct AudioState {
 
 extern AudioState audioState;
 
-// The snapshot, the atomics, the level ring and the mixer as at program start.
+// The snapshot, the atomics, the level ring, the mixer and the path cache as
+// at program start (the recording has its own reset, ResetRecording).
 // Only while no audio thread runs. The stream's own objects are left alone: a
 // thread left running on a hung device may still use them, and a new thread
 // sets them up again.

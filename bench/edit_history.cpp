@@ -10,54 +10,56 @@
 
 namespace {
 
+EditHistory history;
+
 // A freehand stroke of 60 cells across the Demo, as one step.
 void Stroke(int row) {
-    BeginEditStep();
+    BeginEditStep(history);
     for (int x = 40; x < 100; ++x) PaintCell(x, row, Tool::WallFreehand, {Glass, 0.4});
-    EndEditStep();
+    EndEditStep(history);
 }
 
 void BM_RecordStroke(benchmark::State& state) {
     ResetSimulationState();
     LoadDemoScene();
-    ClearEditHistory();
+    ClearEditHistory(history);
     int row = 10;
     for (auto _ : state) {
         Stroke(row);
         row = row == 100 ? 10 : row + 1;
-        if (UndoStepCount() >= kMaxEditSteps) ClearEditHistory();
+        if (UndoStepCount(history) >= kMaxEditSteps) ClearEditHistory(history);
     }
     Stroke(5);
-    state.counters["bytes_per_step"] = double(EditHistoryBytes()) / double(UndoStepCount());
+    state.counters["bytes_per_step"] = double(EditHistoryBytes(history)) / double(UndoStepCount(history));
 }
 BENCHMARK(BM_RecordStroke);
 
 // A whole scene replaced: the heaviest common step.
 void BM_RecordSceneLoad(benchmark::State& state) {
     ResetSimulationState();
-    ClearEditHistory();
+    ClearEditHistory(history);
     bool room = true;
     for (auto _ : state) {
-        BeginEditStep();
+        BeginEditStep(history);
         if (room) LoadRoomScene();
         else LoadCorridorScene();
-        EndEditStep();
+        EndEditStep(history);
         room = !room;
-        if (UndoStepCount() >= kMaxEditSteps) ClearEditHistory();
+        if (UndoStepCount(history) >= kMaxEditSteps) ClearEditHistory(history);
     }
-    state.counters["bytes_per_step"] = double(EditHistoryBytes()) / double(UndoStepCount());
+    state.counters["bytes_per_step"] = double(EditHistoryBytes(history)) / double(UndoStepCount(history));
 }
 BENCHMARK(BM_RecordSceneLoad);
 
 void BM_UndoRedoSceneLoad(benchmark::State& state) {
     ResetSimulationState();
-    ClearEditHistory();
-    BeginEditStep();
+    ClearEditHistory(history);
+    BeginEditStep(history);
     LoadCorridorScene();
-    EndEditStep();
+    EndEditStep(history);
     for (auto _ : state) {
-        UndoEdit();
-        RedoEdit();
+        UndoEdit(history);
+        RedoEdit(history);
     }
 }
 BENCHMARK(BM_UndoRedoSceneLoad);
@@ -67,10 +69,10 @@ BENCHMARK(BM_UndoRedoSceneLoad);
 void BM_FullHistoryOfScatteredScenes(benchmark::State& state) {
     for (auto _ : state) {
         ResetSimulationState();
-        ClearEditHistory();
+        ClearEditHistory(history);
         unsigned seed = 5;
         for (std::size_t i = 0; i < kMaxEditSteps; ++i) {
-            BeginEditStep();
+            BeginEditStep(history);
             if (i % 2) LoadCorridorScene();
             else LoadRoomScene();
             for (int k = 0; k < 300; ++k) {
@@ -78,11 +80,11 @@ void BM_FullHistoryOfScatteredScenes(benchmark::State& state) {
                 PaintCell(int(seed >> 8) % kGridWidth, int(seed >> 20) % kGridHeight,
                           Tool::WallFreehand, {Wood, 0.05 + k * 0.01});
             }
-            EndEditStep();
+            EndEditStep(history);
         }
     }
-    state.counters["steps"] = double(UndoStepCount());
-    state.counters["history_MB"] = double(EditHistoryBytes()) / (1 << 20);
+    state.counters["steps"] = double(UndoStepCount(history));
+    state.counters["history_MB"] = double(EditHistoryBytes(history)) / (1 << 20);
 }
 BENCHMARK(BM_FullHistoryOfScatteredScenes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

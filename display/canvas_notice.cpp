@@ -10,6 +10,7 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/output_status.h"
+#include "display/state.h"
 #include "platform/text.h"
 #include "simulation/scene.h"
 
@@ -31,17 +32,12 @@ int MaxTextWidth() {
 // The text as drawn: shortened to the image's width, the last few kept, so a
 // frame does the shortening again only for a notice or a width it has not had.
 std::string_view Fitted(std::string_view text) {
-    struct Fit {
-        std::string text, fitted;
-        int width = -1;
-    };
-    static std::array<Fit, 4> fits;
-    static std::size_t next = 0;
+    FittedNotices& kept = displayState.fittedNotices;
     const int width = MaxTextWidth();
-    for (const Fit& f : fits)
+    for (const FittedNotices::Fit& f : kept.fits)
         if (f.width == width && f.text == text) return f.fitted;
-    Fit& f = fits[next];
-    next = (next + 1) % fits.size();
+    FittedNotices::Fit& f = kept.fits[kept.next];
+    kept.next = (kept.next + 1) % kept.fits.size();
     f.text = text;
     f.width = width;
     f.fitted = ShortenedToWidth(controlPanel.mediumFont, text, width);
@@ -133,6 +129,10 @@ CanvasNotices CurrentCanvasNotices() {
     if (interaction.sourceLimitRefused &&
         plat::TickCount() - interaction.sourceLimitRefusedMs < kSourceLimitNoticeMs)
         Add(n, "Source limit reached (2048)", line++);
+    // For a few seconds after a source brought a listener with it.
+    if (interaction.listenerPlacedForSource &&
+        plat::TickCount() - interaction.listenerPlacedForSourceMs < kListenerPlacedNoticeMs)
+        Add(n, "Listener placed at the centre", line++);
     if (!interaction.measureNotice.empty() &&
         plat::TickCount() - interaction.measureNoticeMs < kSourceLimitNoticeMs)
         Add(n, interaction.measureNotice, line++);

@@ -27,6 +27,17 @@ plat::Rect CanvasNoticeArea(int line, std::string_view text, NoticeCorner corner
 void DrawCanvasNotice(plat::Surface& s, int line, std::string_view text,
                       NoticeCorner corner = NoticeCorner::Left);
 
+// The last few notices shortened to the image's width, so a frame shortens
+// again only a notice or a width it has not had. In the display's record.
+struct FittedNotices {
+    struct Fit {
+        std::string text, fitted;
+        int width = -1;
+    };
+    std::array<Fit, 4> fits;
+    std::size_t next = 0;
+};
+
 struct CanvasNotice {
     std::string_view text;  // valid while sceneLock is held and nothing changes
     int line = 0;

@@ -40,6 +40,10 @@ struct InteractionState {
     // A source click refused at the limit: the canvas says so for a while.
     bool sourceLimitRefused = false;
     std::uint64_t sourceLimitRefusedMs = 0;  // layer clock of that click
+    // A source placed with no listener brought one to the grid's centre: the
+    // canvas says so for a while, so the listener does not appear unexplained.
+    bool listenerPlacedForSource = false;
+    std::uint64_t listenerPlacedForSourceMs = 0;
     plat::Window controlTip = nullptr;      // the panel control whose tooltip is drawn, if any
     bool meterTipShown = false;             // the pointer is on a level meter
     plat::Point meterTipPoint{0, 0};        // where
@@ -85,6 +89,8 @@ inline constexpr std::string_view kNowhereToClapNotice = "Nowhere to clap: place
 // How long the canvas shows "Source limit reached" (and the measuring tools'
 // refusals) after a refused click.
 constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
+// How long it says a source placed the listener at the centre.
+constexpr std::uint64_t kListenerPlacedNoticeMs = 3000;
 // How long it shows why a file could not be opened or saved.
 constexpr std::uint64_t kFileNoticeMs = 8000;
 

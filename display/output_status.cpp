@@ -7,7 +7,6 @@
 #include "display/canvas_notice.h"
 #include "platform/window.h"
 
-OutputStatus outputStatus;
 
 namespace {
 
@@ -74,4 +73,3 @@ std::string_view FreshOutputFailure() {
                                                                  : std::string_view{};
 }
 
-void ResetOutputStatus() { outputStatus = OutputStatus{}; }

@@ -20,7 +20,7 @@ struct OutputStatus {
     std::uint64_t failureAtMs = 0;
 };
 
-extern OutputStatus outputStatus;
+extern OutputStatus& outputStatus;  // in the display's record (display/state.h)
 
 // Both stamped with the layer's clock now; each replaces the one before.
 void ShowSavedMessage(std::string text);
@@ -41,5 +41,3 @@ std::string StatusOutputText();
 
 // The failure notice while it is fresh, for the canvas; empty otherwise.
 std::string_view FreshOutputFailure();
-
-void ResetOutputStatus();

@@ -9,5 +9,6 @@ InteractionState& interaction = displayState.interaction;
 ControlPanel& controlPanel = displayState.controlPanel;
 ListenerTrace& listenerTrace = displayState.listenerTrace;
 PanelLayout& panelLayout = displayState.panelLayout;
+OutputStatus& outputStatus = displayState.outputStatus;
 
 void ResetDisplayState() { displayState = DisplayState{}; }

@@ -1,14 +1,17 @@
 // Every program-wide object of the display in one record: the main window's
 // handle, the canvas and status-bar rectangles, the interaction record, the
-// control panel record and the listener trace. The names the rest of the
+// control panel record, the listener trace, what the window says of saved
+// files and the notices as fitted to the canvas. The names the rest of the
 // program uses (mainWindow, canvasRect, statusRect, interaction, controlPanel,
 // listenerTrace, panelLayout) are references into it, declared beside their
 // types.
 #pragma once
 
+#include "display/canvas_notice.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/output_status.h"
 #include "display/panel_layout.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
@@ -26,6 +29,8 @@ struct DisplayState {
     ControlPanel controlPanel;
     ListenerTrace listenerTrace;
     PanelLayout panelLayout;
+    OutputStatus outputStatus;
+    FittedNotices fittedNotices;
 };
 
 extern DisplayState displayState;

@@ -2,7 +2,6 @@
 
 #include "audio/recording.h"
 #include "audio/state.h"
-#include "display/output_status.h"
 #include "display/state.h"
 #include "simulation/state.h"
 
@@ -11,5 +10,4 @@ void ResetStateBelowApp() {
     ResetRecording();
     ResetAudioState();
     ResetDisplayState();
-    ResetOutputStatus();
 }

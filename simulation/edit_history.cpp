@@ -1,29 +1,8 @@
 #include "simulation/edit_history.h"
 
-#include <deque>
 #include <utility>
-#include <vector>
-
-#include "simulation/scene.h"
 
 namespace {
-
-// Cells [start, start + length) that all hold value in the state the step
-// brings back.
-struct CellRun {
-    std::int32_t start;
-    std::int32_t length;
-    Cell value;
-};
-
-struct EditStep {
-    std::vector<CellRun> cells;
-    bool sourcesChanged = false;
-    std::vector<SoundSource> sources;  // when sourcesChanged
-    bool listenerChanged = false;
-    Listener listener;  // when listenerChanged
-    std::uint64_t id = 0;  // the scene state the step leads to
-};
 
 bool SameCell(const Cell& a, const Cell& b) {
     return a.isWall == b.isWall && a.material == b.material && a.thickness == b.thickness;
@@ -56,34 +35,15 @@ void AppendCell(std::vector<CellRun>& runs, std::int32_t index, const Cell& valu
 
 std::size_t StepBytes(const EditStep& s) {
     return sizeof(EditStep) + s.cells.capacity() * sizeof(CellRun) +
-           s.sources.capacity() * sizeof(SoundSource);
+           s.sources.capacity() * sizeof(SoundSource) + s.file.path.capacity();
 }
 
-struct History {
-    std::deque<EditStep> undo;  // oldest first
-    std::deque<EditStep> redo;  // the next to redo last
-    std::size_t bytes = 0;
-    bool open = false;
-    // The scene when the open step began; kept between steps so that a step
-    // allocates no grid of its own.
-    std::vector<Cell> gridBefore;
-    std::uint64_t gridGenerationBefore = 0;  // unchanged means no cell changed
-    std::vector<SoundSource> sourcesBefore;
-    Listener listenerBefore;
-    std::uint64_t nextId = 1;
-    std::uint64_t current = 0;  // the id of the scene's state now
-    std::uint64_t base = 0;     // the state below the oldest undo step
-    std::uint64_t saved = 0;
-};
-
-History h;
-
-void DropRedo() {
+void DropRedo(EditHistory& h) {
     for (const EditStep& s : h.redo) h.bytes -= StepBytes(s);
     h.redo.clear();
 }
 
-void DropOldestWhileOverBounds() {
+void DropOldestWhileOverBounds(EditHistory& h) {
     while (h.undo.size() > kMaxEditSteps ||
            (h.undo.size() > kMinEditSteps && h.bytes > kMaxEditHistoryBytes)) {
         h.bytes -= StepBytes(h.undo.front());
@@ -93,8 +53,9 @@ void DropOldestWhileOverBounds() {
 }
 
 // Puts step's state into the scene and keeps the scene's state in step, so
-// that the same step serves the way back.
-void Exchange(EditStep& step) {
+// that the same step serves the way back. The document's file goes the same
+// way.
+void Exchange(EditHistory& h, EditStep& step) {
     std::vector<CellRun> now;
     now.reserve(step.cells.size());
     for (const CellRun& run : step.cells) {
@@ -107,22 +68,12 @@ void Exchange(EditStep& step) {
     step.cells = std::move(now);
     if (step.sourcesChanged) std::swap(step.sources, scene.sources);
     if (step.listenerChanged) std::swap(step.listener, scene.listener);
+    if (step.beginsDocument) std::swap(step.file, h.file);
     h.bytes += StepBytes(step);
 }
 
-}  // namespace
-
-void BeginEditStep() {
-    if (h.open) return;
-    h.open = true;
-    h.gridBefore.assign(scene.grid.begin(), scene.grid.end());
-    h.gridGenerationBefore = scene.grid.Generation();
-    h.sourcesBefore.assign(scene.sources.begin(), scene.sources.end());
-    h.listenerBefore = scene.listener;
-}
-
-void EndEditStep() {
-    if (!h.open) return;
+// The open step as it stands: what it changed, the way back.
+EditStep CloseStep(EditHistory& h) {
     h.open = false;
     EditStep step;
     // Most edits (a source placed, the listener moved) write no cell, and then
@@ -136,46 +87,81 @@ void EndEditStep() {
     if (step.sourcesChanged) step.sources = h.sourcesBefore;
     step.listenerChanged = !SameListener(h.listenerBefore, scene.listener);
     if (step.listenerChanged) step.listener = h.listenerBefore;
-    if (step.cells.empty() && !step.sourcesChanged && !step.listenerChanged) return;
-    DropRedo();
+    return step;
+}
+
+void Keep(EditHistory& h, EditStep step) {
+    DropRedo(h);
     step.id = h.nextId++;
     h.current = step.id;
     h.bytes += StepBytes(step);
     h.undo.push_back(std::move(step));
-    DropOldestWhileOverBounds();
+    DropOldestWhileOverBounds(h);
 }
 
-bool EditStepOpen() { return h.open; }
+}  // namespace
 
-bool UndoEdit() {
+void BeginEditStep(EditHistory& h) {
+    if (h.open) return;
+    h.open = true;
+    h.gridBefore.assign(scene.grid.begin(), scene.grid.end());
+    h.gridGenerationBefore = scene.grid.Generation();
+    h.sourcesBefore.assign(scene.sources.begin(), scene.sources.end());
+    h.listenerBefore = scene.listener;
+}
+
+void EndEditStep(EditHistory& h) {
+    if (!h.open) return;
+    EditStep step = CloseStep(h);
+    if (step.cells.empty() && !step.sourcesChanged && !step.listenerChanged) return;
+    Keep(h, std::move(step));
+}
+
+void EndEditStepAsNewDocument(EditHistory& h, DocumentFile file) {
+    if (!h.open) BeginEditStep(h);
+    EditStep step = CloseStep(h);
+    step.beginsDocument = true;
+    step.file = std::move(h.file);
+    Keep(h, std::move(step));
+    h.file = std::move(file);
+    h.file.savedState = h.current;
+}
+
+bool UndoEdit(EditHistory& h) {
     if (h.open || h.undo.empty()) return false;
     EditStep step = std::move(h.undo.back());
     h.undo.pop_back();
-    Exchange(step);
+    Exchange(h, step);
     h.current = h.undo.empty() ? h.base : h.undo.back().id;
     h.redo.push_back(std::move(step));
     return true;
 }
 
-bool RedoEdit() {
+bool RedoEdit(EditHistory& h) {
     if (h.open || h.redo.empty()) return false;
     EditStep step = std::move(h.redo.back());
     h.redo.pop_back();
-    Exchange(step);
+    Exchange(h, step);
     h.current = step.id;
     h.undo.push_back(std::move(step));
     return true;
 }
 
-bool CanUndo() { return !h.open && !h.undo.empty(); }
-bool CanRedo() { return !h.open && !h.redo.empty(); }
+void ClearEditHistory(EditHistory& h, DocumentFile file) {
+    h = EditHistory{};
+    h.file = std::move(file);
+    h.file.savedState = h.current;
+}
 
-void ClearEditHistory() { h = History{}; }
+void MarkSceneSaved(EditHistory& h, std::string path, const SceneControls& controls) {
+    h.file.path = std::move(path);
+    h.file.savedState = h.current;
+    h.file.savedControls = controls;
+}
 
-void MarkSceneSaved() { h.saved = h.current; }
-bool SceneChangedSinceSaved() { return h.current != h.saved; }
-void MarkSceneUnsaved() { h.saved = ~std::uint64_t(0); }
+bool SceneChangedSinceSaved(const EditHistory& h, const SceneControls& controls) {
+    return h.current != h.file.savedState || !(controls == h.file.savedControls);
+}
 
-std::size_t EditHistoryBytes() { return h.bytes; }
-std::size_t UndoStepCount() { return h.undo.size(); }
-std::size_t RedoStepCount() { return h.redo.size(); }
+std::size_t EditHistoryBytes(const EditHistory& h) { return h.bytes; }
+std::size_t UndoStepCount(const EditHistory& h) { return h.undo.size(); }

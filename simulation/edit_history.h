@@ -1,13 +1,22 @@
-// Undo and redo of the scene's walls, sources and listener (never the field).
-// An edit is recorded as one step between BeginEditStep and EndEditStep: the
-// step keeps only what changed (runs of changed cells, the source list when it
-// changed, the listener), and undoing or redoing it exchanges that with the
-// scene. The history is bounded both in steps and in bytes; the oldest steps
-// go first.
+// Undo and redo of the scene's walls, sources and listener (never the field),
+// and the file each stretch of that history belongs to. An edit is recorded
+// as one step between BeginEditStep and EndEditStep: the step keeps only what
+// changed (runs of changed cells, the source list when it changed, the
+// listener), and undoing or redoing it exchanges that with the scene. A step
+// that opens a file or makes a new scene begins another document: it keeps the
+// file it replaced, so undoing it brings back that file's name and whether it
+// was saved, never leaving a scene under a name it was not opened or saved as.
+// The history is bounded both in steps and in bytes; the oldest steps go first.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "simulation/scene.h"
+#include "simulation/scene_file.h"
 
 // At most this many steps are kept, and beyond the first kMinEditSteps at most
 // this much memory for them. A step holds 24 bytes a run of changed cells, so
@@ -17,34 +26,80 @@ inline constexpr std::size_t kMaxEditSteps = 500;
 inline constexpr std::size_t kMinEditSteps = 200;
 inline constexpr std::size_t kMaxEditHistoryBytes = 32u << 20;
 
+// The file the scene belongs to, and what that file holds: the state of the
+// history last opened or saved there, and the slider positions it keeps.
+struct DocumentFile {
+    std::string path;               // empty: untitled
+    std::uint64_t savedState = 0;   // a state id of the history
+    SceneControls savedControls{};
+};
+
+// Cells [start, start + length) that all hold value in the state a step
+// brings back.
+struct CellRun {
+    std::int32_t start;
+    std::int32_t length;
+    Cell value;
+};
+
+struct EditStep {
+    std::vector<CellRun> cells;
+    bool sourcesChanged = false;
+    std::vector<SoundSource> sources;  // when sourcesChanged
+    bool listenerChanged = false;
+    Listener listener;  // when listenerChanged
+    // A step that began another document holds the other document's file:
+    // the one before it while the step is done, its own while undone.
+    bool beginsDocument = false;
+    DocumentFile file;
+    std::uint64_t id = 0;  // the scene state the step leads to
+};
+
+struct EditHistory {
+    std::deque<EditStep> undo;  // oldest first
+    std::deque<EditStep> redo;  // the next to redo last
+    std::size_t bytes = 0;
+    bool open = false;
+    // The scene when the open step began; kept between steps so that a step
+    // allocates no grid of its own.
+    std::vector<Cell> gridBefore;
+    std::uint64_t gridGenerationBefore = 0;  // unchanged means no cell changed
+    std::vector<SoundSource> sourcesBefore;
+    Listener listenerBefore;
+    std::uint64_t nextId = 1;
+    std::uint64_t current = 0;  // the id of the scene's state now
+    std::uint64_t base = 0;     // the state below the oldest undo step
+    DocumentFile file;          // the file the state now belongs to
+};
+
 // Opens a step: what the scene is now is what undoing it will bring back. A
 // step already open goes on (two overlapping edits become one step).
-void BeginEditStep();
+void BeginEditStep(EditHistory& history);
 // Closes the open step; one that changed nothing is dropped. Clears the redo
 // steps when it changed something.
-void EndEditStep();
-bool EditStepOpen();
+void EndEditStep(EditHistory& history);
+// Closes the open step as the beginning of another document, the one file
+// names, as saved in the state now: the step is kept even when the scene is
+// the same, and undoing it brings back the document before.
+void EndEditStepAsNewDocument(EditHistory& history, DocumentFile file);
 
 // Take back the last step, or make the last undone one again. False when there
 // is none or a step is open.
-bool UndoEdit();
-bool RedoEdit();
-bool CanUndo();
-bool CanRedo();
+bool UndoEdit(EditHistory& history);
+bool RedoEdit(EditHistory& history);
 
-// Forgets every step (a new start, or a scene that is not to be taken back).
-void ClearEditHistory();
+// Forgets every step: the scene now is the first state, that of file, saved.
+void ClearEditHistory(EditHistory& history, DocumentFile file = {});
 
-// Marks the scene as it is now as the saved one, and tells whether it still
-// is: undoing back to the saved state counts as unchanged again.
-void MarkSceneSaved();
-bool SceneChangedSinceSaved();
-// The scene no longer matches any state the history can reach as saved (a
-// file failed to save after changes were dropped from the history).
-void MarkSceneUnsaved();
+// The scene now was saved as path with those slider positions: from here on
+// this document is that file's.
+void MarkSceneSaved(EditHistory& history, std::string path, const SceneControls& controls);
+// Whether the scene or the sliders differ from what the document's file was
+// last opened or saved with; undoing back to it, or moving the sliders back,
+// counts as unchanged again.
+bool SceneChangedSinceSaved(const EditHistory& history, const SceneControls& controls);
 
-// Memory the steps take now, in bytes, and how many there are (for tests and
-// the benchmark).
-std::size_t EditHistoryBytes();
-std::size_t UndoStepCount();
-std::size_t RedoStepCount();
+// Memory the steps take now, in bytes, and how many can be undone (for tests
+// and the benchmark).
+std::size_t EditHistoryBytes(const EditHistory& history);
+std::size_t UndoStepCount(const EditHistory& history);

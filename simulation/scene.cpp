@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "simulation/state.h"
+
 const Material kMaterials[kMaterialCount] = {
     {L"Concrete", 0x7E6C64, 0.08, 9.8e6},
     {L"Glass", 0xDCAA5A, 0.4, 1.2e7},
@@ -11,14 +13,6 @@ const Material kMaterials[kMaterialCount] = {
 const Material& LookupMaterial(std::int32_t id) {
     return kMaterials[MaterialIndex(id)];
 }
-
-namespace {
-
-// Generations of every grid, counted together so that none is given twice.
-// Grids change on the user-interface thread only, under sceneLock.
-std::uint64_t lastGridGeneration = 0;
-
-}  // namespace
 
 void CellGrid::Set(std::size_t i, const Cell& cell) {
     Cell& old = cells[i];
@@ -30,7 +24,7 @@ void CellGrid::Set(std::size_t i, const Cell& cell) {
     std::uint64_t& word = wallBits[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / 64)];
     const std::uint64_t bit = std::uint64_t{1} << (x % 64);
     word = cell.isWall ? word | bit : word & ~bit;
-    generation = ++lastGridGeneration;
+    generation = ++simulationState.lastGridGeneration;
 }
 
 void CellGrid::Fill(const Cell& cell) {
@@ -40,7 +34,7 @@ void CellGrid::Fill(const Cell& cell) {
         if (cell.isWall)
             for (int x = 0; x < kGridWidth; ++x) row[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
     }
-    generation = ++lastGridGeneration;
+    generation = ++simulationState.lastGridGeneration;
 }
 
 void ResetGrid() { scene.grid.Fill(kDefaultCell); }

@@ -27,6 +27,7 @@ struct SceneControls {
     int humidity = 0;
     int speedBoost = 0;
     int volume = 0;
+    bool operator==(const SceneControls&) const = default;
 };
 
 // The part of a scene a file holds.

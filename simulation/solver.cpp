@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "simulation/scene.h"
+#include "simulation/state.h"
+#include "simulation/wall_layout.h"
 
 namespace {
 
@@ -221,49 +223,6 @@ void UpdateOpenAir(const StepConstants& k, const double* __restrict cur,
     }
 }
 
-// Which cells take which update, worked out from the grid once per change of
-// it rather than from its 16-byte cells every step.
-struct WallCell {
-    int index;
-    int material;  // clamped
-};
-// An air cell beside an interior wall. Its four neighbours in the order of the
-// leak's sum (left, right, up, down), each with the share of its value that
-// it passes on and a mask that keeps the term (all ones) or makes it +0 (zero).
-struct AirByWall {
-    int index;
-    double share[4];
-    std::uint64_t keep[4];
-};
-struct OpenStretch {
-    int begin, end;  // cell indices; end excluded
-};
-// A cell of the border ring but the corners: the step from it to the next cell
-// inwards, and its material if it is a wall (else -1).
-struct EdgeCell {
-    int index;
-    int inwards;
-    int wallMaterial;
-};
-constexpr int kEdgeCells = 2 * (kGridWidth - 2) + 2 * (kGridHeight - 2);
-constexpr int kInteriorCells = (kGridWidth - 2) * (kGridHeight - 2);
-constexpr int kCornerCells[4] = {CellIndex(0, 0), CellIndex(kGridWidth - 1, 0),
-                                 CellIndex(0, kGridHeight - 1),
-                                 CellIndex(kGridWidth - 1, kGridHeight - 1)};
-
-struct WallLayout {
-    bool built = false;
-    std::uint64_t generation = 0;
-    int openCount = 0, wallCount = 0, airCount = 0;
-    // Static storage: the step allocates nothing, after an edit either.
-    std::array<OpenStretch, kInteriorCells / 2 + kGridHeight> open;
-    std::array<WallCell, kInteriorCells> walls;
-    std::array<AirByWall, kInteriorCells> airByWall;
-    std::array<EdgeCell, kEdgeCells> edge;
-    int cornerMaterial[4];  // top left, top right, bottom left, bottom right; -1 for air
-};
-WallLayout wallLayout;
-
 bool InteriorCell(int x, int y) {
     return x >= 1 && x <= kGridWidth - 2 && y >= 1 && y <= kGridHeight - 2;
 }
@@ -325,8 +284,9 @@ void BuildWallLayout(const CellGrid& grid, WallLayout& layout) {
 }
 
 const WallLayout& CurrentWallLayout(const CellGrid& grid) {
-    if (!wallLayout.built || wallLayout.generation != grid.Generation()) BuildWallLayout(grid, wallLayout);
-    return wallLayout;
+    WallLayout& layout = simulationState.wallLayout;
+    if (!layout.built || layout.generation != grid.Generation()) BuildWallLayout(grid, layout);
+    return layout;
 }
 
 // A wall cell: reflection and memory of its material, nothing of the air.
@@ -410,13 +370,13 @@ __attribute__((target("avx2"))) void UpdateOpenAirFourLanes(const StepConstants&
     for (int n = 0; n < layout.openCount; ++n)
         UpdateOpenAir<4>(k, cur, prev, next, layout.open[n].begin, layout.open[n].end);
 }
-const bool hasWideLanes = __builtin_cpu_supports("avx2");
+const bool kWideLanes = __builtin_cpu_supports("avx2");
 #else
 void UpdateOpenAirFourLanes(const StepConstants& k, const WallLayout& layout, const double* cur,
                             const double* prev, double* next) {
     UpdateOpenAirTwoLanes(k, layout, cur, prev, next);
 }
-const bool hasWideLanes = false;
+const bool kWideLanes = false;
 #endif
 
 // A point source that adds q to the field each step, spread over its cell and
@@ -528,14 +488,14 @@ EarValues Step(double dt, bool wideLanes) {
 
 }  // namespace
 
-EarValues StepSimulation(double dt) { return Step(dt, hasWideLanes); }
+EarValues StepSimulation(double dt) { return Step(dt, kWideLanes); }
 
 EarValues StepSimulationTwoLanes(double dt) { return Step(dt, false); }
 
 void StepFieldWithoutSources(FieldBuffers fields, double dt) {
     const StepConstants k = ConstantsOfStep(scene, dt);
     UpdateField(k, CurrentWallLayout(scene.grid), fields.cur.data(), fields.prev.data(),
-                fields.next.data(), hasWideLanes);
+                fields.next.data(), kWideLanes);
     HandOn(fields.prev, fields.cur, fields.next);
 }
 

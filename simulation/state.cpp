@@ -27,4 +27,5 @@ void ResetSimulationState() {
     BuildWaveTable();
     phaseResetPending.store(false);
     fieldPaused = false;
+    simulationState.wallLayout.built = false;
 }

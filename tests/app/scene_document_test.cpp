@@ -6,10 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "app/scene_document.h"
+#include "app/state.h"
+#include "display/canvas_notice.h"
 #include "display/colours.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "simulation/scene_file.h"
@@ -22,7 +26,7 @@ using plat::UnsavedAnswer;
 
 const std::string kTitle = "Ondrel \u2014 Quessa Sandbox";
 
-class Document : public Program {
+class SceneDocument : public Program {
 protected:
     void SetUp() override {
         Program::SetUp();
@@ -79,7 +83,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(Document, SavingAndOpeningKeepTheSceneAndTheTitleSaysWhichAndWhetherChanged) {
+TEST_F(SceneDocument, SavingAndOpeningKeepTheSceneAndTheTitleSaysWhichAndWhetherChanged) {
     EXPECT_EQ(headless::WindowTitle(), kTitle);
     DrawRectangle({20, 20}, {30, 25});
     EXPECT_EQ(headless::WindowTitle(), "Untitled \u2022 \u2014 " + kTitle);
@@ -118,14 +122,17 @@ TEST_F(Document, SavingAndOpeningKeepTheSceneAndTheTitleSaysWhichAndWhetherChang
     EXPECT_EQ(headless::WindowTitle(), "lab.ondrel \u2014 " + kTitle);
     EXPECT_EQ(headless::DialogsAsked().back().extension, "ondrel");
 
-    // Opening is a step of its own; the sliders stay where the file put them.
+    // Opening is a step of its own, and undoing it brings back the untitled
+    // corridor; the sliders stay where the file put them.
     CtrlKey('Z');
     EXPECT_EQ(scene.sources.size(), 1u);  // the corridor's one source
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.humiditySlider), 33);
-    EXPECT_EQ(headless::WindowTitle(), "lab.ondrel \u2022 \u2014 " + kTitle);
+    EXPECT_EQ(headless::WindowTitle(), kTitle);
+    CtrlKey('Y');
+    EXPECT_EQ(headless::WindowTitle(), "lab.ondrel \u2014 " + kTitle);
 }
 
-TEST_F(Document, TheUnsavedQuestionComesBeforeEachReplacementAndItsAnswerHolds) {
+TEST_F(SceneDocument, TheUnsavedQuestionComesBeforeEachReplacementAndItsAnswerHolds) {
     DrawRectangle({20, 20}, {30, 25});
     const std::string edited = SceneState();
 
@@ -171,7 +178,7 @@ TEST_F(Document, TheUnsavedQuestionComesBeforeEachReplacementAndItsAnswerHolds) 
     EXPECT_FALSE(headless::WindowOpen());
 }
 
-TEST_F(Document, ASystemCloseDoesNotAsk) {
+TEST_F(SceneDocument, ASystemCloseDoesNotAsk) {
     DrawRectangle({20, 20}, {30, 25});
     headless::AnswerUnsavedQuestion(UnsavedAnswer::Cancel);
     headless::CloseBySystem();
@@ -182,7 +189,7 @@ TEST_F(Document, ASystemCloseDoesNotAsk) {
 
 // Saving over a read-only file asks first; No leaves it, with a notice that
 // says why, Replace saves, and the file stays read-only.
-TEST_F(Document, AReadOnlyFileIsSavedOverOnlyWhenTheUserSaysSo) {
+TEST_F(SceneDocument, AReadOnlyFileIsSavedOverOnlyWhenTheUserSaysSo) {
     const std::string path = Path("kept.ondrel");
     std::ofstream(path) << "kept";
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -207,7 +214,7 @@ TEST_F(Document, AReadOnlyFileIsSavedOverOnlyWhenTheUserSaysSo) {
 // The file named at start is read on the window's thread before its loop
 // runs: an end signal then stops the reading, and the window closes without a
 // word about the file.
-TEST_F(Document, AnEndSignalStopsTheReadingOfALargeFileAndTheWindowCloses) {
+TEST_F(SceneDocument, AnEndSignalStopsTheReadingOfALargeFileAndTheWindowCloses) {
     LoadCorridorScene();
     const std::string corridor = SceneState();
     std::string text = FormatSceneFile(CaptureSceneContent());
@@ -215,20 +222,20 @@ TEST_F(Document, AnEndSignalStopsTheReadingOfALargeFileAndTheWindowCloses) {
     for (int i = 0; i < 150000; ++i) extra += ",0";
     text.insert(text.rfind('}'), extra + "]\n");
     std::ofstream(Path("large.ondrel")) << text;
-    OpenStartFile(Path("large.ondrel"));
+    OpenStartFile(appState.document, Path("large.ondrel"));
     EXPECT_EQ(SceneState(), corridor);
 
     LoadDemoScene();
     const std::string demo = SceneState();
     headless::EndSignal();
-    OpenStartFile(Path("large.ondrel"));
+    OpenStartFile(appState.document, Path("large.ondrel"));
     EXPECT_EQ(SceneState(), demo);
     EXPECT_EQ(interaction.fileNotice, "");
     headless::RunPending();
     EXPECT_FALSE(headless::WindowOpen());
 }
 
-TEST_F(Document, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
+TEST_F(SceneDocument, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
     DrawRectangle({20, 20}, {30, 25});
     const std::string before = SceneState();
     const std::string title = headless::WindowTitle();
@@ -289,7 +296,7 @@ TEST_F(Document, BadFilesAreRefusedWithANoticeAndTheSceneAndTitleStay) {
     EXPECT_EQ(s.str(), good);
 }
 
-TEST_F(Document, ADroppedOrStartFileOpensAndTheStartFileIsTheFirstState) {
+TEST_F(SceneDocument, ADroppedOrStartFileOpensAndTheStartFileIsTheFirstState) {
     LoadCorridorScene();
     const std::string corridor = SceneState();
     std::ofstream(Path("corridor.ondrel")) << FormatSceneFile(CaptureSceneContent());
@@ -302,14 +309,14 @@ TEST_F(Document, ADroppedOrStartFileOpensAndTheStartFileIsTheFirstState) {
     StopProgram();
     headless::Reset();
     ASSERT_TRUE(StartProgram());
-    OpenStartFile(Path("corridor.ondrel"));
+    OpenStartFile(appState.document, Path("corridor.ondrel"));
     EXPECT_EQ(SceneState(), corridor);
     CtrlKey('Z');  // nothing before it
     EXPECT_EQ(SceneState(), corridor);
     EXPECT_TRUE(headless::DialogsAsked().empty());
 }
 
-TEST_F(Document, ADropOpensItsFirstFileAndSaysWhatItDidNotOpen) {
+TEST_F(SceneDocument, ADropOpensItsFirstFileAndSaysWhatItDidNotOpen) {
     LoadCorridorScene();
     std::ofstream(Path("corridor.ondrel")) << FormatSceneFile(CaptureSceneContent());
     LoadDemoScene();
@@ -344,7 +351,7 @@ TEST_F(Document, ADropOpensItsFirstFileAndSaysWhatItDidNotOpen) {
     EXPECT_EQ(interaction.fileNotice, "");
 }
 
-TEST_F(Document, EveryKindOfEditIsOneStepForUndoAndRedo) {
+TEST_F(SceneDocument, EveryKindOfEditIsOneStepForUndoAndRedo) {
     const std::string start = SceneState();
     std::vector<std::string> states{start};
     auto stepDone = [&] {
@@ -404,7 +411,7 @@ TEST_F(Document, EveryKindOfEditIsOneStepForUndoAndRedo) {
     }
 }
 
-TEST_F(Document, ControlLettersAreShortcutsAndNeverWalkTheListener) {
+TEST_F(SceneDocument, ControlLettersAreShortcutsAndNeverWalkTheListener) {
     const Listener before = scene.listener;
     headless::AnswerSaveDialog(std::nullopt);
     headless::KeyDown(plat::key::Control);
@@ -417,6 +424,192 @@ TEST_F(Document, ControlLettersAreShortcutsAndNeverWalkTheListener) {
     EXPECT_EQ(scene.listener.x, before.x);
     EXPECT_EQ(scene.listener.y, before.y);
     EXPECT_EQ(Asked(headless::DialogKind::Save), 1u);  // one dialog for a held key
+}
+
+// Undoing an Open gives back the scene before it under its own name: a save
+// then asks for a name, and never writes the file that was opened.
+TEST_F(SceneDocument, UndoPastAnOpenNeverSavesTheSceneBeforeItOverTheFile) {
+    LoadRoomScene();
+    std::ofstream(Path("room.ondrel")) << FormatSceneFile(CaptureSceneContent());
+    const std::string room = [&] {
+        std::ifstream in(Path("room.ondrel"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }();
+    StopProgram();
+    headless::Reset();
+    ASSERT_TRUE(StartProgram());  // the Demo, untitled
+    const std::string demo = SceneState();
+    headless::AnswerOpenDialog(Path("room.ondrel"));
+    CtrlKey('O');
+    EXPECT_EQ(headless::WindowTitle(), "room.ondrel \u2014 " + kTitle);
+    CtrlKey('Z');
+    EXPECT_EQ(SceneState(), demo);
+    EXPECT_EQ(headless::WindowTitle(), kTitle);
+    headless::AnswerSaveDialog(std::nullopt);
+    CtrlKey('S');
+    EXPECT_EQ(Asked(headless::DialogKind::Save), 1u);  // a name is asked for
+    std::ifstream in(Path("room.ondrel"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), room);
+    CtrlKey('Y');
+    EXPECT_EQ(headless::WindowTitle(), "room.ondrel \u2014 " + kTitle);
+}
+
+// Random sequences of edits, undo, redo, opens, saves and built-in scenes,
+// checked against a model of which document each state belongs to: the title
+// always names that document's file (or none) and says whether it changed,
+// and a save writes only to the file that document was opened or saved as.
+TEST_F(SceneDocument, NoSequenceEverSavesAStateUnderANameItWasNotOpenedOrSavedAs) {
+    const int seed = int(std::random_device{}() % 100000);
+    std::printf("operations from seed %d\n", seed);
+    std::mt19937 rng{unsigned(seed)};
+    const std::string files[] = {Path("a.ondrel"), Path("b.ondrel")};
+    for (const std::string& f : files) {
+        LoadOpenScene();
+        AddSource({int(f.size() % 50), 40}, {300, 0.5});
+        std::ofstream(f) << FormatSceneFile(CaptureSceneContent());
+    }
+    // The model: the states undo and redo can reach, in order, each with its
+    // document; a document is a file name (empty: untitled) and the state
+    // last saved there.
+    struct State {
+        std::string content;
+        int doc;
+    };
+    struct Doc {
+        std::string path;
+        int saved;  // a state's number
+    };
+    std::vector<State> line{{SceneState(), 0}};
+    std::vector<int> numbers{0};  // each state's number, never given twice
+    std::vector<Doc> docs{{"", 0}};
+    std::size_t pos = 0;
+    int nextNumber = 1;
+    auto push = [&](int doc) {
+        line.resize(pos + 1);
+        numbers.resize(pos + 1);
+        line.push_back({SceneState(), doc});
+        numbers.push_back(nextNumber++);
+        ++pos;
+    };
+    for (int op = 0; op < 150; ++op) {
+        SCOPED_TRACE("operation " + std::to_string(op) + ", seed " + std::to_string(seed));
+        const int what = int(rng() % 7);
+        const std::string file = files[rng() % 2];
+        headless::AnswerUnsavedQuestion(UnsavedAnswer::Discard);
+        if (what == 0) {
+            DrawRectangle({int(rng() % 150), int(rng() % 100)}, {160, 105});
+            if (SceneState() != line[pos].content) push(line[pos].doc);  // else no step
+        } else if (what == 1 && pos > 0) {
+            CtrlKey('Z');
+            --pos;
+        } else if (what == 2 && pos + 1 < line.size()) {
+            CtrlKey('Y');
+            ++pos;
+        } else if (what == 3) {
+            headless::AnswerOpenDialog(file);
+            CtrlKey('O');
+            docs.push_back({file, nextNumber});
+            push(int(docs.size()) - 1);
+        } else if (what == 4) {
+            Click(IDC_SCENE_CORRIDOR);
+            docs.push_back({"", nextNumber});
+            push(int(docs.size()) - 1);
+        } else if (what == 5 || what == 6) {
+            Doc& doc = docs[std::size_t(line[pos].doc)];
+            const bool asks = what == 6 || doc.path.empty();
+            const std::size_t savesAsked = Asked(headless::DialogKind::Save);
+            if (asks) headless::AnswerSaveDialog(file);
+            CtrlKey('S', what == 6);
+            ASSERT_EQ(Asked(headless::DialogKind::Save), savesAsked + (asks ? 1 : 0));
+            const std::string written = asks ? file : doc.path;
+            std::ifstream in(written);
+            std::stringstream text;
+            text << in.rdbuf();
+            SceneContent content;
+            std::string error;
+            ASSERT_TRUE(ParseSceneFile(text.str(), {0.05, 3, 60, 1600, 0.05, 1}, content, error));
+            content.controls.reset();
+            ASSERT_EQ(FormatSceneFile(content), line[pos].content) << "written to " << written;
+            doc = {written, numbers[pos]};
+        }
+        const Doc& doc = docs[std::size_t(line[pos].doc)];
+        ASSERT_EQ(SceneState(), line[pos].content);
+        const bool changed = doc.saved != numbers[pos];
+        const std::string name = doc.path.empty() ? "Untitled" : plat::FileNameOf(doc.path);
+        ASSERT_EQ(headless::WindowTitle(),
+                  doc.path.empty() && !changed
+                      ? kTitle
+                      : name + (changed ? " \u2022" : "") + " \u2014 " + kTitle);
+    }
+}
+
+// The sliders a file keeps are part of what is saved: moving one marks the
+// scene changed (and the close asks), moving it back clears the mark.
+TEST_F(SceneDocument, ASliderTheFileKeepsCountsAsAChange) {
+    headless::AnswerSaveDialog(Path("warm.ondrel"));
+    CtrlKey('S');
+    EXPECT_EQ(headless::WindowTitle(), "warm.ondrel \u2014 " + kTitle);
+    plat::SetFocus(controlPanel.temperatureSlider);
+    headless::KeyTap(plat::key::PageUp);
+    headless::RunPending();
+    EXPECT_EQ(headless::WindowTitle(), "warm.ondrel \u2022 \u2014 " + kTitle);
+    headless::KeyTap(plat::key::PageDown);
+    headless::RunPending();
+    EXPECT_EQ(headless::WindowTitle(), "warm.ondrel \u2014 " + kTitle);
+    // The Frequency slider sets new sources only: no change of the scene.
+    plat::SetFocus(controlPanel.frequencySlider);
+    headless::KeyTap(plat::key::Right);
+    headless::RunPending();
+    EXPECT_EQ(headless::WindowTitle(), "warm.ondrel \u2014 " + kTitle);
+
+    plat::SetFocus(controlPanel.volumeSlider);
+    headless::KeyTap(plat::key::Left);
+    headless::RunPending();
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Cancel);
+    headless::Close();
+    headless::RunPending();
+    EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 1u);
+    EXPECT_TRUE(headless::WindowOpen());
+}
+
+// Clear is a scene like the others: it asks about unsaved changes first, and
+// after it the scene is untitled, so a save asks for a name.
+TEST_F(SceneDocument, ClearAsksAndLeavesAnUntitledScene) {
+    headless::AnswerSaveDialog(Path("kept.ondrel"));
+    CtrlKey('S');
+    DrawRectangle({20, 20}, {30, 25});
+    const std::string edited = SceneState();
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Cancel);
+    Click(IDC_CLEAR);
+    EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 1u);
+    EXPECT_EQ(SceneState(), edited);
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Discard);
+    Click(IDC_CLEAR);
+    EXPECT_EQ(WallCount(), 0);
+    EXPECT_EQ(headless::WindowTitle(), kTitle);
+    headless::AnswerSaveDialog(std::nullopt);
+    CtrlKey('S');
+    EXPECT_EQ(Asked(headless::DialogKind::Save), 2u);
+
+    // A source with no listener brings one to the centre, and the canvas says so.
+    SelectTool(Tool::SoundSource);
+    headless::Click(CellPoint(30, 30).x, CellPoint(30, 30).y);
+    headless::RunPending();
+    ASSERT_TRUE(scene.listener.present);
+    auto says = [] {
+        const CanvasNotices n = CurrentCanvasNotices();
+        for (int i = 0; i < n.count; ++i)
+            if (n.items[std::size_t(i)].text == "Listener placed at the centre") return true;
+        return false;
+    };
+    EXPECT_TRUE(says());
+    headless::Click(CellPoint(40, 30).x, CellPoint(40, 30).y);  // one is there now
+    headless::RunUntil(headless::Now() + kListenerPlacedNoticeMs + 100);
+    EXPECT_FALSE(says());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb with SDL's disk audio driver: Demo, then Clear at
-# a random moment, twenty times over (Discard answering the question about the
-# cleared scene). Each time the Demo's tones are heard before the click and
-# nothing at all a second after it.
+# a random moment, twenty times over (a cleared scene is a new one, unchanged,
+# so the Demo asks nothing). Each time the Demo's tones are heard before the
+# click and nothing at all a second after it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -36,8 +36,6 @@ fail=0
 sleep 1
 for round in $(seq 20); do
     click 124 677  # Demo
-    # After a Clear the scene has changed, so the Demo asks first.
-    if (( round > 1 )); then discard_unsaved_changes || exit 1; fi
     sleep "$(python3 -c "import random; print(round(random.uniform(0.3, 1.3), 3))")"
     playing=$(loudest_of_last 0.3)
     click 49 645  # Clear
