@@ -90,11 +90,6 @@ inline double SliderValue(plat::Window slider, SliderRange range) {
 }
 // The slider's position whose value is nearest to value (clamped to the range).
 int SliderPositionFor(plat::Window slider, SliderRange range, double value);
-// The slider's position as hundredths of its range (0 to 100), as scene files
-// keep it whatever the slider's own steps, and the nearest position to such a
-// figure; no notification.
-int SliderHundredths(plat::Window slider);
-void SetSliderHundredths(plat::Window slider, int hundredths);
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
 WallBrush CurrentWallBrush();
