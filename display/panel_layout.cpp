@@ -56,7 +56,7 @@ constexpr PanelControl kTable[] = {
     Button(IDC_MUTE, G::Output, "Mute", 64, K::CheckBox, &P::muteCheckBox),
     Button(IDC_RECORD, G::Output, "Record", 62),
     Button(IDC_SAVE_IMAGE, G::Output, "Save image", 84),
-    Button(IDC_EXPORT_PROBES, G::Output, "Export probes…", 120),
+    Button(IDC_EXPORT_PROBES, G::Output, "Export probes\u2026", 120),
     // One row: where the sound goes, and how far ahead it is queued.
     List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
     List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),

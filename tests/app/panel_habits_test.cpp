@@ -86,9 +86,9 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     const int order[] = {IDC_TOOL,        IDC_FREQUENCY, IDC_AMPLITUDE, IDC_MATERIAL,
                          IDC_THICKNESS,   IDC_TEMPERATURE, IDC_HUMIDITY, IDC_BOOST,
                          IDC_VOLUME,      IDC_MUTE,     IDC_RECORD,     IDC_SAVE_IMAGE,
-                         IDC_OUTPUT_DEVICE, IDC_LATENCY, IDC_CLEAR,     IDC_SCENE_OPEN,
-                         IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_PAUSE,
-                         IDC_STEP,        IDC_SILENCE};
+                         IDC_EXPORT_PROBES, IDC_OUTPUT_DEVICE, IDC_LATENCY, IDC_CLEAR,
+                         IDC_SCENE_OPEN,  IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO,
+                         IDC_PAUSE,       IDC_STEP,     IDC_SILENCE,    IDC_CLAP};
     ASSERT_EQ(plat::GetFocus(), window);
     for (int id : order) {
         headless::KeyTap(plat::key::Tab);
@@ -114,10 +114,10 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     EXPECT_EQ(plat::GetFocus(), window);  // and back
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_CLAP));
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_STEP));
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));
     headless::KeyUp(plat::key::Shift);
     // No scene changed and no button was pressed on the way.
     EXPECT_EQ(scene.sources.size(), 2u);

@@ -16,6 +16,13 @@ using SliderTips = Program;
 
 std::string TextOf(plat::Window slider) { return std::string(SliderTipTextOf(slider).View()); }
 
+// Free panel space: right of the last built-in scene's button, whose row it
+// leaves half empty.
+plat::Point FreePanelPoint() {
+    const plat::Rect demo = PanelControlRect(IDC_SCENE_DEMO);
+    return {(demo.right + kPanelContentLeft + kPanelContentWidth) / 2, (demo.top + demo.bottom) / 2};
+}
+
 // The tooltip as the screen shows it: its box and its text.
 bool TipShown(plat::Window slider) {
     const plat::Surface& frame = headless::PresentedFrame();
@@ -69,7 +76,7 @@ TEST_F(SliderTips, HoverShowsTheTipAndLeavingTakesItAway) {
     EXPECT_TRUE(TipShown(slider));
 
 
-    Move({120, 330});  // free panel space
+    Move(FreePanelPoint());
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -89,7 +96,7 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     Press(thumb);
     headless::RunPending();
     ASSERT_TRUE(plat::GetCapture() == slider);
-    Move({thumb.x + 60, 330});  // well off the slider, still dragging
+    Move({thumb.x + 60, FreePanelPoint().y});  // well off the slider, still dragging
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, slider);
     EXPECT_GT(plat::TrackbarGetPos(slider), 75);
@@ -98,7 +105,7 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     headless::RunUntil(headless::Now() + 2000);  // no linger cuts a long drag short
     EXPECT_TRUE(TipShown(slider));
 
-    Release({thumb.x + 60, 330});
+    Release({thumb.x + 60, FreePanelPoint().y});
     headless::RunUntil(headless::Now() + kTimerIntervalMs + 1);
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -191,7 +198,7 @@ TEST_F(SliderTips, AButtonsTipShowsAfterARestBesideThePanel) {
     EXPECT_EQ(interaction.controlTip, silence);
     EXPECT_TRUE(TipShown(silence));
     EXPECT_GE(ControlTipArea(silence).left, kPanelContentLeft + kPanelContentWidth + 3);
-    Move({120, 330});  // free panel space
+    Move(FreePanelPoint());
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(silence));
