@@ -35,10 +35,10 @@ click() {
 fail=0
 sleep 1
 for round in $(seq 20); do
-    click 124 677  # Demo
+    click 124 591  # Demo
     sleep "$(python3 -c "import random; print(round(random.uniform(0.3, 1.3), 3))")"
     playing=$(loudest_of_last 0.3)
-    click 49 645  # Clear
+    click 49 562  # Clear
     sleep 1.0
     after=$(loudest_of_last 0.5)
     echo "round $round: loudest $playing before Clear, $after after"

@@ -203,11 +203,11 @@ start_program() {
 }
 
 # Clicks the "Open" scene button of the 1280 x 860 window $wid (70 x 26 at
-# (89, 602)) half a second after its start, the pointer arriving before the
+# (89, 549)) half a second after its start, the pointer arriving before the
 # press as a person's would, and gives the scene half a second to load.
 click_open_scene() {
     sleep 0.5
-    xdotool mousemove --window "$wid" 124 645
+    xdotool mousemove --window "$wid" 124 562
     sleep 0.2
     xdotool click 1
     sleep 0.5

@@ -26,7 +26,7 @@ quiet_run() {
     sleep "$settle"
     # Over the scene buttons and the Mute box, a while on each, as a person's
     # pointer would rest.
-    for point in "49 645" "124 645" "199 645" "49 677" "58 559"; do
+    for point in "49 562" "124 562" "199 562" "49 591" "46 457"; do
         read -r x y <<<"$point"
         xdotool mousemove --window "$wid" "$x" "$y"
         sleep 0.4
