@@ -27,6 +27,7 @@
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/heatmap.h"
+#include "display/legend.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
 #include "display/panel_layout.h"
@@ -132,7 +133,14 @@ void OnTick(plat::Window window, TickKind kind) {
     else if (!AnyListenerKeyHeld())
         EndEdit(appState.document, EditHolder::Walk);
     inputs.advanceField = kind == TickKind::Step || !fieldPaused;
+    // The legend's scale follows the atmosphere the tick takes from the sliders.
+    const bool sameAir = scene.temperature == inputs.temperature && scene.humidity == inputs.humidity &&
+                         scene.speedBoost == inputs.speedBoost;
     SimulationTick(inputs);
+    if (!sameAir) {
+        const plat::Rect legend = LegendArea();
+        plat::InvalidateRect(window, &legend);
+    }
     ShowHintAfterRest();
     UpdateSliderTip();  // a drag or a key may have ended since the last event
     if (kind == TickKind::Step && !fieldPaused) ShowPaused(window, true);
@@ -189,7 +197,20 @@ void OnOutputCommand(plat::Window window, int id) {
     }
 }
 
+// The View list: the canvas and its legend show the field the new way at once.
+void OnViewChosen(plat::Window window) {
+    const int at = plat::ComboGetSelection(controlPanel.viewCombo);
+    if (at < 0 || at >= kHeatmapViewCount) return;
+    std::lock_guard lock(sceneLock);
+    SetHeatmapView(static_cast<HeatmapView>(at));
+    plat::InvalidateRect(window, nullptr);
+}
+
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
+    if (m.id == IDC_VIEW) {
+        if (m.code == plat::kNotifySelChange) OnViewChosen(window);
+        return 0;
+    }
     if (m.id == IDC_VALUE_ENTRY) {
         OnValueEntryCommand(m.code);
         return 0;

@@ -177,9 +177,9 @@ bool AnyInFlight(const StreamState& st) {
 
 // Primes the open device with the chosen latency's blocks, the first fading
 // in, and streams until audioRunning is cleared, the device goes away or the
-// stream is to leave it for another; then resets and closes it. Leaving, it
-// first plays out what is queued, ending on a block that fades out. *closed
-// gets the close's result.
+// stream is to leave it for another; then resets and closes it. Leaving or
+// stopping, it first plays out what is queued, ending on a block that fades
+// out. *closed gets the close's result.
 StreamEnd StreamOnDevice(StreamState& st, plat::WaveResult* closed) {
     bool lost = false;
     RecordDeviceBack();
@@ -201,11 +201,19 @@ StreamEnd StreamOnDevice(StreamState& st, plat::WaveResult* closed) {
     }
 
     bool leaving = false;      // playing out the queue before leaving the device
+    bool stopping = false;     // ... because the stream is to stop
     bool fadedOut = false;     // the block that ends in silence is queued
     std::int64_t leavingSince = 0;
     // Sleeps until the device hands a buffer back; the timeout only bounds how
     // late a lost device, a stall, a new choice or a stop is noticed.
-    while (!lost && audioRunning.load()) {
+    while (!lost) {
+        if (!audioRunning.load() && !stopping) {
+            if (!leaving) {
+                leavingSince = AudioClockMs();
+                PublishUnderruns(st);
+            }
+            leaving = stopping = true;
+        }
         lost = plat::WaveDeviceLost(waveOutHandle);
         if (!leaving) {
             LookAtDeviceList(st);
@@ -244,11 +252,12 @@ StreamEnd StreamOnDevice(StreamState& st, plat::WaveResult* closed) {
         // A device that takes nothing for long is given up as if it had gone.
         if (AudioClockMs() - lastProgress >= kDeviceStallRetry.count()) lost = true;
         audioStreamPasses.fetch_add(1);
+        const auto patience = stopping ? kStopPlayOutPatience : kDeviceLeavePatience;
         if (leaving && ((fadedOut && !AnyInFlight(st)) ||
-                        AudioClockMs() - leavingSince >= kDeviceLeavePatience.count())) {
+                        AudioClockMs() - leavingSince >= patience.count())) {
             break;
         }
-        if (!lost && audioRunning.load()) {
+        if (!lost) {
             plat::WaveWaitForDone(waveOutHandle, waveHeaders, kMaxAudioBuffers, kDeviceWaitTimeout);
         }
     }

@@ -31,6 +31,10 @@ constexpr std::chrono::milliseconds kAudioStopPatience{500};
 constexpr int kStreamFadeFrames = 480;
 // Leaving a device waits for its last, faded block at most this long.
 constexpr std::chrono::milliseconds kDeviceLeavePatience{400};
+// Stopping plays the queue out the same way, so the sound ends in its fade
+// rather than mid-block; a device that takes nothing meanwhile is cut off
+// after this long, well inside kAudioStopPatience.
+constexpr std::chrono::milliseconds kStopPlayOutPatience{200};
 
 // Audio thread only while it runs; null while closed. In the audio record
 // (audio/state.h), as are the two below.

@@ -4,11 +4,13 @@
 // heap allocations per frame, which should be none once the text cache is warm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "platform/image_rows.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -126,6 +128,49 @@ void BM_SourceMarkers(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+// The heat map stretched over the canvas of a 1280 x 860 window (1000 x 604)
+// and of a 3840 x 2160 one (3150 x 1904) with its guide columns, into the
+// frame as the headless and Windows backends have it, or with image rows
+// (rows:1) as on X, where the stretch writes each of the 116 rows once and the
+// present then works out what to send.
+std::uint32_t* BenchImageRows(int width, int rows, int& stride) {
+    static std::vector<std::uint32_t> memory;
+    stride = width;
+    memory.resize(std::size_t(width) * std::size_t(rows));
+    return memory.data();
+}
+
+void BM_CanvasStretch(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const bool rows = state.range(2) != 0;
+    std::vector<std::uint32_t> image(192 * 116);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+    Surface frame;
+    frame.Resize(w, h);
+    ImageRows imageRows;
+    imageRows.acquire = BenchImageRows;
+    if (rows) frame.imageRows = &imageRows;
+    // As the layout puts it: the grid's shape, under the top edge, above the legend.
+    const int canvasHeight = std::min((w - 280) * 116 / 192, h - 256);
+    const Rect canvas{264, 16, 264 + canvasHeight * 192 / 116, 16 + canvasHeight};
+    int columns[11];
+    for (int i = 0; i <= 10; ++i) columns[i] = canvas.left + i * canvas.Width() / 10;
+    ImageRowsPresent plan;
+    for (auto _ : state) {
+        StretchImage(frame, canvas, image.data(), 192, 116, {columns, Rgb(34, 42, 68)});
+        if (rows) PlanImageRowsPresent(frame, canvas, plan);
+        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CanvasStretch)
+    ->ArgNames({"w", "h", "rows"})
+    ->Args({1280, 860, 0})
+    ->Args({1280, 860, 1})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_SourceMarkers)->ArgName("scale")->Arg(kScaleOne)->Arg(2 * kScaleOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

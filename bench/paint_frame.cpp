@@ -33,7 +33,7 @@ std::intptr_t BenchProc(plat::Window w, const plat::Message& m) {
 // logical client size at the display scale (percent), painted whole once. With lend, the frame is drawn straight into
 // the backend's memory and a present copies nothing, as on the SDL backend;
 // without, each present copies the dirty part out of the layer's frame.
-plat::Window MakeDemoWindow(int width, int height, bool lend, int scalePercent) {
+plat::Window MakeDemoWindow(int width, int height, bool lend, int scalePercent, bool imageRows = false) {
     static const bool once = [] {
         LoadDemoAfterThreeSeconds();
         CreatePanelFonts(controlPanel);
@@ -42,6 +42,7 @@ plat::Window MakeDemoWindow(int width, int height, bool lend, int scalePercent) 
     (void)once;
     plat::headless::Reset();
     plat::headless::LendFrameMemory(lend);
+    plat::headless::LendImageRows(imageRows);
     plat::headless::SetDisplayScale(scalePercent / 100.0);
     plat::RegisterClass("BenchMain", BenchProc);
     mainWindow = plat::CreateMainWindow("BenchMain", "bench", width, height);
@@ -66,6 +67,30 @@ void PaintLoop(benchmark::State& state, bool canvasOnly) {
 }
 
 void BM_PaintTick(benchmark::State& state) { PaintLoop(state, true); }
+
+// A tick's paint with the frame lent and image rows lent beside it, as the SDL
+// backend has them on X: the stretch writes each image row once, the present
+// is worked out but sent nowhere.
+void BM_PaintTickImageRows(benchmark::State& state) {
+    const plat::Window window =
+        MakeDemoWindow(int(state.range(0)), int(state.range(1)), true, int(state.range(2)), true);
+    if (!window) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    for (auto _ : state) {
+        plat::InvalidateRect(window, &canvasRect);
+        plat::UpdateWindow(window);
+    }
+}
+BENCHMARK(BM_PaintTickImageRows)
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({1280, 860, 100})
+    ->Args({1280, 860, 200})
+    ->Args({3840, 2160, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 void BM_PaintWhole(benchmark::State& state) { PaintLoop(state, false); }
 
 // The legend alone, as a paint that reaches it (a resize, a whole-window

@@ -64,14 +64,21 @@ void BM_StepSimulationHalfWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSimulationHalfWalls);
 
+// In each view: 0 Pressure (the start view), 1 Classic.
 void BM_RenderHeatmap(benchmark::State& state) {
     PrepareDemo();
+    heatmapView = static_cast<HeatmapView>(state.range(0));
     for (auto _ : state) {
         RenderHeatmap();
         benchmark::DoNotOptimize(scene.pixels.data());
     }
+    heatmapView = HeatmapView::Pressure;
 }
-BENCHMARK(BM_RenderHeatmap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHeatmap)
+    ->ArgName("view")
+    ->Arg(static_cast<int>(HeatmapView::Pressure))
+    ->Arg(static_cast<int>(HeatmapView::Classic))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RenderLevelView(benchmark::State& state) {
     PrepareDemo();

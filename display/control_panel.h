@@ -35,6 +35,7 @@ constexpr int IDC_SAVE_IMAGE = 120;  // a picture of the canvas
 constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
 constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
+constexpr int IDC_VIEW = 124;           // how the canvas shows the field: Pressure, Classic
 constexpr int IDC_EXPORT_PROBES = 130;  // the probes' and the ears' last minute as CSV
 constexpr int IDC_CLAP = 131;           // a burst at the selected probe or the listener
 // The box that takes a typed value over a slider; not one of the table's rows.
@@ -60,6 +61,7 @@ struct ControlPanel {
     plat::Window muteCheckBox = nullptr;
     plat::Window deviceCombo = nullptr;
     plat::Window latencyCombo = nullptr;
+    plat::Window viewCombo = nullptr;
     plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 

@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "display/colour_maps.h"
+#include "display/control_panel.h"
+#include "platform/controls.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -132,13 +135,62 @@ const RampBucket* RampBuckets() {
            static_cast<std::uint32_t>(level >= b.step[2]);
 }
 
-}  // namespace
+// The Pressure view: each air cell's own pressure, from -1 to +1 over the
+// diverging map, zero at its darkest middle. The map's entries follow the
+// pressure's magnitude to this power, so that the small swings of a far field
+// still show against the dark and a source's near field does not take the
+// whole map. The range is cut into equal buckets, each holding the colour at
+// its middle: a pixel costs one lookup, and the same pressure is the same
+// colour wherever it is.
+constexpr double kPressureEasing = 0.6;
+constexpr int kPressureBuckets = 1024;  // over -1 .. +1; a power of two, so the index is exact
+constexpr double kBucketsPerUnit = kPressureBuckets / 2.0;
 
-std::uint32_t HeatmapRampColour(double level) {
-    return RampColour(RampBuckets(), std::clamp(level, 0.0, 1.0));
+std::vector<std::uint32_t> BuildPressureBuckets() {
+    const auto& map = DivergingMapPixels();
+    std::vector<std::uint32_t> buckets(kPressureBuckets);
+    for (int b = 0; b < kPressureBuckets; ++b) {
+        const double pressure = (b + 0.5) / kBucketsPerUnit - 1.0;
+        const double eased = std::copysign(std::pow(std::fabs(pressure), kPressureEasing), pressure);
+        const int entry = std::clamp(static_cast<int>((eased + 1.0) * (kColourMapEntries - 1) / 2.0 + 0.5), 0,
+                                     kColourMapEntries - 1);
+        buckets[std::size_t(b)] = map[std::size_t(entry)];
+    }
+    return buckets;
 }
 
-void RenderHeatmap() {
+const std::uint32_t* PressureBuckets() {
+    static const std::vector<std::uint32_t> buckets = BuildPressureBuckets();
+    return buckets.data();
+}
+
+// Beyond the range a pressure takes the end's colour; a NaN the first.
+[[gnu::always_inline]] inline int PressureBucket(double pressure) {
+    const double scaled = (pressure + 1.0) * kBucketsPerUnit;
+    if (!(scaled > 0.0)) return 0;
+    return scaled < kPressureBuckets ? static_cast<int>(scaled) : kPressureBuckets - 1;
+}
+
+std::uint32_t WallPixel(const CellGrid& grid, int i) {
+    return LookupMaterial(grid[i].material).colour & 0x00FFFFFFu;
+}
+
+void RenderPressure() {
+    const std::uint32_t* buckets = PressureBuckets();
+    const CellGrid& grid = scene.grid;
+    const double* p = scene.curField.data();
+    std::uint32_t* pixels = scene.pixels.data();
+    for (int y = 0; y < kGridHeight; ++y) {
+        const std::uint64_t* walls = grid.WallBits(y);
+        for (int x = 0; x < kGridWidth; ++x) {
+            const int i = CellIndex(x, y);
+            pixels[i] = walls[x / 64] >> (x % 64) & 1 ? WallPixel(grid, i) : buckets[PressureBucket(p[i])];
+        }
+    }
+}
+
+// The Classic view: the ramp of the smoothed magnitude, each row shaded by its height.
+void RenderClassic() {
     const RampBucket* buckets = RampBuckets();
     const CellGrid& grid = scene.grid;
     const double* p = scene.curField.data();
@@ -153,7 +205,7 @@ void RenderHeatmap() {
         for (int x = 0; x < kGridWidth; ++x) {
             const int i = CellIndex(x, y);
             if (walls[x / 64] >> (x % 64) & 1) {
-                pixels[i] = LookupMaterial(grid[i].material).colour & 0x00FFFFFFu;
+                pixels[i] = WallPixel(grid, i);
                 continue;
             }
             double v = std::fabs(p[i]);
@@ -166,4 +218,25 @@ void RenderHeatmap() {
             pixels[i] = RampColour(buckets, level);
         }
     }
+}
+
+}  // namespace
+
+std::uint32_t HeatmapRampColour(double level) {
+    return RampColour(RampBuckets(), std::clamp(level, 0.0, 1.0));
+}
+
+std::uint32_t HeatmapPressureColour(double pressure) { return PressureBuckets()[PressureBucket(pressure)]; }
+
+void RenderHeatmap() {
+    if (heatmapView == HeatmapView::Classic)
+        RenderClassic();
+    else
+        RenderPressure();
+}
+
+void SetHeatmapView(HeatmapView view) {
+    heatmapView = view;
+    if (controlPanel.viewCombo) plat::ComboSetSelection(controlPanel.viewCombo, static_cast<int>(view));
+    RenderHeatmap();
 }

@@ -1,11 +1,27 @@
 // The heat map: one pixel per grid cell, walls in their material's colour and
-// air through a dark-to-light ramp of the smoothed pressure magnitude.
+// air as the view in use shows the field: the signed pressure through a
+// diverging colour map, or the classic dark-to-light ramp of the smoothed
+// pressure magnitude, shaded by row.
 #pragma once
 
 #include <cstdint>
 
+enum class HeatmapView { Pressure, Classic };
+inline constexpr int kHeatmapViewCount = 2;
+
+// The view in use: a plain value in the display's record (display/state.h).
+extern HeatmapView& heatmapView;
+// Shows the field in this view from now on: selects it in the View list (when
+// there is one) and renders the image again, so a held field shows it too.
+// Caller holds sceneLock and repaints the canvas and the legend.
+void SetHeatmapView(HeatmapView view);
+
 // Rewrites every scene pixel from the grid and the current field. Caller holds sceneLock.
 void RenderHeatmap();
+
+// The Pressure view's colour for a pressure: the diverging map from -1 to +1,
+// eased so that small pressures show, held at its ends beyond them.
+std::uint32_t HeatmapPressureColour(double pressure);
 
 // The ramp's colour (0x00RRGGBB) for a level, clamped to [0, 1]: what an air
 // cell of that level shows.

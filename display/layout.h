@@ -17,7 +17,7 @@ constexpr int kPanelWidth = 248;
 constexpr int kStatusBarHeight = 36;
 // The colour legend's box under the image, and the gap between the two; the
 // layout keeps room for both below the image's two-pixel frame.
-constexpr int kLegendHeight = 68;
+constexpr int kLegendHeight = 92;
 constexpr int kLegendGap = 12;
 
 // In the display's record (display/state.h), as is interaction below.

@@ -1,7 +1,10 @@
 #include "display/legend.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "display/colours.h"
@@ -10,33 +13,63 @@
 #include "display/layout.h"
 #include "platform/text.h"
 #include "simulation/scene.h"
+#include "simulation/solver.h"
 
 namespace {
 
-// The bar's width is fixed, so its colours are worked out once; 200 pixels
-// leave room for the note beside it at the narrowest canvas.
+// The bar's width is fixed, so its colours are worked out once per view; 200
+// pixels leave room for the note beside it at the narrowest canvas.
 constexpr int kBarWidth = 200;
 constexpr int kBarHeight = 12;
 constexpr int kPadX = 10, kPadTop = 8;
-constexpr int kRowGap = 40;       // from the ramp's row to the key's
-constexpr int kItemGap = 18;      // between two named items of the key
+constexpr int kScaleRowTop = 40;  // from the map's row to the scale's
+constexpr int kKeyRowTop = 62;    // from the map's row to the key's
+constexpr int kItemGap = 18;      // between two named items of a row
 constexpr int kSwatchSize = 12;
 constexpr int kSymbolTextGap = 6;
 constexpr int kMarkerRadius = 7;  // the source marker's; the listener's is one more
-// Magnitudes named under the bar: what the top row shows them as.
-constexpr double kTickMagnitudes[] = {0.0, 0.2, 0.4, 0.6, 0.8};
-constexpr std::string_view kTickTexts[] = {"0", "0.2", "0.4", "0.6", "0.8"};
+constexpr int kScaleTick = 3;     // how far the scale bar's ends stand out from it
 
-constexpr std::string_view kRampLabel = "Pressure";
-constexpr std::string_view kRampNote = "|p| on the top row; lower rows darker";
+// What the bar names under it: a value and the column it is drawn at.
+struct Tick {
+    double column;  // 0 .. kBarWidth - 1
+    std::string_view text;
+};
+// Classic: magnitudes as the top row shows them.
+constexpr double kClassicTickColumn = kHeatmapLevelGain * (kBarWidth - 1);
+constexpr Tick kClassicTicks[] = {{0.0, "0"},
+                                  {0.2 * kClassicTickColumn, "0.2"},
+                                  {0.4 * kClassicTickColumn, "0.4"},
+                                  {0.6 * kClassicTickColumn, "0.6"},
+                                  {0.8 * kClassicTickColumn, "0.8"}};
+// Pressure: -1 at the left end, 0 in the middle, +1 at the right end.
+constexpr Tick kPressureTicks[] = {
+    {0.0, "\u22121"}, {(kBarWidth - 1) / 2.0, "0"}, {kBarWidth - 1.0, "+1"}};
 
-const std::array<std::uint32_t, kBarWidth>& BarColours() {
-    static const std::array<std::uint32_t, kBarWidth> colours = [] {
-        std::array<std::uint32_t, kBarWidth> c{};
-        for (int i = 0; i < kBarWidth; ++i) c[std::size_t(i)] = HeatmapRampColour(LegendBarLevel(i));
+struct ViewKey {
+    std::string_view label;
+    std::string_view note;
+    std::span<const Tick> ticks;
+};
+// By HeatmapView; the labels are the View list's items.
+constexpr ViewKey kViewKeys[kHeatmapViewCount] = {
+    {"Pressure", "troughs blue, crests red, the same anywhere", kPressureTicks},
+    {"Classic", "|p| on the top row; lower rows darker", kClassicTicks},
+};
+
+const ViewKey& KeyOfView() { return kViewKeys[static_cast<int>(heatmapView)]; }
+
+using BarPixels = std::array<std::uint32_t, kBarWidth>;
+const BarPixels& BarColours() {
+    static const std::array<BarPixels, kHeatmapViewCount> colours = [] {
+        std::array<BarPixels, kHeatmapViewCount> c{};
+        for (int i = 0; i < kBarWidth; ++i) {
+            c[int(HeatmapView::Pressure)][std::size_t(i)] = HeatmapPressureColour(LegendBarPressure(i));
+            c[int(HeatmapView::Classic)][std::size_t(i)] = HeatmapRampColour(LegendBarLevel(i));
+        }
         return c;
     }();
-    return colours;
+    return colours[static_cast<std::size_t>(heatmapView)];
 }
 
 plat::Colour ColourOfPixel(std::uint32_t p) {
@@ -55,22 +88,27 @@ bool Touches(const plat::Surface& s, const plat::Rect& r) {
     return false;
 }
 
-int RampLabelWidth() { return TextWidth(kRampLabel); }
+// Every view's label fits before the bar, which so stays in one place.
+int LabelWidth() {
+    int widest = 0;
+    for (const ViewKey& key : kViewKeys) widest = std::max(widest, TextWidth(key.label));
+    return widest;
+}
 
-void DrawRampRow(plat::Surface& s, const plat::Rect& box) {
+void DrawMapRow(plat::Surface& s, const plat::Rect& box) {
+    const ViewKey& key = KeyOfView();
     const int textTop = box.top + kPadTop;
-    plat::DrawText(s, controlPanel.smallFont, {box.left + kPadX, textTop}, colours::kHeading, kRampLabel);
+    plat::DrawText(s, controlPanel.smallFont, {box.left + kPadX, textTop}, colours::kHeading, key.label);
     const plat::Rect bar = LegendBarArea();
     plat::StretchImage(s, bar, BarColours().data(), kBarWidth, 1);
     plat::DrawRectOutline(s, plat::Inflate(bar, 1, 1), colours::kDivider);
-    for (std::size_t i = 0; i < std::size(kTickMagnitudes); ++i) {
-        const int x = bar.left + int(kTickMagnitudes[i] * kHeatmapLevelGain * (kBarWidth - 1) + 0.5);
+    for (const Tick& tick : key.ticks) {
+        const int x = bar.left + int(tick.column + 0.5);
         plat::DrawLine(s, {x, bar.bottom + 1}, {x, bar.bottom + 4}, colours::kHeading);
-        const int w = TextWidth(kTickTexts[i]);
-        plat::DrawText(s, controlPanel.smallFont, {x - w / 2, bar.bottom + 4}, colours::kSubtitle,
-                       kTickTexts[i]);
+        const int w = TextWidth(tick.text);
+        plat::DrawText(s, controlPanel.smallFont, {x - w / 2, bar.bottom + 4}, colours::kSubtitle, tick.text);
     }
-    plat::DrawText(s, controlPanel.smallFont, {bar.right + 12, textTop}, colours::kSubtitle, kRampNote);
+    plat::DrawText(s, controlPanel.smallFont, {bar.right + 12, textTop}, colours::kSubtitle, key.note);
 }
 
 // One named item of the key: a symbol of this width, then its name; returns
@@ -81,8 +119,21 @@ int DrawKeyName(plat::Surface& s, int x, int symbolWidth, int top, std::string_v
     return textX + TextWidth(name) + kItemGap;
 }
 
+// A bar as long as a metre on the canvas, then how slowed and how large what
+// the canvas shows is.
+void DrawScaleRow(plat::Surface& s, const plat::Rect& box) {
+    const int top = box.top + kPadTop + kScaleRowTop;
+    const int mid = top + plat::FontLineHeight(controlPanel.smallFont) / 2;
+    const plat::Rect bar = LegendScaleBarArea();
+    plat::FillRect(s, {bar.left, mid, bar.right, mid + 2}, colours::kHeading);
+    for (const int x : {bar.left, bar.right - 1})
+        plat::FillRect(s, {x, mid - kScaleTick, x + 1, mid + 2 + kScaleTick}, colours::kHeading);
+    const int x = DrawKeyName(s, bar.left, bar.Width(), top, "1 m");
+    plat::DrawText(s, controlPanel.smallFont, {x, top}, colours::kSubtitle, LegendScaleText().View());
+}
+
 void DrawKeyRow(plat::Surface& s, const plat::Rect& box) {
-    const int top = box.top + kPadTop + kRowGap;
+    const int top = box.top + kPadTop + kKeyRowTop;
     const int mid = top + plat::FontLineHeight(controlPanel.smallFont) / 2;
     int x = box.left + kPadX;
     constexpr std::string_view kNames[] = {"Concrete", "Glass", "Wood"};
@@ -111,18 +162,36 @@ plat::Rect LegendArea() {
 plat::Rect LegendBarArea() {
     const plat::Rect box = LegendArea();
     if (box.Empty()) return {};
-    const int left = box.left + kPadX + RampLabelWidth() + 12;
+    const int left = box.left + kPadX + LabelWidth() + 12;
     const int top = box.top + kPadTop + 2;
     return {left, top, left + kBarWidth, top + kBarHeight};
 }
 
 double LegendBarLevel(int column) { return double(column) / (kBarWidth - 1); }
+double LegendBarPressure(int column) { return 2.0 * column / (kBarWidth - 1) - 1.0; }
+
+plat::Rect LegendScaleBarArea() {
+    const plat::Rect box = LegendArea();
+    if (box.Empty()) return {};
+    const double metre = double(canvasRect.Width()) / kGridWidth /
+                         CellSizeMetres(scene.temperature, scene.humidity, scene.speedBoost);
+    const int top = box.top + kPadTop + kScaleRowTop;
+    const int left = box.left + kPadX;
+    return {left, top, left + int(std::lround(metre)), top + plat::FontLineHeight(controlPanel.smallFont)};
+}
+
+SliderTipText LegendScaleText() {
+    return FormatTipText("Waves shown %.0f \u00D7 slower than sound \u00B7 1 cell = %.1f cm",
+                      kFieldPlaybackSlowdown,
+                      100.0 * CellSizeMetres(scene.temperature, scene.humidity, scene.speedBoost));
+}
 
 void DrawLegend(plat::Surface& s) {
     const plat::Rect box = LegendArea();
     if (box.Empty() || !Touches(s, box)) return;
     plat::FillRect(s, box, colours::kPanelBackground);
     plat::DrawRectOutline(s, box, colours::kDivider);
-    DrawRampRow(s, box);
+    DrawMapRow(s, box);
+    DrawScaleRow(s, box);
     DrawKeyRow(s, box);
 }

@@ -1,10 +1,12 @@
-// The colour legend under the canvas image: the heat map's ramp as a bar with
-// the pressure magnitudes it stands for on the top row, a note that lower rows
-// are drawn darker, the three wall materials and the two markers, each named.
+// The legend under the canvas image: the colour map of the view in use as a
+// bar with the values it stands for and a note on how to read it; a bar of a
+// metre on the canvas with how slowed and how large what it shows is; the
+// three wall materials and the two markers, each named.
 #pragma once
 
 #include <cstdint>
 
+#include "display/slider_values.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
@@ -12,10 +14,16 @@
 // the layout keeps free for it; empty when that band does not fit above the
 // status bar.
 plat::Rect LegendArea();
-// The ramp bar within it, and the level on the ramp each of its columns shows
-// (0 at the left end, 1 at the right).
+// The colour bar within it, and what each of its columns shows: in the
+// Classic view a level of the ramp (0 at the left end, 1 at the right), in the
+// Pressure view a pressure (-1 at the left end, +1 at the right).
 plat::Rect LegendBarArea();
 double LegendBarLevel(int column);
+double LegendBarPressure(int column);
+// The scale bar: a metre at the canvas's size, in the scene's atmosphere.
+plat::Rect LegendScaleBarArea();
+// "Waves shown 784 × slower than sound · 1 cell = 3.2 cm", in the scene's atmosphere.
+SliderTipText LegendScaleText();
 
 // Draws the legend when any of it lies within the surface's clip, so a paint
 // that leaves it alone costs nothing here. Reads the layout and the panel's fonts.

@@ -41,7 +41,8 @@ std::string DescribeCell(CellCoord cell) {
         }
     if (c.isWall) {
         text += kMaterialWords[MaterialIndex(c.material)];
-        text += " wall, ";
+        // The figure the Insulation slider and the wall menu give it.
+        text += " wall, insulation ";
         text += ThicknessValueText(c.thickness).View();
     } else if (source != nullptr) {
         text += "source ";

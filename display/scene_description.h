@@ -6,7 +6,7 @@
 
 #include "simulation/editing.h"
 
-// "Cell 96, 58: glass wall, 0.58 cells", "Cell 40, 20: source 440 Hz, amplitude
+// "Cell 96, 58: glass wall, insulation 0.58", "Cell 40, 20: source 440 Hz, amplitude
 // 0.72", "Cell 12, 7: air, pressure 0.12"; a listener there is named too. The
 // caller holds sceneLock.
 std::string DescribeCell(CellCoord cell);

@@ -53,6 +53,11 @@ const SliderEntry* EntryOf(plat::Window slider) {
 }  // namespace
 
 SliderTipText FrequencyValueText(double frequency) { return Whole(frequency, " Hz"); }
+
+SliderTipText FrequencyAndWavelengthText(double frequency, double temperature, double humidity) {
+    return FormatTipText("%s \u00B7 \u03BB %.2f m", FrequencyValueText(frequency).chars,
+                         WavelengthMetres(frequency, temperature, humidity));
+}
 SliderTipText AmplitudeValueText(double amplitude) { return FormatTipText("%.2f", amplitude); }
 
 SliderTipText ThicknessValueText(double thickness) { return FormatTipText("%.2f", thickness); }
@@ -66,7 +71,10 @@ SliderTipText SliderValueText(plat::Window slider) {
     const SliderEntry* entry = EntryOf(slider);
     if (entry == nullptr) return {};
     switch (entry->value) {
-        case Value::Frequency: return FrequencyValueText(SliderValue(slider, kFrequencyRange));
+        case Value::Frequency:
+            return FrequencyAndWavelengthText(SliderValue(slider, kFrequencyRange),
+                                              SliderValue(controlPanel.temperatureSlider, kTemperatureRange),
+                                              SliderValue(controlPanel.humiditySlider, kHumidityRange));
         case Value::Amplitude: return AmplitudeValueText(SliderValue(slider, kAmplitudeRange));
         case Value::Thickness: return ThicknessValueText(SliderValue(slider, kThicknessRange));
         case Value::Temperature: return Tenths(SliderValue(slider, kTemperatureRange), " \u00B0C");

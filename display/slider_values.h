@@ -31,6 +31,9 @@ SliderTipText FormatTipText(const char* format, Args... args) {
 
 // "430 Hz" and "0.54": a source's frequency and amplitude.
 SliderTipText FrequencyValueText(double frequency);
+// "430 Hz · λ 0.80 m": the frequency and its wavelength in air of this
+// temperature and humidity, as the Frequency slider shows them.
+SliderTipText FrequencyAndWavelengthText(double frequency, double temperature, double humidity);
 SliderTipText AmplitudeValueText(double amplitude);
 // "0.58": a wall's insulation figure (its `thickness`). It is no width: a wall
 // of any width takes it, and a higher figure lets less sound through each cell.
@@ -39,9 +42,9 @@ SliderTipText ThicknessValueText(double thickness);
 // the waves no faster: how much faster they move than with no speed-up, in
 // this atmosphere.
 SliderTipText SpeedUpValueText(double temperature, double humidity, double speedBoost);
-// The value part of any of the panel's seven sliders as it stands now ("430 Hz",
-// "92 %", ...); empty for any other window. The Speed-up reads the
-// Temperature and Humidity sliders too.
+// The value part of any of the panel's seven sliders as it stands now ("430 Hz
+// · λ 0.80 m", "92 %", ...); empty for any other window. The Frequency and the
+// Speed-up read the Temperature and Humidity sliders too.
 SliderTipText SliderValueText(plat::Window slider);
 // The range its reader maps one of the panel's seven sliders onto, in the unit
 // of its value text (the humidity and volume in per cent); false for any

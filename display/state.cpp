@@ -10,5 +10,6 @@ ControlPanel& controlPanel = displayState.controlPanel;
 ListenerTrace& listenerTrace = displayState.listenerTrace;
 PanelLayout& panelLayout = displayState.panelLayout;
 OutputStatus& outputStatus = displayState.outputStatus;
+HeatmapView& heatmapView = displayState.heatmapView;
 
 void ResetDisplayState() { displayState = DisplayState{}; }

@@ -3,12 +3,13 @@
 // control panel record, the listener trace, what the window says of saved
 // files and the notices as fitted to the canvas. The names the rest of the
 // program uses (mainWindow, canvasRect, statusRect, interaction, controlPanel,
-// listenerTrace, panelLayout) are references into it, declared beside their
+// listenerTrace, panelLayout, heatmapView) are references into it, declared beside their
 // types.
 #pragma once
 
 #include "display/canvas_notice.h"
 #include "display/control_panel.h"
+#include "display/heatmap.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
 #include "display/output_status.h"
@@ -31,6 +32,7 @@ struct DisplayState {
     PanelLayout panelLayout;
     OutputStatus outputStatus;
     FittedNotices fittedNotices;
+    HeatmapView heatmapView = HeatmapView::Pressure;
 };
 
 extern DisplayState displayState;

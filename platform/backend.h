@@ -60,10 +60,17 @@ std::uint64_t NowMs();
 // memory of its own). The layer asks again at every change of the client size.
 std::uint32_t* FrameMemory(int width, int height, int& stride);
 
+// Memory for the rows of a stretched image that the window system reads and
+// repeats itself (image_rows.h): rows of width pixels, stride pixels apart,
+// valid until the next call, a size change of the window or CloseTopLevel.
+// nullptr when it cannot; then the layer stretches into the frame.
+std::uint32_t* ImageRowMemory(int width, int rows, int& stride);
+
 // Shows the frame; dirty is the part that changed since the last present. A
 // backend copies that part only (nothing else of the frame has changed), or
 // none when the frame lies in the memory it lent, and keeps showing the rest as
-// it was; a new window size comes with the whole client area dirty.
+// it was; a new window size comes with the whole client area dirty. Where the
+// frame has image rows with stale pixels, those are shown from the rows.
 void Present(const Surface& frame, const Rect& dirty);
 
 // Screen position of the top-level window's client area.

@@ -4,6 +4,8 @@
 // is itself limited to the surface.
 #include "platform/surface.h"
 
+#include "platform/image_rows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,6 +25,7 @@ void Surface::Resize(int w, int h) {
     clip = {0, 0, width, height};
     origin = {};
     parts = {};
+    if (imageRows != nullptr) imageRows->area = {};
 }
 
 void Surface::Lend(std::uint32_t* memory, int w, int h, int stride) {
@@ -35,6 +38,7 @@ void Surface::Lend(std::uint32_t* memory, int w, int h, int stride) {
     clip = {0, 0, width, height};
     origin = {};
     parts = {};
+    if (imageRows != nullptr) imageRows->area = {};
 }
 
 int ClipRects(const Surface& s, Rect (&out)[kMaxClipParts]) {
@@ -74,6 +78,7 @@ Rect Placed(const Surface& s, const Rect& r) { return ToDevice(Offset(r, s.origi
 
 // Fills a rectangle already in pixel coordinates and inside the clip.
 void FillClipped(Surface& s, const Rect& r, std::uint32_t pixel) {
+    RevealImageRows(s, r);
 #if defined(__SSE2__)
     // On a frame too large for the cache, a long one-pixel column (a grid line
     // over the image just streamed) meets a cache line per pixel that the cache
@@ -323,6 +328,7 @@ void FillEllipseIn(Surface& s, const Rect& clip, const Rect& box, Colour fill) {
     const std::uint32_t inside = ColourToPixel(fill);
     constexpr std::uint32_t kOutline = 0;  // black
     const EllipseShape& shape = EllipseShapeFor(b.Width(), b.Height(), PenWidth(s.scale));
+    RevealImageRows(s, rows);
     for (int y = rows.top; y < rows.bottom; ++y) {
         const EllipseRow& r = shape.rows[std::size_t(y - b.top)];
         const int from = std::max(b.left + r.inside.x0, clip.left);
@@ -364,7 +370,14 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
     if (target.Empty()) return;
     const long long dw = d.Width(), dh = d.Height();
     const int count = target.Width();
-    const bool streamed = StreamsPastCache(s);
+    // The whole image, where the window system repeats its rows: each row is
+    // written once, into memory of the backend's, and the frame keeps its
+    // pixels until something is drawn over them.
+    int imageRowsStride = 0;
+    std::uint32_t* const imageRows =
+        target == d ? BeginImageRows(s, d, imageHeight, imageRowsStride) : nullptr;
+    if (imageRows == nullptr) RevealImageRows(s, target);
+    const bool streamed = imageRows == nullptr && StreamsPastCache(s);
 
     // Destination column i takes source column i * imageWidth / dw. The visible
     // columns fall into runs showing one source column each; a source row is
@@ -411,8 +424,12 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
 
         const std::uint32_t* in = image + std::size_t(sourceRow) * imageWidth;
         // The first row of the band is expanded in place (streamed frames use
-        // the buffer, as they are never read back) and the rest copy it.
-        std::uint32_t* const row = streamed ? expanded.data() : s.Row(y) + target.left;
+        // the buffer, as they are never read back) and the rest copy it; with
+        // image rows it is expanded into its row there, and that is all.
+        std::uint32_t* const row =
+            imageRows != nullptr ? imageRows + std::size_t(sourceRow) * std::size_t(imageRowsStride)
+            : streamed           ? expanded.data()
+                                 : s.Row(y) + target.left;
         for (std::size_t k = 0; k + 1 < runs.size(); ++k) {
             const std::uint32_t pixel = in[runs[k].source] & 0x00FFFFFFu;
             const int start = runs[k].start, end = runs[k + 1].start;
@@ -432,6 +449,10 @@ void StretchImageIn(Surface& s, const Rect& clip, const Rect& dst, const std::ui
 #endif
         }
         for (const GuideSpan& g : guideSpans) std::fill(row + g.lo, row + g.hi, guidePixel);
+        if (imageRows != nullptr) {
+            y = rowsEnd;
+            continue;
+        }
         const std::size_t bytes = std::size_t(count) * sizeof(std::uint32_t);
         for (int first = y; y < rowsEnd; ++y) {
             if (streamed)
@@ -481,6 +502,7 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
     ForEachClip(dst, [&](const Rect& clip) {
         const Rect target = Intersect(placed, clip);
         if (target.Empty()) return;
+        RevealImageRows(dst, target);
         for (int row = target.top; row < target.bottom; ++row)
             std::memcpy(dst.Row(row) + target.left,
                         src.Row(row - placed.top) + (target.left - placed.left),
@@ -490,6 +512,7 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src) {
 
 void CopySurfacePart(Surface& dst, const Surface& src, const Rect& area) {
     const Rect r = Intersect(area, Intersect({0, 0, dst.width, dst.height}, {0, 0, src.width, src.height}));
+    RevealImageRows(dst, r);
     for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(dst.Row(y) + r.left, src.Row(y) + r.left,
                     std::size_t(r.Width()) * sizeof(std::uint32_t));

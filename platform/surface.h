@@ -12,6 +12,8 @@
 
 namespace plat {
 
+struct ImageRows;
+
 // At most this many disjoint rectangles further limit drawing within a
 // surface's clip (ClipParts).
 inline constexpr int kMaxClipParts = 4;
@@ -41,6 +43,10 @@ struct Surface {
     // a surface on lent memory draws into the same memory.
     std::uint32_t* lent = nullptr;
     int lentStride = 0;
+    // The rows of a stretched image that the window system repeats for this
+    // surface (image_rows.h), or nullptr; copies share them. Resize and Lend
+    // leave nothing stale.
+    ImageRows* imageRows = nullptr;
 
     // Resizes to w x h device pixels (negative counts as 0) in memory of its own
     // and resets the clip to the whole surface. Keeps the allocation when it is large enough.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/font_source.h"
+#include "platform/image_rows.h"
 #include "platform/text_encoding.h"
 
 namespace plat {
@@ -162,6 +163,7 @@ void DrawText(Surface& s, Font f, Point topLeft, Colour c, std::string_view utf8
     const std::uint32_t colour = ColourToPixel(c);
     for (int i = 0; i < clipCount; ++i) {
         const Rect target = Intersect(placed, clips[i]);
+        RevealImageRows(s, target);
         for (int y = target.top; y < target.bottom; ++y) {
             const std::uint8_t* cov = run->coverage.data() + std::size_t(y - placed.top) * run->width;
             std::uint32_t* out = s.Row(y);

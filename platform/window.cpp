@@ -12,6 +12,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/backend.h"
+#include "platform/image_rows.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -122,6 +123,7 @@ struct Layer {
     int scale = kScaleOne;
     Point minimum;  // the top-level window's smallest client size, logical
     Surface frame;
+    ImageRows frameImageRows;  // the frame's, where the backend lends rows
     Rect paintRect;         // what the current paint covers: the box around...
     ClipParts paintParts;   // ...these parts of it, or all of it with none
     bool topPaintEnded = false;
@@ -200,6 +202,8 @@ void ResizeFrame(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     int stride = 0;
+    g.frameImageRows.acquire = &backend::ImageRowMemory;
+    g.frame.imageRows = &g.frameImageRows;
     if (std::uint32_t* memory = backend::FrameMemory(width, height, stride))
         g.frame.Lend(memory, width, height, stride);
     else
@@ -243,6 +247,7 @@ void FinishFrame() {
     g.frame.clip = {0, 0, g.frame.width, g.frame.height};
     g.frame.parts = {};
     const Rect shown = Intersect(ToDevice(painted, g.scale), {0, 0, g.frame.width, g.frame.height});
+    SettleImageRows(g.frame);
     if (!painted.Empty()) backend::Present(g.frame, shown);
 }
 
@@ -1031,6 +1036,7 @@ Surface CopyWindowImage(Window top, const Rect& area) {
     const Rect part = Intersect(ToDevice(Intersect(area, ClientRectOf(&LiveRec(top))), g.scale),
                                 {0, 0, g.frame.width, g.frame.height});
     if (part.Empty()) return image;
+    RevealAllImageRows(g.frame);
     image.Resize(part.Width(), part.Height());
     image.scale = g.scale;
     for (int y = 0; y < part.Height(); ++y) {

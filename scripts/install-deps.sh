@@ -8,7 +8,7 @@ set -euo pipefail
 [[ ${ONDREL_DEPS_INSTALLED:-} == 1 ]] && exit 0
 
 build_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-            libcanberra-dev libasound2-dev libx11-dev libgtk-3-dev libatk1.0-dev
+            libcanberra-dev libasound2-dev libx11-dev libxext-dev libxrender-dev libgtk-3-dev libatk1.0-dev
             libatk-bridge2.0-dev nlohmann-json3-dev
             libgtest-dev libbenchmark-dev fonts-open-sans librsvg2-bin libstb-dev)
 # The accessibility test reads the window over AT-SPI on a session bus of its own.

@@ -10,8 +10,10 @@ cmake_minimum_required(VERSION 3.25)
 
 # Regular expressions over the demangled names.
 set(computed_constants
-    "^\\(anonymous namespace\\)::BarColours\\(\\)::colours$"    # the legend's ramp
+    "^\\(anonymous namespace\\)::BarColours\\(\\)::colours$"    # the legend's bars
     "^\\(anonymous namespace\\)::RampBuckets\\(\\)::buckets$"   # the heat map's, per bucket
+    "^\\(anonymous namespace\\)::PressureBuckets\\(\\)::buckets$"  # the Pressure view's, per bucket
+    "^DivergingMapPixels\\(\\)::pixels$"                      # the published map, as pixels
     "^stbi(w__|_zlib_compress)[^:]*::[a-z_]+$"  # the PNG encoder's own tables (stb_image_write)
     "^StartAudioThread\\(\\)::registered$")  # the exit hook, registered once a process
 

@@ -7,6 +7,7 @@
 #include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "platform/image_rows.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -29,6 +30,9 @@ struct State {
     Surface presented;
     bool lendFrame = false;
     std::vector<std::uint32_t> lentFrame;
+    bool lendImageRows = false;
+    std::vector<std::uint32_t> imageRows;
+    ImageRowsPresent rowsPresent;
     int presentCount = 0;
     bool starved = false;
     bool endSignal = false;  // headless::EndSignal, until the loop next polls
@@ -177,6 +181,15 @@ std::uint32_t* FrameMemory(int width, int height, int& stride) {
 // Like a screen, the presented image changes only in the dirty part; a new
 // size starts it black (the layer repaints the whole window then anyway). A
 // lent frame is the presented image itself.
+// Rows as a window system keeps them, padded as the frame's are.
+std::uint32_t* ImageRowMemory(int width, int rows, int& stride) {
+    if (!s.lendImageRows || width <= 0 || rows <= 0) return nullptr;
+    stride = width + headless_state::kLentRowPadding;
+    const std::size_t size = std::size_t(stride) * std::size_t(rows);
+    if (s.imageRows.size() < size) s.imageRows.resize(size);
+    return s.imageRows.data();
+}
+
 void Present(const Surface& frame, const Rect& dirty) {
     ++s.presentCount;
     if (frame.lent != nullptr && frame.lent == s.lentFrame.data()) return;
@@ -185,7 +198,9 @@ void Present(const Surface& frame, const Rect& dirty) {
         s.presented.Resize(frame.width, frame.height);
         std::fill(s.presented.pixels.begin(), s.presented.pixels.end(), 0u);
     }
-    CopySurfacePart(s.presented, frame, dirty);
+    // Stale pixels come from the rows, as the window system would send them.
+    PlanImageRowsPresent(frame, dirty, s.rowsPresent);
+    ApplyImageRowsPresent(frame, s.rowsPresent, s.presented);
 }
 
 Point ClientOrigin() { return s.clientOrigin; }
@@ -210,11 +225,14 @@ void Reset() {
     // The presented image's memory is kept, as the layer keeps its frame's.
     std::vector<std::uint32_t> presentedMemory = std::move(s.presented.pixels);
     std::vector<std::uint32_t> lentMemory = std::move(s.lentFrame);
+    std::vector<std::uint32_t> rowsMemory = std::move(s.imageRows);
     presentedMemory.clear();
     lentMemory.clear();
+    rowsMemory.clear();
     s = headless_state::State{};
     s.presented.pixels = std::move(presentedMemory);
     s.lentFrame = std::move(lentMemory);
+    s.imageRows = std::move(rowsMemory);
     headless_dialogs::Reset();
     access::Stop();
     OfferAccessibility(false);
@@ -383,6 +401,7 @@ void FailNextOpen(std::string reason) { s.failNextOpen = std::move(reason); }
 
 const Surface& PresentedFrame() { return s.presented; }
 void LendFrameMemory(bool lend) { s.lendFrame = lend; }
+void LendImageRows(bool lend) { s.lendImageRows = lend; }
 int PresentCount() { return s.presentCount; }
 
 int EventSoundCount() { return s.eventSounds; }

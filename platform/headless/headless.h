@@ -126,6 +126,11 @@ int PresentCount();
 // SDL backend does: the frame is drawn straight into the presented image. Read
 // it through At or Row then. Reset turns it off.
 void LendFrameMemory(bool lend);
+// From now on the backend lends image rows (image_rows.h): the stretched image
+// is written once a row there, and the presented image takes its stale pixels
+// from them, as the window system does on X (with a lent frame, which is the
+// presented image itself, they stay as they are). Reset turns it off.
+void LendImageRows(bool lend);
 
 // The accessibility interface: whether the next access::Start finds one (as
 // if an accessibility bus ran; off after Reset), a client's first request,

@@ -12,12 +12,14 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/image_rows.h"
 #include "platform/sdl/accessibility_atk.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/drop_x11.h"
 #include "platform/window.h"
 #include "platform/sdl/quiet.h"
 #include "platform/sdl/x11_connection.h"
+#include "platform/sdl/x11_image_rows.h"
 #include "platform/keys.h"
 
 namespace plat::backend {
@@ -393,6 +395,7 @@ void CloseTopLevel() {
     sdl::StopReadingDrops();
     dropsReadFromX11 = false;
     sdl::ForgetX11Connection();
+    sdl::X11ForgetImageRows();
     SDL_DestroyWindow(window);
     window = nullptr;
     minimumWidth = minimumHeight = 0;
@@ -476,6 +479,13 @@ std::uint32_t* FrameMemory(int width, int height, int& stride) {
     return lentPixels;
 }
 
+// Image rows only beside a frame lent from the window's own buffer: the
+// present then sends the rows' part and the frame's part to the same window.
+std::uint32_t* ImageRowMemory(int width, int rows, int& stride) {
+    if (window == nullptr || lentPixels == nullptr) return nullptr;
+    return sdl::X11ImageRowMemory(window, width, rows, stride);
+}
+
 void Present(const Surface& frame, const Rect& dirty) {
     if (window == nullptr) return;
     const Rect whole{0, 0, frame.width, frame.height};
@@ -485,8 +495,24 @@ void Present(const Surface& frame, const Rect& dirty) {
         // layer has asked for the new buffer, and then the whole window is dirty.
         const Rect r = Intersect(dirty, whole);
         if (r.Empty()) return;
-        const SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
-        SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+        const ImageRows* rows = frame.imageRows;
+        if (rows == nullptr || Intersect(r, rows->area).Empty()) {
+            const SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
+            SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+            return;
+        }
+        // The stale part from the rows, then the frame's part over it; SDL's
+        // update waits for the server, which has then read the rows too.
+        static ImageRowsPresent plan;
+        static std::vector<SDL_Rect> rects;
+        PlanImageRowsPresent(frame, r, plan);
+        sdl::X11PutImageRows(plan.rows, rows->area.left);
+        rects.clear();
+        for (const Rect& f : plan.frame) rects.push_back({f.left, f.top, f.Width(), f.Height()});
+        if (rects.empty())
+            sdl::X11WaitForServer();
+        else
+            SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
         return;
     }
     lentPixels = nullptr;  // fetching the surface may free the one lent

@@ -476,6 +476,7 @@ std::uint64_t NowMs() {
 
 // The frame stays in the layer's memory; Present copies its dirty part.
 std::uint32_t* FrameMemory(int, int, int&) { return nullptr; }
+std::uint32_t* ImageRowMemory(int, int, int&) { return nullptr; }
 
 void Present(const Surface& frame, const Rect& dirty) {
     if (window == nullptr) return;

@@ -95,7 +95,7 @@ TEST_F(Accessibility, EveryRowOfThePanelsTableIsANodeOfItsKindInItsGroup) {
 
     const acc::Node& frequency = NodeOf(IDC_FREQUENCY);
     EXPECT_EQ(frequency.name, "Frequency");
-    EXPECT_EQ(frequency.valueText, "Frequency 430 Hz");
+    EXPECT_EQ(frequency.valueText, "Frequency 430 Hz \u00B7 \u03BB 0.80 m");
     EXPECT_DOUBLE_EQ(frequency.minimum, 60);
     EXPECT_DOUBLE_EQ(frequency.maximum, 1600);
     EXPECT_DOUBLE_EQ(frequency.step, 1);
@@ -121,7 +121,7 @@ TEST_F(Accessibility, RequestsActAsTheControlsWouldAndRaiseTheirEvents) {
     EXPECT_TRUE(acc::SetValue(IDC_FREQUENCY, 1000));
     headless::RunPending();
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.frequencySlider), 940);  // 1 Hz a position from 60
-    EXPECT_EQ(NodeOf(IDC_FREQUENCY).valueText, "Frequency 1000 Hz");
+    EXPECT_EQ(NodeOf(IDC_FREQUENCY).valueText, "Frequency 1000 Hz \u00B7 \u03BB 0.35 m");
     EXPECT_TRUE(Raised(headless::TakeAccessEvents(), acc::EventKind::Value, IDC_FREQUENCY));
     EXPECT_TRUE(acc::SetValue(IDC_FREQUENCY, 1e9));  // clamped to the range
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.frequencySlider), 1540);

@@ -8,6 +8,7 @@
 #include "app/canvas_keys.h"
 #include "display/canvas.h"
 #include "display/colours.h"
+#include "display/scene_description.h"
 #include "program_fixture.h"
 
 namespace {
@@ -57,6 +58,8 @@ TEST_F(CanvasKeys, ASceneOfTwoWallsASourceAndTheListenerIsBuiltWithKeysAlone) {
     Tap(plat::key::Enter);
     EXPECT_EQ(WallCount(), 8);
     EXPECT_TRUE(IsWall(96, 58) && IsWall(99, 59));
+    // The cursor's cell is read out as the panel names the wall.
+    EXPECT_EQ(DescribeCell(interaction.cursor), "Cell 99, 59: wood wall, insulation 0.58");
     // A second, with Shift's ten-cell steps and Space.
     Tap(plat::key::Up, true);
     Tap(plat::key::Space);

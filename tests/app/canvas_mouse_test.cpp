@@ -19,6 +19,7 @@ protected:
         Program::SetUp();
         ClearScene();
     }
+    void CheckPointerInputLeavesNoStalePixels();
 };
 
 TEST_F(CanvasMouse, PixelToCellCoversTheGridAndClampsOutside) {
@@ -319,8 +320,10 @@ TEST_F(CanvasMouse, TooltipAppearsAtTheSeventeenthEventInAWallCell) {
 // Pointer input repaints only what it changes: after each random step (moves
 // over air, walls, panel controls and the status bar, rectangle drags, ticks)
 // the screen equals a repaint of the whole window. The status bar is left out:
-// the audio thread moves its peak figure at any time.
-TEST_F(CanvasMouse, PointerInputLeavesNoStalePixels) {
+// the audio thread moves its peak figure at any time. With image rows the
+// repaint must also show what the program's own picture of its window holds,
+// every stale pixel written.
+void CanvasMouse::CheckPointerInputLeavesNoStalePixels() {
     ASSERT_TRUE(test_wait::WaitFor([] { return audioReady.load(); }, std::chrono::seconds(5)));
     FillWallRectangle({150, 80}, {191, 115}, {Concrete, 1.0});  // reaches the canvas's corner
     FillWallRectangle({20, 10}, {40, 30}, {Glass, 1.0});
@@ -374,7 +377,26 @@ TEST_F(CanvasMouse, PointerInputLeavesNoStalePixels) {
                 if (shown.At(x, y) != whole.At(x, y) && stale++ == 0)
                     ADD_FAILURE() << "step " << step << ": stale pixel at " << x << "," << y << std::hex << " shown " << shown.At(x, y) << " whole " << whole.At(x, y);
         ASSERT_EQ(stale, 0) << "step " << step;
+        if (!imageRows) continue;
+        const plat::Surface picture = plat::CopyWindowImage(window, plat::GetClientRect(window));
+        for (int y = 0; y < statusRect.top; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                if (picture.At(x, y) != whole.At(x, y) && stale++ == 0)
+                    ADD_FAILURE() << "step " << step << ": shown unlike the picture at " << x << "," << y;
+        ASSERT_EQ(stale, 0) << "step " << step;
     }
+}
+
+TEST_F(CanvasMouse, PointerInputLeavesNoStalePixels) { CheckPointerInputLeavesNoStalePixels(); }
+
+// Where the window system repeats the image's rows (the SDL backend on X).
+class CanvasMouseOverImageRows : public CanvasMouse {
+protected:
+    CanvasMouseOverImageRows() { imageRows = true; }
+};
+
+TEST_F(CanvasMouseOverImageRows, PointerInputLeavesNoStalePixels) {
+    CheckPointerInputLeavesNoStalePixels();
 }
 
 TEST_F(CanvasMouse, MovementThatChangesNothingPaintsNothing) {

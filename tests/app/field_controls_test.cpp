@@ -5,6 +5,7 @@
 #include "app/field_keys.h"
 #include "display/listener_plot.h"
 #include "display/colours.h"
+#include "display/heatmap.h"
 #include "engine/tick.h"
 #include "program_fixture.h"
 #include "tests/display/display_fixture.h"
@@ -260,4 +261,45 @@ TEST_F(FieldControls, HeldPauseKeyTogglesOnceWhileHeldStepKeepsStepping) {
 
 // Below the first row of scene buttons the panel held only Demo; now the new
 // buttons, the plot's heading row and its box are there, and nothing else.
+
+// How many pixels of the presented canvas show the colour of cell (x, y).
+int ShownLike(int x, int y, std::uint32_t colour) {
+    const int w = canvasRect.Width(), h = canvasRect.Height();
+    const plat::Rect cell{canvasRect.left + x * w / kGridWidth, canvasRect.top + y * h / kGridHeight,
+                          canvasRect.left + (x + 1) * w / kGridWidth, canvasRect.top + (y + 1) * h / kGridHeight};
+    return CountPixels(headless::PresentedFrame(), cell,
+                       plat::Rgb(int(colour >> 16), int(colour >> 8 & 255), int(colour & 255)));
+}
+
+// The View list as a person uses it, with the field held: the canvas shows the
+// same field the other way at once; set from elsewhere (a saved choice), the
+// list follows.
+TEST_F(FieldControls, TheViewListShowsTheHeldFieldItsOtherWayAtOnce) {
+    Ticks(60);
+    ClickControl(IDC_PAUSE);
+    const std::vector<std::uint32_t> pressure = scene.pixels;
+    const int x = 60, y = 58;  // between the first source and the block, where the waves are
+    EXPECT_EQ(scene.pixels[std::size_t(CellIndex(x, y))], HeatmapPressureColour(scene.curField[std::size_t(CellIndex(x, y))]));
+    EXPECT_GT(ShownLike(x, y, pressure[std::size_t(CellIndex(x, y))]), 4);
+
+    ClickControl(IDC_VIEW);
+    headless::KeyTap(plat::key::Down);
+    headless::KeyTap(plat::key::Enter);
+    headless::RunPending();
+    EXPECT_EQ(heatmapView, HeatmapView::Classic);
+    EXPECT_TRUE(fieldPaused);
+    const std::vector<std::uint32_t> classic = scene.pixels;
+    EXPECT_NE(classic, pressure);
+    RenderHeatmap();
+    EXPECT_EQ(scene.pixels, classic);  // the Classic image of the held field, nothing else
+    EXPECT_GT(ShownLike(x, y, classic[std::size_t(CellIndex(x, y))]), 4);
+
+    {
+        std::lock_guard lock(sceneLock);
+        SetHeatmapView(HeatmapView::Pressure);
+    }
+    EXPECT_EQ(plat::ComboGetSelection(controlPanel.viewCombo), 0);
+    EXPECT_EQ(scene.pixels, pressure);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include "app/output_commands.h"
@@ -122,6 +123,20 @@ TEST_F(OutputCommands, AReadOnlyFileIsRecordedOverOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 }
+
+#ifndef _WIN32
+// A pipe with no reader (or any file that is not a regular one) is refused at
+// once, and the window goes on: nothing waits for a reader.
+TEST_F(OutputCommands, RecordingToAPipeIsRefusedAtOnce) {
+    const std::string pipe = folder.File("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    headless::AnswerSaveDialog(pipe);
+    CtrlKey('R');
+    EXPECT_FALSE(RecordingActive());
+    EXPECT_EQ(outputStatus.failure, "Cannot record to pipe.wav: not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+#endif
 
 #ifndef _WIN32
 // The file-size limit stands in for a disk that fills up mid-recording: the

@@ -37,7 +37,7 @@ TEST_F(PanelHabits, EveryHeadingAndValueLineShowsWholeInTheFrameClearOfTheContro
         texts.push_back({std::string(SliderTipTextOf(PanelControlWindow(rows[i])).View()),
                          {label.left, label.top}, controlPanel.smallFont, colours::kSliderLabel});
     }
-    EXPECT_EQ(texts[kPanelGroupCount].text, "Frequency 430 Hz");
+    EXPECT_EQ(texts[kPanelGroupCount].text, "Frequency 430 Hz \u00B7 \u03BB 0.80 m");
     EXPECT_EQ(texts[kPanelGroupCount + 3].text, "Temperature 17.8 \u00B0C");
     for (const Text& t : texts) {
         const plat::Point size = plat::MeasureText(t.font, t.text);
@@ -75,7 +75,7 @@ TEST_F(PanelHabits, AValueLineFollowsItsSliderAsItMoves) {
     plat::SetFocus(slider);
     headless::KeyTap(plat::key::End);  // 1600 Hz: one figure more
     headless::RunPending();
-    EXPECT_EQ(std::string(SliderTipTextOf(slider).View()), "Frequency 1600 Hz");
+    EXPECT_EQ(std::string(SliderTipTextOf(slider).View()), "Frequency 1600 Hz \u00B7 \u03BB 0.22 m");
     EXPECT_GT(inkWidth(), at430);
     headless::KeyTap(plat::key::Home);  // 60 Hz: one fewer
     EXPECT_LT(inkWidth(), at430);
@@ -88,7 +88,8 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
                          IDC_VOLUME,      IDC_MUTE,     IDC_RECORD,     IDC_SAVE_IMAGE,
                          IDC_EXPORT_PROBES, IDC_OUTPUT_DEVICE, IDC_LATENCY, IDC_CLEAR,
                          IDC_SCENE_OPEN,  IDC_SCENE_ROOM, IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO,
-                         IDC_PAUSE,       IDC_STEP,     IDC_SILENCE,    IDC_CLAP};
+                         IDC_VIEW,        IDC_PAUSE,    IDC_STEP,       IDC_SILENCE,
+                         IDC_CLAP};
     ASSERT_EQ(plat::GetFocus(), window);
     for (int id : order) {
         headless::KeyTap(plat::key::Tab);

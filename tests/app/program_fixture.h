@@ -32,6 +32,7 @@ protected:
         headless::SetScreenSize(screenSize.x, screenSize.y);
         headless::SetDisplayScale(displayScale);
         headless::OfferAccessibility(accessibility);
+        headless::LendImageRows(imageRows);
         plat::virtual_audio::Reset();
         ASSERT_TRUE(StartProgram());
         window = mainWindow;
@@ -130,4 +131,5 @@ protected:
     plat::Point screenSize{};  // the usable screen area the window opens on; 0 x 0: no limit
     double displayScale = 1;   // the display's scale the window opens at
     bool accessibility = false;  // an accessibility interface is there to be started
+    bool imageRows = false;      // the backend lends image rows (image_rows.h)
 };

@@ -12,16 +12,12 @@
 
 namespace {
 
+// A point of the panel on no control: in the Atmosphere group's heading.
+int FreePanelY() { return panelLayout.headings[std::size_t(PanelGroup::Atmosphere)].y + 8; }
+
 using SliderTips = Program;
 
 std::string TextOf(plat::Window slider) { return std::string(SliderTipTextOf(slider).View()); }
-
-// Free panel space: right of the last built-in scene's button, whose row it
-// leaves half empty.
-plat::Point FreePanelPoint() {
-    const plat::Rect demo = PanelControlRect(IDC_SCENE_DEMO);
-    return {(demo.right + kPanelContentLeft + kPanelContentWidth) / 2, (demo.top + demo.bottom) / 2};
-}
 
 // The tooltip as the screen shows it: its box and its text.
 bool TipShown(plat::Window slider) {
@@ -44,9 +40,9 @@ TEST_F(SliderTips, NameValueAndUnitAsTheReadersMapThePosition) {
         // speed-up's effect depends on the atmosphere.
         {p.boostSlider, 0, "Speed-up 1.00 \u00D7"},    {p.boostSlider, 12, "Speed-up 1.10 \u00D7"},
         {p.boostSlider, 100, "Speed-up 1.12 \u00D7 (at the limit)"},
-        {p.frequencySlider, 370, "Frequency 430 Hz"},  {p.frequencySlider, 0, "Frequency 60 Hz"},
-        {p.frequencySlider, 380, "Frequency 440 Hz"},
-        {p.frequencySlider, 1540, "Frequency 1600 Hz"}, {p.amplitudeSlider, 49, "Amplitude 0.54"},
+        {p.frequencySlider, 370, "Frequency 430 Hz \u00B7 \u03BB 0.80 m"},  {p.frequencySlider, 0, "Frequency 60 Hz \u00B7 \u03BB 5.75 m"},
+        {p.frequencySlider, 380, "Frequency 440 Hz \u00B7 \u03BB 0.78 m"},
+        {p.frequencySlider, 1540, "Frequency 1600 Hz \u00B7 \u03BB 0.22 m"}, {p.amplitudeSlider, 49, "Amplitude 0.54"},
         {p.amplitudeSlider, 0, "Amplitude 0.05"},     {p.thicknessSlider, 18, "Insulation 0.58"},
         {p.thicknessSlider, 100, "Insulation 3.00"},   {p.temperatureSlider, 378, "Temperature 17.8 \u00B0C"},
         {p.temperatureSlider, 400, "Temperature 20 \u00B0C"},  // whole: no ".0"
@@ -76,7 +72,7 @@ TEST_F(SliderTips, HoverShowsTheTipAndLeavingTakesItAway) {
     EXPECT_TRUE(TipShown(slider));
 
 
-    Move(FreePanelPoint());
+    Move({120, FreePanelY()});  // free panel space
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -96,7 +92,7 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     Press(thumb);
     headless::RunPending();
     ASSERT_TRUE(plat::GetCapture() == slider);
-    Move({thumb.x + 60, FreePanelPoint().y});  // well off the slider, still dragging
+    Move({thumb.x + 60, FreePanelY()});  // well off the slider, still dragging
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, slider);
     EXPECT_GT(plat::TrackbarGetPos(slider), 75);
@@ -105,7 +101,7 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     headless::RunUntil(headless::Now() + 2000);  // no linger cuts a long drag short
     EXPECT_TRUE(TipShown(slider));
 
-    Release({thumb.x + 60, FreePanelPoint().y});
+    Release({thumb.x + 60, FreePanelY()});
     headless::RunUntil(headless::Now() + kTimerIntervalMs + 1);
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -198,7 +194,7 @@ TEST_F(SliderTips, AButtonsTipShowsAfterARestBesideThePanel) {
     EXPECT_EQ(interaction.controlTip, silence);
     EXPECT_TRUE(TipShown(silence));
     EXPECT_GE(ControlTipArea(silence).left, kPanelContentLeft + kPanelContentWidth + 3);
-    Move(FreePanelPoint());
+    Move({120, FreePanelY()});  // free panel space
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(silence));

@@ -52,7 +52,7 @@ TEST_F(ValueEntry, ADoubleClickOpensTheBoxAndEnterSetsTheTypedFrequency) {
     EXPECT_FALSE(plat::IsWindowVisible(Box()));
     EXPECT_EQ(plat::GetFocus(), slider);
     EXPECT_EQ(CurrentSourceSettings().frequency, 440);
-    EXPECT_EQ(std::string(SliderTipTextOf(slider).View()), "Frequency 440 Hz");
+    EXPECT_EQ(std::string(SliderTipTextOf(slider).View()), "Frequency 440 Hz \u00B7 \u03BB 0.78 m");
 }
 
 // A value that will not do stays in the box with the reason on the value
@@ -66,13 +66,13 @@ TEST_F(ValueEntry, EnterOnASliderOpensTheBoxWhichRefusesBadValuesInPlace) {
         const char* shown;
     };
     const Case cases[] = {
-        {&ControlPanel::frequencySlider, "880 Hz", "", "Frequency 880 Hz"},
+        {&ControlPanel::frequencySlider, "880 Hz", "", "Frequency 880 Hz \u00B7 \u03BB 0.39 m"},
         {&ControlPanel::frequencySlider, "1800", "1800 is above 1600 Hz", ""},
         {&ControlPanel::frequencySlider, "20", "20 is below 60 Hz", ""},
         {&ControlPanel::frequencySlider, "abc", "Not a number: 60 to 1600 Hz", ""},
         {&ControlPanel::frequencySlider, "", "Not a number: 60 to 1600 Hz", ""},
         {&ControlPanel::frequencySlider, "inf", "Not a number: 60 to 1600 Hz", ""},
-        {&ControlPanel::frequencySlider, "220.4", "", "Frequency 220 Hz"},
+        {&ControlPanel::frequencySlider, "220.4", "", "Frequency 220 Hz \u00B7 \u03BB 1.57 m"},
         {&ControlPanel::amplitudeSlider, "0,5", "", "Amplitude 0.50"},
         {&ControlPanel::amplitudeSlider, "1.5", "1.5 is above 1", ""},
         {&ControlPanel::temperatureSlider, "\u22125.5 \u00B0C", "", "Temperature -5.5 \u00B0C"},

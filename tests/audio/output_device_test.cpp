@@ -133,6 +133,26 @@ TEST_F(OutputDeviceTest, AChosenDeviceTakesTheSoundWithinAFadeAndNoClick) {
     EXPECT_EQ(AudioUnderruns(), 0u) << "leaving a device lets it run dry without counting";
 }
 
+// Stopping (the window closing) plays out what is queued and ends on a faded
+// block, so the sound stops as smoothly as it moves to another device.
+TEST_F(OutputDeviceTest, StoppingEndsTheSoundInItsFade) {
+    Start();
+    Play(200);
+    va::ClearCapture();
+    RequestAudioStop();
+    for (int t = 0; t < 300 && !audioStreamEnded.load(); t += 10) {
+        va::TakeFrames(kChunkFrames);
+        va::AdvanceClock(10);
+        Step();
+    }
+    ASSERT_TRUE(audioStreamEnded.load());
+    std::vector<std::int16_t> heard = va::Capture();
+    ASSERT_FALSE(heard.empty());
+    // What the listener hears after the last frame is silence.
+    heard.resize(heard.size() + 2 * kChunkFrames, 0);
+    ExpectNoClick(heard, "stopping");
+}
+
 // The chosen device goes away: the default one plays at once and the fall back
 // is reported once; the stream goes back when the device is listed again. A
 // chosen device missing at the start is the same fall back.

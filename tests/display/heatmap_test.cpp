@@ -5,12 +5,22 @@
 #include <random>
 #include <vector>
 
+#include "display/colour_maps.h"
 #include "display/heatmap.h"
+#include "simulation/scenes.h"
 #include "tests/simulation/fresh_scene.h"
 
 namespace {
 
-using Heatmap = FreshScene;
+// The Classic view: the ramp of the smoothed magnitude, shaded by row, to the bit.
+class Heatmap : public FreshScene {
+protected:
+    void SetUp() override {
+        FreshScene::SetUp();
+        heatmapView = HeatmapView::Classic;
+    }
+    void TearDown() override { heatmapView = HeatmapView::Pressure; }
+};
 
 std::uint32_t Rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
 std::uint32_t Pixel(int x, int y) { return scene.pixels[CellIndex(x, y)]; }
@@ -172,6 +182,69 @@ TEST_F(Heatmap, BusyFieldMatchesTheFormulaAtEveryPixel) {
             const double shade = (1.0 - y / 115.0) * 0.82 + 0.18;
             ASSERT_EQ(Pixel(x, y), RampReference(shade * (1.18 * v))) << x << "," << y;
         }
+}
+
+// The Pressure view, the one the program starts in.
+using PressureView = FreshScene;
+
+// The view's rule written out: the pressure's bucket of 1024 over -1 .. +1,
+// its middle eased by the 0.6th power, onto the map's 256 entries.
+std::uint32_t PressureReference(double p) {
+    const int bucket = std::clamp(static_cast<int>(std::floor((std::clamp(p, -1.0, 1.0) + 1) * 512)), 0, 1023);
+    const double middle = (bucket + 0.5) / 512 - 1;
+    const double eased = std::copysign(std::pow(std::fabs(middle), 0.6), middle);
+    return DivergingMapPixels()[std::size_t((eased + 1) * 127.5 + 0.5)];
+}
+
+TEST_F(PressureView, EachPressureIsItsOwnColourOnEveryRowUnsmoothed) {
+    const auto& map = DivergingMapPixels();
+    const std::pair<int, int> cells[] = {{40, 0}, {100, 50}, {150, 115}, {191, 60}};
+    for (const double pressure : {-3.0, -1.0, -0.5, -0.1, -1e-9, 0.0, 1e-9, 0.02, 0.25, 0.5, 1.0, 2.5}) {
+        SetUp();
+        for (const auto& [x, y] : cells) scene.curField[CellIndex(x, y)] = pressure;
+        RenderHeatmap();
+        for (const auto& [x, y] : cells)
+            EXPECT_EQ(Pixel(x, y), PressureReference(pressure)) << pressure << " at " << x << "," << y;
+        EXPECT_EQ(Pixel(101, 50), HeatmapPressureColour(0.0)) << pressure;  // nothing of the neighbour
+        EXPECT_EQ(HeatmapPressureColour(pressure), PressureReference(pressure)) << pressure;
+    }
+    EXPECT_EQ(HeatmapPressureColour(-1.0), map[0]);
+    EXPECT_EQ(HeatmapPressureColour(1.0), map[255]);
+    SetUp();
+    Wall(70, 70, Glass, 1.0);
+    scene.curField[CellIndex(70, 70)] = 2.5;
+    RenderHeatmap();
+    EXPECT_EQ(Pixel(70, 70), 0xDCAA5Au);
+}
+
+// Lightness (CIE L*) of a pixel.
+double Lightness(std::uint32_t p) {
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double y = 0.2126 * linear((p >> 16 & 255) / 255.0) + 0.7152 * linear((p >> 8 & 255) / 255.0) +
+                     0.0722 * linear((p & 255) / 255.0);
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
+}
+
+// The map as published: light blue at the negative end, light red at the
+// positive one, darkening evenly to its darkest at the middle, where a still
+// field falls. A value written in wrong would break the even steps.
+TEST_F(PressureView, TheMapDarkensFromBothEndsToZero) {
+    const auto& map = DivergingMapPixels();
+    EXPECT_EQ(map[0], Rgb(158, 176, 255));
+    EXPECT_EQ(map[128], Rgb(25, 12, 9));
+    EXPECT_EQ(map[255], Rgb(255, 173, 173));
+    // Each step about half a unit of lightness; near the middle, rounded to
+    // whole 8-bit channels, neighbours may differ by less than the rounding.
+    for (int i = 0; i < 128; ++i) EXPECT_GT(Lightness(map[i]), Lightness(map[i + 1]) - 0.15) << i;
+    for (int i = 128; i < 255; ++i) EXPECT_LT(Lightness(map[i]), Lightness(map[i + 1]) + 0.15) << i;
+    int darkest = 0;
+    for (int i = 0; i < 256; ++i)
+        if (Lightness(map[i]) < Lightness(map[darkest])) darkest = i;
+    EXPECT_NEAR(darkest, 127.5, 1);
+    // A still field is dark everywhere: within a step of the darkest.
+    ClearScene();
+    RenderHeatmap();
+    for (std::uint32_t p : scene.pixels) ASSERT_LT(Lightness(p), Lightness(map[darkest]) + 0.5);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ TEST(LayoutWindow, SplitsClientAreaIntoCanvasAndStatusBar) {
     };
     const Case cases[] = {
         {1280, 860, {264, 16, 1264, 620}, {0, 824, 1280, 860}},  // the start size: width-limited
-        {800, 690, {264, 16, 784, 330}, {0, 654, 800, 690}},     // the minimum size
-        {2000, 700, {665, 16, 1582, 570}, {0, 664, 2000, 700}},  // wide: height-limited, centred
+        {800, 693, {264, 16, 784, 330}, {0, 657, 800, 693}},     // the minimum size
+        {2000, 700, {685, 16, 1562, 546}, {0, 664, 2000, 700}},  // wide: height-limited, centred
         {0, 0, {264, 16, -16, -48}, {0, -36, 0, 0}},             // no room: the bare area
     };
     for (const Case& c : cases) {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/heatmap.h"
 #include "display_fixture.h"
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
+#include "simulation/solver.h"
 
 namespace {
 
@@ -20,9 +23,10 @@ protected:
     }
 };
 
-// Each column of the bar shows exactly what the heat map gives a top-row air
-// cell of the magnitude the column stands for.
+// In the Classic view each column of the bar shows exactly what the heat map
+// gives a top-row air cell of the magnitude the column stands for.
 TEST_F(Legend, RampBarShowsTheHeatMapsColoursForItsLevels) {
+    heatmapView = HeatmapView::Classic;
     DrawLegend(surface);
     const plat::Rect bar = LegendBarArea();
     ASSERT_FALSE(bar.Empty());
@@ -42,6 +46,47 @@ TEST_F(Legend, RampBarShowsTheHeatMapsColoursForItsLevels) {
     EXPECT_EQ(LegendBarLevel(bar.Width() - 1), 1.0);
     EXPECT_EQ(surface.At(bar.left, bar.top), 0x22140Au);              // level 0: 34, 20, 10
     EXPECT_EQ(surface.At(bar.right - 1, bar.bottom - 1), 0xFFF0F5u);  // level 1: 255, 240, 245
+    heatmapView = HeatmapView::Pressure;
+}
+
+// In the Pressure view, the one the program starts in, the bar runs from -1 to
+// +1, each column as the heat map shows that pressure.
+TEST_F(Legend, PressureBarShowsTheMapFromMinusOneToPlusOne) {
+    DrawLegend(surface);
+    const plat::Rect bar = LegendBarArea();
+    for (int i = 0; i < bar.Width(); ++i) {
+        scene.curField[std::size_t(CellIndex(60, 40))] = LegendBarPressure(i);
+        RenderHeatmap();
+        ASSERT_EQ(surface.At(bar.left + i, bar.top + 5), scene.pixels[std::size_t(CellIndex(60, 40))]) << i;
+    }
+    EXPECT_EQ(LegendBarPressure(0), -1.0);
+    EXPECT_EQ(LegendBarPressure(bar.Width() - 1), 1.0);
+}
+
+// The scale: how slowed and how large a cell is, from the scene's atmosphere,
+// and a bar a metre long at the canvas's size.
+TEST_F(Legend, SaysHowSlowAndHowLargeWithAMetreBar) {
+    struct Case { double temperature, humidity, speedBoost; const char* text; };
+    const Case cases[] = {
+        {17.8, 0.7, 3.6, "Waves shown 784 \u00D7 slower than sound \u00B7 1 cell = 3.2 cm"},
+        {17.8, 0.7, 0.0, "Waves shown 784 \u00D7 slower than sound \u00B7 1 cell = 3.5 cm"},
+        {-20.0, 0.3, 0.0, "Waves shown 784 \u00D7 slower than sound \u00B7 1 cell = 3.5 cm"},
+        {50.0, 0.0, 30.0, "Waves shown 784 \u00D7 slower than sound \u00B7 1 cell = 3.3 cm"},  // at the limit
+    };
+    for (const Case& c : cases) {
+        scene.temperature = c.temperature;
+        scene.humidity = c.humidity;
+        scene.speedBoost = c.speedBoost;
+        EXPECT_EQ(std::string(LegendScaleText().View()), c.text) << c.speedBoost << " at " << c.temperature;
+        const double cell = CellSizeMetres(c.temperature, c.humidity, c.speedBoost);
+        EXPECT_NEAR(LegendScaleBarArea().Width(), canvasRect.Width() / 192.0 / cell, 0.5);
+    }
+    // Drawn: a line as long as the bar, in the heading colour, with "1 m" beside it.
+    scene.temperature = 17.8, scene.humidity = 0.7, scene.speedBoost = 3.6;
+    DrawLegend(surface);
+    const plat::Rect bar = LegendScaleBarArea();
+    EXPECT_GE(CountPixels(surface, bar, colours::kHeading), 2 * bar.Width());
+    EXPECT_LT(bar.right + 60, LegendArea().right);
 }
 
 // The key shows the three materials' colours and both markers' within the box,

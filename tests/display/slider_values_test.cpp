@@ -87,4 +87,16 @@ TEST(ThicknessText, TheInsulationFigureWithTwoDecimals) {
     EXPECT_EQ(std::string(ThicknessValueText(3.0).View()), "3.00");
 }
 
+// The Frequency's wavelength in the air of the moment: sound's speed over the frequency.
+TEST(FrequencyText, TheFrequencyWithItsWavelengthInAir) {
+    struct Case { double frequency, temperature, humidity; const char* text; };
+    const Case cases[] = {
+        {430, 17.8, 0.7, "430 Hz \u00B7 \u03BB 0.80 m"},
+        {60, -20, 0, "60 Hz \u00B7 \u03BB 5.32 m"},
+        {1600, 50, 1, "1600 Hz \u00B7 \u03BB 0.23 m"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(FrequencyAndWavelengthText(c.frequency, c.temperature, c.humidity).View()), c.text);
+}
+
 }  // namespace

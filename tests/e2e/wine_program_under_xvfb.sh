@@ -60,7 +60,7 @@ import -window root "$work/demo.png"
 expect_pixel "Demo listener marker" "95,245,174" $(marker_point $cx $cy 144 58 $k) "$work/demo.png"
 expect_pixel "Demo source marker" "255,212,92" $(marker_point $cx $cy 38 58 $k) "$work/demo.png"
 expect_pixel "Demo second source marker" "255,212,92" $(marker_point $cx $cy 128 38 $k) "$work/demo.png"
-expect_pixel "panel background" "16,22,36" $((cx + 200 * k)) $((cy + 591 * k)) "$work/demo.png"
+expect_pixel "panel background" "16,22,36" $((cx + 200 * k)) $((cy + 248 * k)) "$work/demo.png"
 
 # The canvas notice: "Initializing audio..." at the canvas's top-left corner
 # while there is no device, counted as pixels of its orange (anti-aliased text

@@ -13,7 +13,7 @@ TEST_F(Tick, SilentEmptySceneStaysSilent) {
     scene.pixels.assign(kCellCount, 0xFFu);
     SimulationTick({17.8, 0.7, 3.6, 0.5, {1, 0}});
     for (double v : scene.curField) ASSERT_EQ(v, 0.0);
-    for (std::uint32_t p : scene.pixels) ASSERT_EQ(p, 0x22140Au);
+    for (std::uint32_t p : scene.pixels) ASSERT_EQ(p, HeatmapPressureColour(0.0));
     const AudioSnapshot snap = CopyAudioSnapshot();
     EXPECT_FALSE(snap.listenerPresent);
     EXPECT_TRUE(snap.sources.empty());

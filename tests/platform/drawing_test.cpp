@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image_rows.h"
 #include "platform/surface.h"
 
 namespace plat {
@@ -422,6 +423,84 @@ TEST(Drawing, FramesPastTheCacheSizeGetTheSamePixels) {
         for (int x = 0; x < 1000; ++x) ASSERT_EQ(small.At(x, y), large.At(x, y)) << x << "," << y;
     EXPECT_EQ(large.At(400, 779), ColourToPixel(kInk));
     EXPECT_EQ(large.At(1500, 100), kBackground);
+}
+
+// Rows lent as a backend lends them, padded, kept from call to call.
+std::uint32_t* TestImageRows(int width, int rows, int& stride) {
+    static std::vector<std::uint32_t> memory;
+    stride = width + 5;
+    memory.resize(std::size_t(stride) * std::size_t(rows));
+    return memory.data();
+}
+
+// With image rows, the stretch leaves the frame's pixels under the image to
+// the rows; presented as a window system would (the plan's rows, then the
+// frame's rectangles), and once every stale pixel is written, the frame
+// shows exactly what the plain stretch draws, whatever is drawn over it after:
+// every drawing operation over and across the image's edge, paints of parts
+// of it, the image stretched anew, at each scale.
+TEST(Drawing, ImageRowsShowWhatThePlainStretchDraws) {
+    constexpr int kW = 12, kH = 8;
+    std::vector<std::uint32_t> first(kW * kH), second(kW * kH);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        first[i] = std::uint32_t(i * 2654435761u) & 0x00FFFFFFu;
+        second[i] = std::uint32_t(i * 40503u + 7) & 0x00FFFFFFu;
+    }
+    const int columns[] = {3, 20, 61};
+    const Rect dst{3, 4, 63, 48};  // each image row on five or six rows
+    for (int scale : {kScaleOne, 6, 8}) {
+        const int w = ToDevice(72, scale), h = ToDevice(56, scale);
+        Surface plain = Blank(w, h), framed = Blank(w, h), shown = Blank(w, h);
+        plain.scale = framed.scale = scale;
+        ImageRows rows;
+        rows.acquire = TestImageRows;
+        framed.imageRows = &rows;
+        Surface small = Blank(4, 3);
+        FillRect(small, {1, 1, 3, 2}, kInk);
+        const std::vector<std::function<void(Surface&)>> steps = {
+            [&](Surface& s) { StretchImage(s, dst, first.data(), kW, kH, {columns, kInk}); },
+            [&](Surface& s) {
+                FillEllipse(s, {-4, 10, 10, 24}, Rgb(255, 212, 92));  // across the left edge
+                FillEllipse(s, {40, 40, 56, 56}, Rgb(95, 245, 174));
+                DrawLine(s, {3, 15}, {63, 15}, kInk);
+                DrawLine(s, {30, 0}, {30, 56}, Rgb(1, 2, 3), LineStyle::Dotted);
+                DrawLine(s, {5, 5}, {50, 40}, Rgb(9, 9, 9));
+                DrawRectOutline(s, {10, 20, 31, 33}, Rgb(230, 240, 255), LineStyle::Dotted);
+                FillRect(s, {44, 6, 70, 12}, Rgb(22, 34, 58));
+                CopySurface(s, 15, 36, small);
+            },
+            [&](Surface& s) {  // a paint of part of it, in two pieces
+                s.parts.count = 2;
+                s.parts.rects[0] = {8, 8, 26, 22};
+                s.parts.rects[1] = {50, 30, 72, 50};
+                StretchImage(s, dst, second.data(), kW, kH, {columns, kInk});
+                FillEllipse(s, {12, 9, 26, 23}, Rgb(255, 212, 92));
+                s.parts = {};
+            },
+            [&](Surface& s) {  // the next tick: the whole image anew, a marker on it
+                StretchImage(s, dst, second.data(), kW, kH, {columns, kInk});
+                FillEllipse(s, {20, 20, 34, 34}, Rgb(255, 212, 92));
+                DrawLine(s, {3, 40}, {63, 40}, kInk);
+            },
+        };
+        ImageRowsPresent plan;
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            steps[k](plain);
+            steps[k](framed);
+            PlanImageRowsPresent(framed, {0, 0, framed.width, framed.height}, plan);
+            ApplyImageRowsPresent(framed, plan, shown);
+            for (int y = 0; y < plain.height; ++y)
+                for (int x = 0; x < plain.width; ++x)
+                    ASSERT_EQ(shown.At(x, y), plain.At(x, y))
+                        << "scale " << scale << ", step " << k << ", at " << x << "," << y;
+        }
+        EXPECT_FALSE(rows.area.Empty()) << "the last stretch was left to the rows";
+        RevealAllImageRows(framed);
+        EXPECT_TRUE(rows.area.Empty());
+        for (int y = 0; y < plain.height; ++y)
+            for (int x = 0; x < plain.width; ++x)
+                ASSERT_EQ(framed.At(x, y), plain.At(x, y)) << "scale " << scale << " at " << x << "," << y;
+    }
 }
 
 TEST(Drawing, CopySurfaceIsClippedToTheDestination) {
