@@ -7,7 +7,6 @@
 #include "audio/gains.h"
 #include "audio/snapshot.h"
 #include "display/heatmap.h"
-#include "display/level_view.h"
 #include "engine/program_state.h"
 #include "simulation/measurements.h"
 #include "simulation/probes.h"
@@ -64,7 +63,7 @@ void BM_StepSimulationHalfWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSimulationHalfWalls);
 
-// In each view: 0 Pressure (the start view), 1 Classic.
+// In each view: 0 Pressure (the start view), 1 Classic, 2 Level.
 void BM_RenderHeatmap(benchmark::State& state) {
     PrepareDemo();
     heatmapView = static_cast<HeatmapView>(state.range(0));
@@ -78,16 +77,8 @@ BENCHMARK(BM_RenderHeatmap)
     ->ArgName("view")
     ->Arg(static_cast<int>(HeatmapView::Pressure))
     ->Arg(static_cast<int>(HeatmapView::Classic))
+    ->Arg(static_cast<int>(HeatmapView::Level))
     ->Unit(benchmark::kMicrosecond);
-
-void BM_RenderLevelView(benchmark::State& state) {
-    PrepareDemo();
-    for (auto _ : state) {
-        RenderLevelView();
-        benchmark::DoNotOptimize(scene.pixels.data());
-    }
-}
-BENCHMARK(BM_RenderLevelView)->Unit(benchmark::kMicrosecond);
 
 // What a step adds to the solver's for the measurements: the probes' and the
 // ears' history and the level map (four probes placed).

@@ -9,6 +9,7 @@
 
 #include "display/colour_maps.h"
 #include "display/control_panel.h"
+#include "display/level_view.h"
 #include "platform/controls.h"
 #include "simulation/scene.h"
 
@@ -231,6 +232,8 @@ std::uint32_t HeatmapPressureColour(double pressure) { return PressureBuckets()[
 void RenderHeatmap() {
     if (heatmapView == HeatmapView::Classic)
         RenderClassic();
+    else if (heatmapView == HeatmapView::Level)
+        RenderLevelView();
     else
         RenderPressure();
 }

@@ -16,7 +16,7 @@ constexpr std::string_view kMaterialItems[] = {"Concrete", "Glass", "Wood"};
 constexpr std::string_view kDeviceItems[] = {"System default"};
 constexpr std::string_view kLatencyItems[] = {"Low", "Normal", "Safe"};
 // In the order of HeatmapView.
-constexpr std::string_view kViewItems[] = {"Pressure", "Classic"};
+constexpr std::string_view kViewItems[] = {"Pressure", "Classic", "Level (dB)"};
 static_assert(std::size(kViewItems) == kHeatmapViewCount);
 
 using K = PanelControlKind;
@@ -69,7 +69,7 @@ constexpr PanelControl kTable[] = {
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
     Button(IDC_SCENE_CORRIDOR, G::Scenes, "Corridor", 70),
     Button(IDC_SCENE_DEMO, G::Scenes, "Demo", 70),
-    List(IDC_VIEW, G::Field, &P::viewCombo, kViewItems, 70, 0, "View"),
+    List(IDC_VIEW, G::Field, &P::viewCombo, kViewItems, 90, 0, "View"),
     // One row of 220: the field's three commands and a clap into it.
     Button(IDC_PAUSE, G::Field, "Pause", 58),
     Button(IDC_STEP, G::Field, "Step", 46),

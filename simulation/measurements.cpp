@@ -32,6 +32,7 @@ void UpdateLevelMap(Measurements& m, double timeConstant) {
 void ResetMeasurements() {
     measurements.history.steps = 0;
     measurements.meanSquare.assign(kCellCount, 0.0f);
+    measurements.levelTimeConstant = VisiblePeriodSteps();
     ForgetClap();
 }
 

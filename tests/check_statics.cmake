@@ -14,6 +14,7 @@ set(computed_constants
     "^\\(anonymous namespace\\)::RampBuckets\\(\\)::buckets$"   # the heat map's, per bucket
     "^\\(anonymous namespace\\)::PressureBuckets\\(\\)::buckets$"  # the Pressure view's, per bucket
     "^DivergingMapPixels\\(\\)::pixels$"                      # the published map, as pixels
+    "^SequentialMapPixels\\(\\)::pixels$"                     # the levels' published map
     "^stbi(w__|_zlib_compress)[^:]*::[a-z_]+$"  # the PNG encoder's own tables (stb_image_write)
     "^StartAudioThread\\(\\)::registered$")  # the exit hook, registered once a process
 
