@@ -12,6 +12,7 @@
 #include "display/heatmap.h"
 #include "display/layout.h"
 #include "display/level_view.h"
+#include "display/measure_overlay.h"
 #include "platform/text.h"
 #include "simulation/measurements.h"
 #include "simulation/scene.h"
@@ -161,7 +162,12 @@ void DrawKeyRow(plat::Surface& s, const plat::Rect& box) {
     x = DrawKeyName(s, x, d, top, "Source");
     plat::FillEllipse(s, {x, mid - kMarkerRadius - 1, x + d + 2, mid + kMarkerRadius + 1},
                       colours::kListenerMarker);
-    DrawKeyName(s, x, d + 2, top, "Listener");
+    x = DrawKeyName(s, x, d + 2, top, "Listener");
+    // A probe as the canvas draws the first one: a small outlined square.
+    const plat::Rect probe{x, mid - kProbeMarkerHalfSide, x + 2 * kProbeMarkerHalfSide + 1, mid + kProbeMarkerHalfSide + 1};
+    plat::FillRect(s, probe, colours::kProbeColours[0]);
+    plat::DrawRectOutline(s, probe, colours::kProbeOutline);
+    DrawKeyName(s, x, probe.Width(), top, "Probe");
 }
 
 }  // namespace

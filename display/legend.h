@@ -1,7 +1,8 @@
 // The legend under the canvas image: the colour map of the view in use as a
 // bar with the values it stands for and a note on how to read it; a bar of a
 // metre on the canvas with how slowed and how large what it shows is; the
-// three wall materials and the two markers, each named.
+// three wall materials and the markers of a source, the listener and a probe,
+// each named.
 #pragma once
 
 #include <cstdint>

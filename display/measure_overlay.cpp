@@ -15,15 +15,14 @@
 
 namespace {
 
-constexpr int kProbeHalfSide = 4;   // a 9-pixel square
 constexpr int kSelectedRing = 3;    // how far outside it the selection's ring runs
 constexpr int kRulerEndTick = 4;    // half the length of the bars across each end
 constexpr const char* kProbeNumbers[kMaxProbes] = {"1", "2", "3", "4"};
 
 void DrawProbe(plat::Surface& s, int slot, const Probe& probe, bool selected) {
     const plat::Point c = CanvasMarkerCentre(probe.x, probe.y);
-    const plat::Rect square{c.x - kProbeHalfSide, c.y - kProbeHalfSide, c.x + kProbeHalfSide + 1,
-                            c.y + kProbeHalfSide + 1};
+    const plat::Rect square{c.x - kProbeMarkerHalfSide, c.y - kProbeMarkerHalfSide, c.x + kProbeMarkerHalfSide + 1,
+                            c.y + kProbeMarkerHalfSide + 1};
     plat::FillRect(s, square, colours::kProbeColours[slot]);
     plat::DrawRectOutline(s, square, colours::kProbeOutline);
     if (selected) {

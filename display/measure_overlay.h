@@ -8,6 +8,9 @@
 #include "platform/surface.h"
 #include "simulation/editing.h"
 
+// Half a probe marker's side, beyond its centre pixel: a 9-pixel square.
+inline constexpr int kProbeMarkerHalfSide = 4;
+
 void DrawProbeMarkers(plat::Surface& s);
 void DrawRuler(plat::Surface& s);
 

@@ -125,6 +125,7 @@ TEST_F(Legend, KeyHoldsMaterialsAndMarkersAndAClippedPaintSkipsIt) {
     }
     EXPECT_GT(CountPixels(surface, box, colours::kSourceMarker), 80);
     EXPECT_GT(CountPixels(surface, box, colours::kListenerMarker), 80);
+    EXPECT_EQ(CountPixels(surface, box, colours::kProbeColours[0]), 7 * 7);  // inside its outline
     EXPECT_GT(CountPixels(surface, box, colours::kPanelBackground), box.Width() * box.Height() / 2);
     EXPECT_EQ(CountPixels(surface, {0, 0, 1280, box.top}, colours::kPanelBackground), 0);
 
