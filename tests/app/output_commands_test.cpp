@@ -18,6 +18,7 @@
 #include "audio/recording.h"
 #include "display/image_export.h"
 #include "display/output_status.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "tests/app/program_fixture.h"
 #include "tests/audio/wav_reader.h"
@@ -46,6 +47,13 @@ protected:
         }
     }
     static std::string RecordText() { return plat::GetWindowText(plat::GetDlgItem(mainWindow, IDC_RECORD)); }
+    // What the system says, in its own words, of a file in a folder that is
+    // not there: each system words it its own way.
+    std::string MissingFolderWords() {
+        std::string text, error;
+        EXPECT_FALSE(plat::ReadWholeFile(folder.File("gone/anything"), 16, text, error));
+        return error;
+    }
     ScratchFolder folder;
 };
 
@@ -92,7 +100,7 @@ TEST_F(OutputCommands, CancelOrAFileThatCannotBeMadeStartsNothing) {
     headless::AnswerSaveDialog(folder.File("gone/take.wav"));
     CtrlKey('R');
     EXPECT_FALSE(RecordingActive());
-    EXPECT_EQ(outputStatus.failure, "Cannot record to take.wav: No such file or directory");
+    EXPECT_EQ(outputStatus.failure, "Cannot record to take.wav: " + MissingFolderWords());
     Ticks(3);  // and the program goes on
     EXPECT_TRUE(plat::IsWindow(mainWindow));
 }
@@ -232,7 +240,7 @@ TEST_F(OutputCommands, SaveImageButtonAndItsMenu) {
 TEST_F(OutputCommands, AFailedPictureSaysWhyOnTheCanvas) {
     headless::AnswerSaveDialog(folder.File("gone/canvas.png"));
     CtrlKey('E');
-    EXPECT_EQ(outputStatus.failure, "Cannot save canvas.png: No such file or directory");
+    EXPECT_EQ(outputStatus.failure, "Cannot save canvas.png: " + MissingFolderWords());
     EXPECT_TRUE(StatusOutputText().empty());
 }
 
