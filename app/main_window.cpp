@@ -204,6 +204,7 @@ void OnViewChosen(plat::Window window) {
     std::lock_guard lock(sceneLock);
     SetHeatmapView(static_cast<HeatmapView>(at));
     plat::InvalidateRect(window, nullptr);
+    NoteSettingsChanged();
 }
 
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {

@@ -5,6 +5,7 @@
 #include "audio/output_device.h"
 #include "audio/snapshot.h"
 #include "display/control_panel.h"
+#include "display/heatmap.h"
 #include "display/layout.h"
 #include "platform/controls.h"
 
@@ -16,6 +17,7 @@ void CaptureProgramSettings(Settings& settings) {
         settings.volume = plat::TrackbarGetPos(controlPanel.volumeSlider);
     if (plat::IsWindow(controlPanel.muteCheckBox))
         settings.muted = plat::GetCheck(controlPanel.muteCheckBox);
+    settings.view = static_cast<int>(heatmapView);
     if (plat::IsWindow(mainWindow)) {
         const plat::Rect placed = plat::MainWindowPlacement(mainWindow);
         // A minimised window keeps the place it had.
@@ -29,6 +31,8 @@ void ApplyProgramSettings(plat::Window window, const Settings& settings) {
     volume.store(SliderValue(controlPanel.volumeSlider, kVolumeRange));
     if (controlPanel.muteCheckBox) plat::SetCheck(controlPanel.muteCheckBox, settings.muted);
     muted.store(settings.muted);
+    if (settings.view >= 0 && settings.view < kHeatmapViewCount)
+        SetHeatmapView(static_cast<HeatmapView>(settings.view));
     if (settings.window) {
         const int scale = plat::WindowScale(window);
         const int minWidth = plat::ToDevice(kMinClientWidth, scale);

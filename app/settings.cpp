@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "display/heatmap.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -56,6 +58,9 @@ bool ReadRecent(const Json& v, Settings& s) {
     return true;
 }
 
+// The View list's entries as the file names them, in the list's order.
+constexpr const char* kViewKeys[kHeatmapViewCount] = {"pressure", "classic", "level"};
+
 constexpr SettingKey kKeys[] = {
     {"device", [](const Json& v, Settings& s) { return ReadString(v, s.device); },
      [](const Settings& s, Json& o) { o["device"] = s.device; }},
@@ -77,6 +82,14 @@ constexpr SettingKey kKeys[] = {
     {"muted",
      [](const Json& v, Settings& s) { return v.is_boolean() && (s.muted = v.get<bool>(), true); },
      [](const Settings& s, Json& o) { o["muted"] = s.muted; }},
+    {"view",
+     [](const Json& v, Settings& s) {
+         if (!v.is_string()) return false;
+         for (int i = 0; i < kHeatmapViewCount; ++i)
+             if (v.get<std::string>() == kViewKeys[i]) return s.view = i, true;
+         return false;
+     },
+     [](const Settings& s, Json& o) { o["view"] = kViewKeys[std::clamp(s.view, 0, kHeatmapViewCount - 1)]; }},
     {"window", ReadWindow,
      [](const Settings& s, Json& o) {
          if (!s.window) return;

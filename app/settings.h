@@ -25,6 +25,7 @@ struct Settings {
     int latency = 1;     // Low, Normal, Safe
     int volume = 92;     // the Volume slider's position, 0..100
     bool muted = false;
+    int view = 0;        // the View list's entry: Pressure, Classic
     std::optional<WindowPlacement> window;  // none: the system places it
     std::string lastFolder;                 // of the file dialogs, UTF-8
     std::vector<std::string> recentFiles;   // newest first, at most kRecentFileLimit

@@ -63,21 +63,30 @@ void BM_StepSimulationHalfWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSimulationHalfWalls);
 
-// In each view: 0 Pressure (the start view), 1 Classic, 2 Level.
-void BM_RenderHeatmap(benchmark::State& state) {
+// In each view: 0 Pressure (the start view), 1 Classic, 2 Level; four pixels
+// at a time where the processor can, and one at a time as without 256-bit
+// vectors (the Level view has one way only: a table lookup a pixel).
+void RenderLoop(benchmark::State& state, void (*render)()) {
     PrepareDemo();
     heatmapView = static_cast<HeatmapView>(state.range(0));
     for (auto _ : state) {
-        RenderHeatmap();
+        render();
         benchmark::DoNotOptimize(scene.pixels.data());
     }
     heatmapView = HeatmapView::Pressure;
 }
+void BM_RenderHeatmap(benchmark::State& state) { RenderLoop(state, RenderHeatmap); }
+void BM_RenderHeatmapOneAtATime(benchmark::State& state) { RenderLoop(state, RenderHeatmapOneAtATime); }
 BENCHMARK(BM_RenderHeatmap)
     ->ArgName("view")
     ->Arg(static_cast<int>(HeatmapView::Pressure))
     ->Arg(static_cast<int>(HeatmapView::Classic))
     ->Arg(static_cast<int>(HeatmapView::Level))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHeatmapOneAtATime)
+    ->ArgName("view")
+    ->Arg(static_cast<int>(HeatmapView::Pressure))
+    ->Arg(static_cast<int>(HeatmapView::Classic))
     ->Unit(benchmark::kMicrosecond);
 
 // What a step adds to the solver's for the measurements: the probes' and the

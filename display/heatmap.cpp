@@ -7,6 +7,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "display/colour_maps.h"
 #include "display/control_panel.h"
 #include "display/level_view.h"
@@ -57,8 +61,10 @@ std::uint32_t Pack(RampChannels c) {
     return static_cast<std::uint32_t>(c.red * 65536 + c.green * 256 + c.blue);
 }
 
+// A level that is not a number (a field gone wrong) shows as none: the powers
+// of a NaN would give channels no integer holds.
 [[gnu::noinline]] std::uint32_t RampColourByFormula(double level) {
-    if (level <= 0.0) return kLevelZeroColour;
+    if (!(level > 0.0)) return kLevelZeroColour;
     if (level >= 1.0) return kLevelOneColour;
     return Pack(RampFormula(level));
 }
@@ -176,50 +182,239 @@ std::uint32_t WallPixel(const CellGrid& grid, int i) {
     return LookupMaterial(grid[i].material).colour & 0x00FFFFFFu;
 }
 
-void RenderPressure() {
-    const std::uint32_t* buckets = PressureBuckets();
+// The wall bits of columns x .. x + 3 of a row (all in it), as the four low bits.
+inline unsigned WallsOfFour(const std::uint64_t* walls, int x) {
+    const int shift = x % 64;
+    std::uint64_t bits = walls[x / 64] >> shift;
+    if (shift > 60) bits |= walls[x / 64 + 1] << (64 - shift);
+    return static_cast<unsigned>(bits & 0xF);
+}
+
+std::uint32_t PressurePixel(const std::uint32_t* buckets, const CellGrid& grid, const double* p,
+                            const std::uint64_t* walls, int x, int i) {
+    return walls[x / 64] >> (x % 64) & 1 ? WallPixel(grid, i) : buckets[PressureBucket(p[i])];
+}
+
+void RenderPressureRow(const std::uint32_t* buckets, const CellGrid& grid, const double* p,
+                       std::uint32_t* pixels, int y, int from) {
+    const std::uint64_t* walls = grid.WallBits(y);
+    for (int x = from; x < kGridWidth; ++x) {
+        const int i = CellIndex(x, y);
+        pixels[i] = PressurePixel(buckets, grid, p, walls, x, i);
+    }
+}
+
+void RenderPressureScalar() {
+    for (int y = 0; y < kGridHeight; ++y)
+        RenderPressureRow(PressureBuckets(), scene.grid, scene.curField.data(), scene.pixels.data(), y, 0);
+}
+
+// The Classic view: the ramp of the smoothed magnitude, each row shaded by its height.
+// Brightest at the top row, dimming towards the bottom.
+double RowShade(int y) {
+    return (1.0 - static_cast<double>(y) / (kGridHeight - 1)) * kShadeRange + kBottomRowShade;
+}
+
+[[gnu::always_inline]] inline std::uint32_t ClassicPixel(const RampBucket* buckets, const CellGrid& grid,
+                                                         const double* p, const std::uint64_t* walls, int x,
+                                                         int y, double shade) {
+    const int i = CellIndex(x, y);
+    // The grid's wall bits, so that air cells need not read their cell.
+    if (walls[x / 64] >> (x % 64) & 1) return WallPixel(grid, i);
+    double v = std::fabs(p[i]);
+    if (y >= 1 && y <= kGridHeight - 2 && x >= 1 && x <= kGridWidth - 2)
+        v = kSmoothCentre * std::fabs(p[i]) + kSmoothNeighbour * std::fabs(p[i - 1]) +
+            kSmoothNeighbour * std::fabs(p[i + 1]) + kSmoothNeighbour * std::fabs(p[i - kGridWidth]) +
+            kSmoothNeighbour * std::fabs(p[i + kGridWidth]);
+    const double level = std::clamp(shade * (kLevelGain * v), 0.0, 1.0);
+    return RampColour(buckets, level);
+}
+
+void RenderClassicRow(const RampBucket* buckets, const CellGrid& grid, const double* p, std::uint32_t* pixels,
+                      int y, int from, int to) {
+    const double shade = RowShade(y);
+    const std::uint64_t* walls = grid.WallBits(y);
+    for (int x = from; x < to; ++x) pixels[CellIndex(x, y)] = ClassicPixel(buckets, grid, p, walls, x, y, shade);
+}
+
+void RenderClassicScalar() {
+    for (int y = 0; y < kGridHeight; ++y)
+        RenderClassicRow(RampBuckets(), scene.grid, scene.curField.data(), scene.pixels.data(), y, 0, kGridWidth);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pixels at once where the processor has 256-bit vectors; chosen at run
+// time, so the program still runs on any x86-64. No fused multiply-add, and
+// every operation as the pixel rule orders it, so the pixels are those of the
+// one-at-a-time path to the bit. A group of four with a wall among it, or a
+// level that is not a number, takes that path.
+
+// The ramp's buckets as four doubles each, a 32-byte vector apiece: the three
+// steps, and the base colour's bits in the low half of the fourth.
+struct alignas(32) WideBucket {
+    double step[3];
+    std::uint64_t base;
+};
+struct WideRamp {
+    std::vector<WideBucket> buckets;
+    bool allTabled = true;  // no bucket keeps to the formula
+};
+
+WideRamp BuildWideRamp() {
+    WideRamp c;
+    const RampBucket* buckets = RampBuckets();
+    for (int b = 0; b <= kLevelBuckets; ++b) {
+        c.buckets.push_back({{buckets[b].step[0], buckets[b].step[1], buckets[b].step[2]}, buckets[b].base});
+        c.allTabled = c.allTabled && !buckets[b].byFormula;
+    }
+    return c;
+}
+
+const WideRamp& WideRampBuckets() {
+    static const WideRamp buckets = BuildWideRamp();
+    return buckets;
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256d Magnitudes(const double* at) {
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_loadu_pd(at));
+}
+
+// A gather with an all-true mask: the maskless form leaves its start value
+// undefined, which GCC 12 takes for a value used uninitialised.
+__attribute__((target("avx2"), always_inline)) inline __m128i Gather(const std::int32_t* table, __m128i index) {
+    return _mm_mask_i32gather_epi32(_mm_setzero_si128(), table, index, _mm_set1_epi32(-1), 4);
+}
+
+// The low halves of four 64-bit lanes (a comparison's all-ones or zero), as
+// four 32-bit ones.
+__attribute__((target("avx2"), always_inline)) inline __m128i LowHalves(__m256d mask) {
+    return _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+}
+
+// by in each lane whose level has reached the step, else 0.
+__attribute__((target("avx2"), always_inline)) inline __m256i Stepped(__m256d level, __m256d step, __m256i by) {
+    return _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(level, step, _CMP_GE_OQ)), by);
+}
+
+// The ramp's colours of four levels in [0, 1] in the given buckets: each
+// lane's bucket loaded whole and turned into steps and bases by lane, the
+// base's channels stepped where the level reaches the steps, then packed into
+// four pixels.
+__attribute__((target("avx2"), always_inline)) inline __m128i RampColours(const WideBucket* table, __m256d level,
+                                                                          const std::int32_t* bucket) {
+    const __m256d b0 = _mm256_load_pd(table[bucket[0]].step);
+    const __m256d b1 = _mm256_load_pd(table[bucket[1]].step);
+    const __m256d b2 = _mm256_load_pd(table[bucket[2]].step);
+    const __m256d b3 = _mm256_load_pd(table[bucket[3]].step);
+    const __m256d low01 = _mm256_unpacklo_pd(b0, b1), high01 = _mm256_unpackhi_pd(b0, b1);
+    const __m256d low23 = _mm256_unpacklo_pd(b2, b3), high23 = _mm256_unpackhi_pd(b2, b3);
+    const __m256d red = _mm256_permute2f128_pd(low01, low23, 0x20);
+    const __m256d blue = _mm256_permute2f128_pd(low01, low23, 0x31);
+    const __m256d green = _mm256_permute2f128_pd(high01, high23, 0x20);
+    __m256i colour = _mm256_castpd_si256(_mm256_permute2f128_pd(high01, high23, 0x31));
+    colour = _mm256_add_epi64(colour, Stepped(level, red, _mm256_set1_epi64x(1 << 16)));
+    colour = _mm256_add_epi64(colour, Stepped(level, green, _mm256_set1_epi64x(1 << 8)));
+    colour = _mm256_add_epi64(colour, Stepped(level, blue, _mm256_set1_epi64x(1)));
+    return LowHalves(_mm256_castsi256_pd(colour));
+}
+
+__attribute__((target("avx2"))) void RenderClassicWide() {
+    const RampBucket* buckets = RampBuckets();
+    const WideRamp& wide = WideRampBuckets();
+    if (!wide.allTabled) return RenderClassicScalar();
+    const WideBucket* table = wide.buckets.data();
     const CellGrid& grid = scene.grid;
     const double* p = scene.curField.data();
     std::uint32_t* pixels = scene.pixels.data();
+    const __m256d centre = _mm256_set1_pd(kSmoothCentre), neighbour = _mm256_set1_pd(kSmoothNeighbour);
+    const __m256d gain = _mm256_set1_pd(kLevelGain), zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+    const __m256d perLevel = _mm256_set1_pd(kLevelBuckets);
+    // A row at a time in two passes, the levels of its four-pixel groups,
+    // then their colours: each pass's chains are short, so many groups run at
+    // once. A group with a wall among it or a level that is not a number
+    // takes the one-at-a-time path, as do the ring's columns of a smoothed row.
+    constexpr int kMaxGroups = kGridWidth / 4;
+    alignas(32) double levels[kGridWidth];
+    alignas(16) std::int32_t bucketOf[kGridWidth];
+    bool alone[kMaxGroups];
+    // Where group g of a row starts: on a smoothed row the groups cover the
+    // columns between the ring's, the last one overlapping the one before.
+    const auto start = [](bool smoothed, int g) { return smoothed ? std::min(1 + 4 * g, kGridWidth - 5) : 4 * g; };
     for (int y = 0; y < kGridHeight; ++y) {
+        const bool smoothed = y >= 1 && y <= kGridHeight - 2;
+        const int groups = smoothed ? (kGridWidth - 2 + 3) / 4 : kMaxGroups;
+        const __m256d shade = _mm256_set1_pd(RowShade(y));
         const std::uint64_t* walls = grid.WallBits(y);
-        for (int x = 0; x < kGridWidth; ++x) {
-            const int i = CellIndex(x, y);
-            pixels[i] = walls[x / 64] >> (x % 64) & 1 ? WallPixel(grid, i) : buckets[PressureBucket(p[i])];
+        for (int g = 0; g < groups; ++g) {
+            const int x = start(smoothed, g), i = CellIndex(x, y);
+            __m256d v = Magnitudes(p + i);
+            if (smoothed) {
+                v = _mm256_mul_pd(centre, v);
+                v = _mm256_add_pd(v, _mm256_mul_pd(neighbour, Magnitudes(p + i - 1)));
+                v = _mm256_add_pd(v, _mm256_mul_pd(neighbour, Magnitudes(p + i + 1)));
+                v = _mm256_add_pd(v, _mm256_mul_pd(neighbour, Magnitudes(p + i - kGridWidth)));
+                v = _mm256_add_pd(v, _mm256_mul_pd(neighbour, Magnitudes(p + i + kGridWidth)));
+            }
+            const __m256d unclamped = _mm256_mul_pd(shade, _mm256_mul_pd(gain, v));
+            alone[g] = WallsOfFour(walls, x) != 0 ||
+                       _mm256_movemask_pd(_mm256_cmp_pd(unclamped, unclamped, _CMP_UNORD_Q)) != 0;
+            const __m256d level = _mm256_min_pd(_mm256_max_pd(unclamped, zero), one);
+            _mm256_store_pd(levels + 4 * g, level);
+            _mm_store_si128(reinterpret_cast<__m128i*>(bucketOf + 4 * g),
+                            _mm256_cvttpd_epi32(_mm256_mul_pd(level, perLevel)));
+        }
+        for (int g = 0; g < groups; ++g) {
+            const int x = start(smoothed, g);
+            if (alone[g]) {
+                RenderClassicRow(buckets, grid, p, pixels, y, x, x + 4);
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + CellIndex(x, y)),
+                             RampColours(table, _mm256_load_pd(levels + 4 * g), bucketOf + 4 * g));
+        }
+        if (smoothed) {
+            RenderClassicRow(buckets, grid, p, pixels, y, 0, 1);
+            RenderClassicRow(buckets, grid, p, pixels, y, kGridWidth - 1, kGridWidth);
         }
     }
 }
 
-// The Classic view: the ramp of the smoothed magnitude, each row shaded by its height.
-void RenderClassic() {
-    const RampBucket* buckets = RampBuckets();
+__attribute__((target("avx2"))) void RenderPressureWide() {
+    const std::uint32_t* buckets = PressureBuckets();
     const CellGrid& grid = scene.grid;
     const double* p = scene.curField.data();
     std::uint32_t* pixels = scene.pixels.data();
+    const __m256d one = _mm256_set1_pd(1.0), perUnit = _mm256_set1_pd(kBucketsPerUnit);
+    const __m256d zero = _mm256_setzero_pd(), last = _mm256_set1_pd(kPressureBuckets - 1);
     for (int y = 0; y < kGridHeight; ++y) {
-        // Brightest at the top row, dimming towards the bottom.
-        const double shade =
-            (1.0 - static_cast<double>(y) / (kGridHeight - 1)) * kShadeRange + kBottomRowShade;
-        const bool interiorRow = y >= 1 && y <= kGridHeight - 2;
-        // The grid's wall bits, so that air cells need not read their cell.
         const std::uint64_t* walls = grid.WallBits(y);
-        for (int x = 0; x < kGridWidth; ++x) {
+        int x = 0;
+        for (; x + 4 <= kGridWidth; x += 4) {
             const int i = CellIndex(x, y);
-            if (walls[x / 64] >> (x % 64) & 1) {
-                pixels[i] = WallPixel(grid, i);
+            if (WallsOfFour(walls, x) != 0) {
+                for (int k = x; k < x + 4; ++k)
+                    pixels[CellIndex(k, y)] = PressurePixel(buckets, grid, p, walls, k, CellIndex(k, y));
                 continue;
             }
-            double v = std::fabs(p[i]);
-            if (interiorRow && x >= 1 && x <= kGridWidth - 2)
-                v = kSmoothCentre * std::fabs(p[i]) + kSmoothNeighbour * std::fabs(p[i - 1]) +
-                    kSmoothNeighbour * std::fabs(p[i + 1]) +
-                    kSmoothNeighbour * std::fabs(p[i - kGridWidth]) +
-                    kSmoothNeighbour * std::fabs(p[i + kGridWidth]);
-            const double level = std::clamp(shade * (kLevelGain * v), 0.0, 1.0);
-            pixels[i] = RampColour(buckets, level);
+            // As PressureBucket: nothing above 0 (a NaN too) is bucket 0, beyond the last the last.
+            const __m256d scaled = _mm256_mul_pd(_mm256_add_pd(_mm256_loadu_pd(p + i), one), perUnit);
+            const __m256d inRange = _mm256_cmp_pd(scaled, zero, _CMP_GT_OQ);
+            const __m256d index = _mm256_and_pd(inRange, _mm256_min_pd(scaled, last));
+            const __m128i bucket = _mm256_cvttpd_epi32(index);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                             Gather(reinterpret_cast<const std::int32_t*>(buckets), bucket));
         }
+        RenderPressureRow(buckets, grid, p, pixels, y, x);
     }
 }
+
+const bool kWideLanes = __builtin_cpu_supports("avx2");
+#else
+void RenderClassicWide() { RenderClassicScalar(); }
+void RenderPressureWide() { RenderPressureScalar(); }
+const bool kWideLanes = false;
+#endif
 
 }  // namespace
 
@@ -231,11 +426,20 @@ std::uint32_t HeatmapPressureColour(double pressure) { return PressureBuckets()[
 
 void RenderHeatmap() {
     if (heatmapView == HeatmapView::Classic)
-        RenderClassic();
+        kWideLanes ? RenderClassicWide() : RenderClassicScalar();
     else if (heatmapView == HeatmapView::Level)
         RenderLevelView();
     else
-        RenderPressure();
+        kWideLanes ? RenderPressureWide() : RenderPressureScalar();
+}
+
+void RenderHeatmapOneAtATime() {
+    if (heatmapView == HeatmapView::Classic)
+        RenderClassicScalar();
+    else if (heatmapView == HeatmapView::Level)
+        RenderLevelView();
+    else
+        RenderPressureScalar();
 }
 
 void SetHeatmapView(HeatmapView view) {

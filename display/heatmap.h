@@ -19,6 +19,9 @@ void SetHeatmapView(HeatmapView view);
 
 // Rewrites every scene pixel from the grid and the current field. Caller holds sceneLock.
 void RenderHeatmap();
+// The same one pixel at a time whatever the processor has, as one without
+// 256-bit vectors renders it: the two give the same pixels.
+void RenderHeatmapOneAtATime();
 
 // The Pressure view's colour for a pressure: the diverging map from -1 to +1,
 // eased so that small pressures show, held at its ends beyond them.

@@ -13,6 +13,7 @@
 #include "app/settings_store.h"
 #include "audio/output_device.h"
 #include "audio/snapshot.h"
+#include "display/heatmap.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/output_status.h"
@@ -66,6 +67,7 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     saved.latency = 2;
     saved.volume = 40;
     saved.muted = true;
+    saved.view = static_cast<int>(HeatmapView::Classic);
     saved.window = WindowPlacement{{1500, 900, 1500 + 1600, 900 + 1000}};
     ASSERT_TRUE(Start(saved));
     headless::RunPending();
@@ -77,6 +79,8 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     EXPECT_TRUE(muted.load());
     EXPECT_EQ(plat::ComboGetSelection(controlPanel.latencyCombo), 2);
     EXPECT_EQ(ChosenAudioLatency(), AudioLatency::Safe);
+    EXPECT_EQ(heatmapView, HeatmapView::Classic);
+    EXPECT_EQ(plat::ComboGetSelection(controlPanel.viewCombo), 1);
     ASSERT_TRUE(test_wait::WaitFor([] { return va::OpenDeviceName() == "Headset"; }));
 
     // The list shows the system's devices once the audio thread has looked.
@@ -106,6 +110,7 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     EXPECT_EQ(written.device, "Desk speakers");
     EXPECT_EQ(written.latency, 2);
     EXPECT_EQ(written.volume, 40);
+    EXPECT_EQ(written.view, static_cast<int>(HeatmapView::Classic));
     ASSERT_TRUE(written.window);
     EXPECT_EQ(written.window->client, (plat::Rect{0, 0, 1366, 728}));
 }

@@ -21,6 +21,7 @@ Settings Sample() {
     s.latency = 2;
     s.volume = 37;
     s.muted = true;
+    s.view = 2;  // the last view, Level (dB)
     s.window = WindowPlacement{{-1900, 40, -1900 + 1024, 40 + 700}};
     s.lastFolder = "/home/a/scenes";
     s.recentFiles = {"/home/a/scenes/room.ondrel", "/tmp/b.ondrel"};
@@ -56,6 +57,8 @@ TEST(SettingsFile, AMalformedFileGivesTheDefaultsAndSaysWhy) {
         {R"({"volume": 40.5})", "\"volume\""},
         {R"({"muted": 1})", "\"muted\""},
         {R"({"latency": "fast"})", "\"latency\""},
+        {R"({"view": "fancy"})", "\"view\""},
+        {R"({"view": 1})", "\"view\""},
         {R"({"device": 3})", "\"device\""},
         {R"({"window": {"x": 0, "y": 0, "width": 0, "height": 600}})", "\"window\""},
         {R"({"window": {"x": 0, "y": 0, "width": 800}})", "\"window\""},

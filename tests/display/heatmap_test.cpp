@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -26,6 +27,12 @@ std::uint32_t Rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r << 
 std::uint32_t Pixel(int x, int y) { return scene.pixels[CellIndex(x, y)]; }
 
 TEST_F(Heatmap, SilentFieldIsTheDarkestColourEverywhere) {
+    RenderHeatmap();
+    for (std::uint32_t p : scene.pixels) ASSERT_EQ(p, Rgb(34, 20, 10));
+    // A field value that is not a number (a fault elsewhere) shows as none,
+    // and so do the cells it is smoothed into.
+    scene.curField[CellIndex(0, 0)] = std::numeric_limits<double>::quiet_NaN();
+    scene.curField[CellIndex(60, 60)] = std::numeric_limits<double>::quiet_NaN();
     RenderHeatmap();
     for (std::uint32_t p : scene.pixels) ASSERT_EQ(p, Rgb(34, 20, 10));
 }
@@ -182,6 +189,53 @@ TEST_F(Heatmap, BusyFieldMatchesTheFormulaAtEveryPixel) {
             const double shade = (1.0 - y / 115.0) * 0.82 + 0.18;
             ASSERT_EQ(Pixel(x, y), RampReference(shade * (1.18 * v))) << x << "," << y;
         }
+}
+
+// Both views four pixels at a time, where the processor can, against one at a
+// time, to the bit: fields of every kind of value (not-a-number, infinities,
+// negative zero, the smallest and largest, pressures on the Pressure view's
+// bucket edges, Classic levels on the ramp's steps), walls of every material
+// and stray ids alone, in groups and beside the ring, over several fields.
+TEST_F(Heatmap, FourAtATimeAndOneAtATimeGiveTheSamePixels) {
+    const std::vector<double> steps = ReferenceSteps();
+    std::mt19937_64 random(40);
+    std::uniform_real_distribution<double> uniform(-3.0, 3.0), exponent(-60.0, 2.0);
+    std::uniform_int_distribution<int> kind(0, 9), column(0, kGridWidth - 1), row(0, kGridHeight - 1);
+    const double specials[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), -0.0, 0.0, 5e-324,
+                               std::numeric_limits<double>::max(), -1.0, 1.0, 1.0 - 1.0 / 512};
+    // A magnitude the top row (shade 1, not smoothed) shows exactly at a step, where there is one.
+    const auto onStep = [](double step) {
+        double p = step / kHeatmapLevelGain;
+        for (int tries = 0; tries < 4 && kHeatmapLevelGain * p != step; ++tries)
+            p = std::nextafter(p, kHeatmapLevelGain * p < step ? 2.0 : 0.0);
+        return p;
+    };
+    for (int field = 0; field < 6; ++field) {
+        ResetSimulationState();
+        for (double& v : scene.curField) {
+            switch (kind(random)) {
+                case 0: v = specials[random() % std::size(specials)]; break;
+                case 1: v = std::ldexp(double(random() % 1024), -9) - 1.0; break;  // a bucket edge
+                case 2: v = std::copysign(std::exp2(exponent(random)), uniform(random)); break;
+                default: v = uniform(random) * std::abs(uniform(random)) / 3; break;
+            }
+        }
+        for (int x = 0; x < kGridWidth; ++x) scene.curField[CellIndex(x, 0)] = onStep(steps[random() % steps.size()]);
+        for (int n = 0; n < 300; ++n) Wall(column(random), row(random), int(random() % 6) - 1, 0.5);
+        for (int x = 20; x < 33; ++x) Wall(x, 60, Glass, 0.5);
+        for (int y = 0; y < kGridHeight; y += 7) Wall(field % 2 ? 0 : kGridWidth - 1, y, Wood, 0.5);
+        for (HeatmapView view : {HeatmapView::Classic, HeatmapView::Pressure}) {
+            heatmapView = view;
+            RenderHeatmap();
+            const std::vector<std::uint32_t> wide = scene.pixels;
+            RenderHeatmapOneAtATime();
+            for (int i = 0; i < kCellCount; ++i)
+                ASSERT_EQ(wide[std::size_t(i)], scene.pixels[std::size_t(i)])
+                    << "field " << field << ", view " << int(view) << ", cell " << i % kGridWidth << ","
+                    << i / kGridWidth << ", value " << scene.curField[std::size_t(i)];
+        }
+    }
 }
 
 // The Pressure view, the one the program starts in.
