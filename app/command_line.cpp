@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "display/panel_layout.h"
+#include "platform/text_encoding.h"
+
 #ifndef ONDREL_VERSION
 #error "ONDREL_VERSION is set by the build"
 #endif
@@ -9,7 +12,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: ondrel [--version | --help | [--reset-settings] [[--] FILE]]";
+    "usage: ondrel [--version | --help | --print-layout [HEIGHT] | [--reset-settings] [[--] FILE]]";
 
 }  // namespace
 
@@ -20,11 +23,8 @@ namespace {
 CommandLine UsageError(std::string_view offending) {
     CommandLine line;
     line.action = CommandLineAction::UsageError;
-    std::string shown;
-    for (const char c : offending)
-        shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    line.error =
-        std::string("ondrel: unexpected argument '") + shown + "'; " + std::string(kUsage);
+    line.error = std::string("ondrel: unexpected argument '") + plat::PrintableLine(offending) +
+                 "'; " + std::string(kUsage);
     return line;
 }
 
@@ -39,6 +39,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return rest.action == CommandLineAction::Run ? rest : UsageError(argv[1]);
     }
     const std::string_view first = argv[1];
+    if (first == "--print-layout") {
+        if (argc > 3) return UsageError(argv[3]);
+        if (argc == 3) {
+            const std::string_view height = argv[2];
+            int value = 0;
+            for (const char c : height) {
+                if (c < '0' || c > '9' || value > 100000) return UsageError(height);
+                value = value * 10 + (c - '0');
+            }
+            if (height.empty() || value == 0) return UsageError(height);
+            line.layoutHeight = value;
+        }
+        line.action = CommandLineAction::PrintLayout;
+        return line;
+    }
     if (first == "--version" || first == "--help") {
         if (argc > 2) return UsageError(argv[2]);
         line.action = first == "--version" ? CommandLineAction::PrintVersion
@@ -72,5 +87,21 @@ std::string HelpText() {
            "\n"
            "  --version         print the version and exit\n"
            "  --help            print this help and exit\n"
-           "  --reset-settings  start from the default settings\n";
+           "  --reset-settings  start from the default settings\n"
+           "  --print-layout [HEIGHT]\n"
+           "                    print where the panel's buttons are in a window whose\n"
+           "                    client area is HEIGHT pixels high (860), for scripts\n";
+}
+
+std::string LayoutText(int clientHeight) {
+    const PanelLayout layout = ComputePanelLayout(clientHeight);
+    const std::span<const PanelControl> rows = PanelControls();
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].caption.empty() || layout.controls[i].Empty()) continue;
+        const plat::Rect& r = layout.controls[i];
+        text += std::string(rows[i].caption) + "\t" + std::to_string((r.left + r.right) / 2) + "\t" +
+                std::to_string((r.top + r.bottom) / 2) + "\n";
+    }
+    return text;
 }

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         switch (line.action) {
             case CommandLineAction::PrintVersion: return Print(VersionText() + "\n");
             case CommandLineAction::PrintHelp: return Print(HelpText());
+            case CommandLineAction::PrintLayout: return Print(LayoutText(line.layoutHeight));
             default:
                 std::fprintf(stderr, "%s\n", line.error.c_str());
                 return 2;

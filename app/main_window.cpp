@@ -242,9 +242,12 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         OnOutputCommand(window, m.id);
         return 0;
     }
-    // The built-in scenes replace the scene and may ask about unsaved changes
-    // first, so no lock is held here.
+    // The files and the built-in scenes may ask (about unsaved changes, for a
+    // name), so no lock is held here.
     switch (m.id) {
+        case IDC_FILE_OPEN: OpenSceneCommand(appState.document); break;
+        case IDC_FILE_SAVE: SaveSceneCommand(appState.document, false); break;
+        case IDC_FILE_SAVE_AS: SaveSceneCommand(appState.document, true); break;
         case IDC_CLEAR: LoadBuiltInSceneCommand(appState.document, ClearScene); break;
         case IDC_SCENE_OPEN: LoadBuiltInSceneCommand(appState.document, LoadOpenScene); break;
         case IDC_SCENE_ROOM: LoadBuiltInSceneCommand(appState.document, LoadRoomScene); break;

@@ -50,7 +50,7 @@ void Fail(plat::Window window, std::string text) {
 void ReportStopped(plat::Window window, const RecordingResult& result) {
     const std::string name = plat::FileNameOf(result.path);
     const std::string kept = " (" + LengthText(result.framesInFile) + " kept)";
-    if (!result.ok && result.framesInFile == 0 && result.error == "the disk does not answer") {
+    if (result.end == RecordingEnd::DiskNotAnswering) {  // how much is kept is not known yet
         Fail(window, "Recording to " + name + " stopped: " + result.error);
     } else if (!result.ok) {
         Fail(window, "Recording to " + name + " stopped: " + result.error + kept);

@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include "platform/window.h"
 #include "simulation/edit_history.h"
 #include "simulation/scene_file.h"
@@ -19,22 +20,16 @@ namespace {
 const plat::FileFilter kSceneFilter{"Ondrel scene", std::string(kSceneFileExtension)};
 
 
-// A file's name may hold anything: control characters are shown as '?' in
-// the title and the notices, each of which is one line.
-std::string Printable(std::string_view text) {
-    std::string line;
-    for (const char c : text) line += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return line;
-}
 
 const std::string& PathOf(const Document& document) { return document.history.file.path; }
 
 std::string DocumentName(const Document& document) {
-    return PathOf(document).empty() ? "Untitled" : Printable(plat::FileNameOf(PathOf(document)));
+    const std::string& path = PathOf(document);
+    return path.empty() ? "Untitled" : plat::PrintableLine(plat::FileNameOf(path));
 }
 
 void ShowFileNotice(const std::string& text) {
-    interaction.fileNotice = Printable(text);
+    interaction.fileNotice = plat::PrintableLine(text);
     interaction.fileNoticeMs = plat::TickCount();
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, &canvasRect);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "audio/state.h"
+#include "platform/wave_out.h"
 
 namespace {
 
@@ -19,16 +20,39 @@ constexpr std::chrono::milliseconds kHeaderRefreshInterval{1000};
 
 RecordingState& rec = audioState.recording;
 
-bool WriteSlot(WavWriter& wav, const RingSlot& slot) {
-    return AppendWavSilence(wav, slot.silenceBefore) &&
-           AppendWavFrames(wav, slot.samples, static_cast<std::uint64_t>(slot.frames));
+// A stretch without a device is written a little behind the clock while it
+// lasts, so that the moment a device returns is never passed already.
+constexpr std::int64_t kGapLagMs = 250;
+
+std::int64_t StreamClockMs() { return std::int64_t(plat::WaveClockMs()); }
+
+// Silence for the stretch without a device that began at startMs, up to
+// untilMs, as far as it is not in the file yet and falls in the recording.
+bool FillGap(WriterJob& job, std::int64_t startMs, std::int64_t untilMs) {
+    std::int64_t from = std::max(startMs, rec.sessionStartMs.load());
+    if (job.filledGapStartMs == startMs) from = std::max(from, job.filledUntilMs);
+    if (untilMs <= from) return true;
+    job.filledGapStartMs = startMs;
+    job.filledUntilMs = untilMs;
+    const auto frames = std::uint64_t(untilMs - from) * (kAudioSampleRate / 1000);
+    rec.gapFrames.fetch_add(frames);
+    rec.sessionFrames.fetch_add(frames);
+    if (job.beforeWrite != nullptr) job.beforeWrite();
+    return AppendWavSilence(job.wav, frames);
+}
+
+bool WriteSlot(WriterJob& job, const RingSlot& slot) {
+    if (job.beforeWrite != nullptr) job.beforeWrite();
+    return (slot.gapEndMs < 0 || FillGap(job, slot.gapStartMs, slot.gapEndMs)) &&
+           AppendWavSilence(job.wav, slot.silenceBefore) &&
+           AppendWavFrames(job.wav, slot.samples, static_cast<std::uint64_t>(slot.frames));
 }
 
 // Writes every block in the ring; false once the file takes no more.
 bool DrainRing(WriterJob& job) {
     for (std::uint64_t r = rec.ringRead.load(); r < rec.ringWritten.load(); ++r) {
         const RingSlot& slot = rec.ringSlots[r % kRecordingRingBlocks];
-        const bool ok = slot.session != job.session || WriteSlot(job.wav, slot);
+        const bool ok = slot.session != job.session || WriteSlot(job, slot);
         rec.ringRead.store(r + 1);
         if (!ok) return false;
     }
@@ -40,10 +64,16 @@ void WriterMain(std::shared_ptr<WriterJob> job) {
     for (;;) {
         const bool stopping = rec.writerStop.load();
         if (!DrainRing(*job)) break;
+        // The clock first: a device that returns after this look has not
+        // returned before the time read.
+        const std::int64_t now = StreamClockMs();
+        const std::int64_t gap = rec.gapStartMs.load();
         if (stopping) {
+            if (gap >= 0) FillGap(*job, gap, rec.stopAtMs.load());
             AppendWavSilence(job->wav, rec.pendingSilence.exchange(0));
             break;
         }
+        if (gap >= 0 && !FillGap(*job, gap, now - kGapLagMs)) break;
         if (Clock::now() - headerAt >= kHeaderRefreshInterval) {
             if (!UpdateWavHeader(job->wav)) break;
             headerAt = Clock::now();
@@ -82,6 +112,7 @@ bool StartRecording(const std::string& utf8Path, std::string& error,
     }
     auto job = std::make_shared<WriterJob>();
     job->wav.maxDataBytes = options.maxDataBytes;
+    job->beforeWrite = options.beforeWrite;
     if (!OpenWav(job->wav, utf8Path, WavFormat{kAudioSampleRate, 2}, options.replaceReadOnly)) {
         error = job->wav.error;
         return false;
@@ -98,7 +129,8 @@ bool StartRecording(const std::string& utf8Path, std::string& error,
     rec.writerStop.store(false);
     rec.writerEnded.store(false);
     rec.writerEnd.store(RecordingEnd::None);
-    rec.sessionStart.store(Clock::now().time_since_epoch().count());
+    rec.sessionStartMs.store(StreamClockMs());
+    rec.stopAtMs.store(-1);
     try {
         rec.writerThread = std::thread(WriterMain, job);
     } catch (const std::system_error& e) {
@@ -115,6 +147,7 @@ bool StartRecording(const std::string& utf8Path, std::string& error,
 RecordingResult StopRecording(std::chrono::milliseconds patience) {
     RecordingResult result;
     if (!rec.currentJob) return result;
+    rec.stopAtMs.store(StreamClockMs());
     rec.activeSession.store(0);
     rec.writerStop.store(true);
     const std::shared_ptr<WriterJob> job = std::move(rec.currentJob);
@@ -123,6 +156,8 @@ RecordingResult StopRecording(std::chrono::milliseconds patience) {
     result.progress = CurrentRecordingProgress();
     if (WaitForWriter(patience)) {
         rec.writerThread.join();
+        // With what the writer placed last: the silence of a stretch without a device.
+        result.progress = CurrentRecordingProgress();
         result.end = rec.writerEnd.load();
         result.framesInFile = WavFrames(job->wav);
         result.ok = job->closed;
@@ -132,7 +167,7 @@ RecordingResult StopRecording(std::chrono::milliseconds patience) {
         // it if the disk ever answers.
         rec.writerThread.detach();
         result.ok = false;
-        result.end = RecordingEnd::WriteFailed;
+        result.end = RecordingEnd::DiskNotAnswering;
         result.error = "the disk does not answer";
     }
     return result;
@@ -174,6 +209,9 @@ void RecordHandedBlock(const std::int16_t* frames, int frameCount) {
             slot.frames = n;
             std::memcpy(slot.samples, frames + 2 * done, sizeof(std::int16_t) * 2 * std::size_t(n));
             slot.silenceBefore = rec.pendingSilence.exchange(0);
+            slot.gapStartMs = rec.endedGapStartMs;
+            slot.gapEndMs = rec.endedGapEndMs;
+            rec.endedGapStartMs = rec.endedGapEndMs = -1;
             rec.ringWritten.store(w + 1);
         }
         done += n;
@@ -181,23 +219,18 @@ void RecordHandedBlock(const std::int16_t* frames, int frameCount) {
 }
 
 void RecordDeviceLost() {
-    if (rec.deviceGapOpen) return;  // still the same stretch without a device
-    rec.deviceLostAt = Clock::now();
-    rec.deviceGapOpen = true;
+    if (rec.gapStartMs.load() >= 0) return;  // still the same stretch without a device
+    rec.gapStartMs.store(StreamClockMs());
 }
 
 void RecordDeviceBack() {
-    if (!rec.deviceGapOpen) return;
-    rec.deviceGapOpen = false;
-    if (rec.activeSession.load() == 0) return;
-    const Clock::time_point started{Clock::duration{rec.sessionStart.load()}};
-    const auto gap = Clock::now() - std::max(rec.deviceLostAt, started);
-    const auto frames = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(gap).count() * kAudioSampleRate /
-        1000000);
-    rec.gapFrames.fetch_add(frames);
-    rec.sessionFrames.fetch_add(frames);
-    rec.pendingSilence.fetch_add(frames);
+    const std::int64_t start = rec.gapStartMs.load();
+    if (start < 0) return;
+    // The next block handed over carries the stretch, so the writer puts its
+    // silence in front of that block.
+    rec.endedGapStartMs = start;
+    rec.endedGapEndMs = StreamClockMs();
+    rec.gapStartMs.store(-1);
 }
 
 void ResetRecording() {
@@ -207,5 +240,6 @@ void ResetRecording() {
     rec.sessionFrames.store(0);
     rec.droppedFrames.store(0);
     rec.gapFrames.store(0);
-    rec.deviceGapOpen = false;
+    rec.gapStartMs.store(-1);
+    rec.endedGapStartMs = rec.endedGapEndMs = -1;
 }

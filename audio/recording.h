@@ -21,6 +21,9 @@ constexpr int kRecordingRingBlocks = 128;
 struct RecordingOptions {
     std::uint64_t maxDataBytes = kWavMaxDataBytes;  // the file ends there
     bool replaceReadOnly = false;  // the user said to record over a read-only file
+    // Tests: called by the writer before each piece it writes, where a disk
+    // that does not answer would keep it.
+    void (*beforeWrite)() = nullptr;
 };
 
 // What the status bar shows of the recording under way, and what is left of a
@@ -32,8 +35,10 @@ struct RecordingProgress {
     std::uint64_t gapFrames = 0;      // written as silence: no device played
 };
 
-// Why a recording ended by itself.
-enum class RecordingEnd { None, WriteFailed, FileFull };
+// Why a recording ended other than by being stopped: by itself (a failed
+// write, the size limit), or at the stop with its writer left to a disk that
+// did not answer.
+enum class RecordingEnd { None, WriteFailed, FileFull, DiskNotAnswering };
 
 struct RecordingResult {
     bool ok = true;                // the file is complete and closed
@@ -66,8 +71,10 @@ RecordingEnd RecordingEndedBySelf();
 
 // Audio thread, right where a mixed block is handed to the device.
 void RecordHandedBlock(const std::int16_t* frames, int frameCount);
-// Audio thread: the device went away, and a device plays again (before the
-// first block handed to it), so the time between is recorded as silence.
+// Audio thread: the device went away (or none could be opened), and a device
+// plays again (before the first block handed to it). The time between is
+// recorded as silence as it passes, on the stream's clock (plat::WaveClockMs),
+// so the file keeps time also when stopped before a device returns.
 void RecordDeviceLost();
 void RecordDeviceBack();
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -19,6 +18,10 @@ struct RingSlot {
     std::uint32_t session = 0;
     int frames = 0;
     std::uint64_t silenceBefore = 0;
+    // The stretch without a device that ended just before this block (stream
+    // clock, ms); -1 when none did.
+    std::int64_t gapStartMs = -1;
+    std::int64_t gapEndMs = -1;
     std::int16_t samples[2 * kAudioBlockFrames];
 };
 
@@ -27,11 +30,14 @@ struct WriterJob {
     WavWriter wav;
     std::uint32_t session = 0;
     bool closed = false;
+    void (*beforeWrite)() = nullptr;
+    // How far the stretch without a device that began at filledGapStartMs is
+    // written as silence already.
+    std::int64_t filledGapStartMs = -1;
+    std::int64_t filledUntilMs = -1;
 };
 
 struct RecordingState {
-    using Clock = std::chrono::steady_clock;
-
     RingSlot ringSlots[kRecordingRingBlocks];
     std::atomic<std::uint64_t> ringWritten{0};  // blocks pushed, by the audio thread
     std::atomic<std::uint64_t> ringRead{0};     // blocks taken, by the one writer
@@ -39,7 +45,10 @@ struct RecordingState {
     // 0 while nothing records; each recording has its own number, so a block
     // of an earlier one still in the ring is passed over.
     std::atomic<std::uint32_t> activeSession{0};
-    std::atomic<Clock::rep> sessionStart{0};
+    // On the stream's clock (ms): when the recording began, and when it was
+    // stopped (-1 while it runs).
+    std::atomic<std::int64_t> sessionStartMs{0};
+    std::atomic<std::int64_t> stopAtMs{-1};
     std::atomic<std::uint64_t> pendingSilence{0};  // dropped frames not yet placed
     std::atomic<std::uint64_t> sessionFrames{0};
     std::atomic<std::uint64_t> droppedFrames{0};
@@ -48,9 +57,12 @@ struct RecordingState {
     std::atomic<bool> writerEnded{true};
     std::atomic<RecordingEnd> writerEnd{RecordingEnd::None};
 
-    // Audio thread only: when the device in use went away.
-    Clock::time_point deviceLostAt;
-    bool deviceGapOpen = false;
+    // When the stretch without a device began (stream clock, ms); -1 while a
+    // device plays. Set by the audio thread, read by the writer.
+    std::atomic<std::int64_t> gapStartMs{-1};
+    // Audio thread only: the stretch that has just ended, for the next block.
+    std::int64_t endedGapStartMs = -1;
+    std::int64_t endedGapEndMs = -1;
 
     // UI thread only.
     std::shared_ptr<WriterJob> currentJob;

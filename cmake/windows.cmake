@@ -22,14 +22,16 @@ if(ONDREL_BUILD_TESTS)
 endif()
 
 # The program's icon and version resource: the ICO is made from the SVG at build
-# time (rsvg-convert for each size, icotool to pack them) and compiled in with
-# the resource script.
+# time (rsvg-convert for each size, icotool to pack them; the 256 px image as
+# the PNG itself, which every Windows since Vista reads, instead of 256 KB of
+# uncompressed pixels) and compiled in with the resource script.
 enable_language(RC)
 find_program(ONDREL_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ONDREL_ICOTOOL icotool REQUIRED)
 function(ondrel_windows_resources target svg rc_template)
   set(sizes 16 24 32 48 64 256)
   set(pngs)
+  set(packed)
   foreach(size IN LISTS sizes)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/icon/${target}-${size}.png)
     add_custom_command(OUTPUT ${png}
@@ -37,10 +39,15 @@ function(ondrel_windows_resources target svg rc_template)
                        COMMAND ${ONDREL_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
                        DEPENDS ${svg} VERBATIM)
     list(APPEND pngs ${png})
+    if(size EQUAL 256)
+      list(APPEND packed --raw=${png})
+    else()
+      list(APPEND packed ${png})
+    endif()
   endforeach()
   set(ONDREL_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/icon/${target}.ico)
   add_custom_command(OUTPUT ${ONDREL_ICON_FILE}
-                     COMMAND ${ONDREL_ICOTOOL} -c -o ${ONDREL_ICON_FILE} ${pngs}
+                     COMMAND ${ONDREL_ICOTOOL} -c -o ${ONDREL_ICON_FILE} ${packed}
                      DEPENDS ${pngs} VERBATIM)
   set(ONDREL_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
   configure_file(${PROJECT_SOURCE_DIR}/app/windows/ondrel.manifest.in ${ONDREL_MANIFEST_FILE} @ONLY)

@@ -36,6 +36,10 @@ constexpr int IDM_SAVE_WINDOW_IMAGE = 121;
 constexpr int IDC_OUTPUT_DEVICE = 122;  // "System default" and the devices listed
 constexpr int IDC_LATENCY = 123;        // Low, Normal, Safe
 constexpr int IDC_VIEW = 124;           // how the canvas shows the field: Pressure, Classic
+// The File row of the Scenes group: what Ctrl+O, Ctrl+S and Ctrl+Shift+S do.
+constexpr int IDC_FILE_OPEN = 125;
+constexpr int IDC_FILE_SAVE = 126;
+constexpr int IDC_FILE_SAVE_AS = 127;
 constexpr int IDC_EXPORT_PROBES = 130;  // the probes' and the ears' last minute as CSV
 constexpr int IDC_CLAP = 131;           // a burst at the selected probe or the listener
 // The box that takes a typed value over a slider; not one of the table's rows.

@@ -1,5 +1,6 @@
 #include "display/frame.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string_view>
 
@@ -22,11 +23,29 @@ namespace {
 
 constexpr std::string_view kWallTooltipText = "Right-click to edit this wall";
 
+constexpr int kTooltipOffset = 14;   // from the pointer to the box
+constexpr plat::Point kTooltipInset{8, 6};  // from the box to its text
+
+// The hint's box below right of the pointer, or on its left and above it
+// where the window's edge or the status bar comes first, so it is read whole.
 plat::Rect WallTooltipBox(plat::Point mouse) {
-    return {mouse.x + 14, mouse.y + 14, mouse.x + 310, mouse.y + 44};
+    const plat::Point text = plat::MeasureText(controlPanel.smallFont, kWallTooltipText);
+    const int width = text.x + 2 * kTooltipInset.x;
+    const int height = std::max(text.y, 18) + 2 * kTooltipInset.y;
+    // The status bar spans the window's width at its foot.
+    const int right = statusRect.Empty() ? 1 << 20 : statusRect.right;
+    const int bottom = statusRect.Empty() ? 1 << 20 : statusRect.top;
+    int left = mouse.x + kTooltipOffset;
+    if (left + width > right) left = std::max(0, mouse.x - kTooltipOffset - width);
+    int top = mouse.y + kTooltipOffset;
+    if (top + height > bottom) top = std::max(0, mouse.y - kTooltipOffset - height);
+    return {left, top, left + width, top + height};
 }
 
-plat::Point WallTooltipTextAt(plat::Point mouse) { return {mouse.x + 22, mouse.y + 20}; }
+plat::Point WallTooltipTextAt(plat::Point mouse) {
+    const plat::Rect box = WallTooltipBox(mouse);
+    return {box.left + kTooltipInset.x, box.top + kTooltipInset.y};
+}
 
 void DrawTooltip(plat::Surface& s) {
     const plat::Point m = interaction.lastMousePoint;

@@ -41,6 +41,12 @@ constexpr PanelControl Button(int id, G group, std::string_view caption, int wid
     return {id, kind, group, caption, width, handle, {}, 0, 0, {}};
 }
 
+// A button that begins a new row, after a small label of its own.
+constexpr PanelControl LabelledButton(int id, G group, std::string_view caption, int width,
+                                      std::string_view rowLabel, int rowLabelWidth) {
+    return {id, K::Button, group, caption, width, nullptr, {}, 0, 0, {}, rowLabel, rowLabelWidth};
+}
+
 // The panel, top to bottom. A row's place follows from its group and its
 // position in the table; a new control is one more row.
 constexpr PanelControl kTable[] = {
@@ -64,7 +70,11 @@ constexpr PanelControl kTable[] = {
     // One row: where the sound goes, and how far ahead it is queued.
     List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
     List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
-    Button(IDC_CLEAR, G::Scenes, "Clear", 70),
+    // A file first, then the built-in scenes, whose "Open" is not a file's.
+    Button(IDC_FILE_OPEN, G::Scenes, "Open file\u2026", 82),
+    Button(IDC_FILE_SAVE, G::Scenes, "Save", 54),
+    Button(IDC_FILE_SAVE_AS, G::Scenes, "Save as\u2026", 74),
+    LabelledButton(IDC_CLEAR, G::Scenes, "Clear", 70, "Built-in", 58),
     Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
     Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
     Button(IDC_SCENE_CORRIDOR, G::Scenes, "Corridor", 70),
@@ -138,6 +148,19 @@ PanelLayout Place(const Spacing& sp) {
         const bool button = c.kind == K::Button || c.kind == K::CheckBox;
         const bool flows = button || (c.kind == K::DropDown && c.width < kPanelContentWidth);
         const int height = button ? kPanelButtonHeight : kDropDownFieldHeight;
+        if (!c.rowLabel.empty()) {
+            // A new row, its label first, level with the buttons' captions.
+            if (!first) y += sp.itemGap;
+            const int labelTop = y + (height - kSliderLabelHeight) / 2;
+            out.labels[i] = {kPanelContentLeft, labelTop, kPanelContentLeft + c.rowLabelWidth,
+                             labelTop + kSliderLabelHeight};
+            out.controls[i] = {kPanelContentLeft + c.rowLabelWidth, y,
+                               kPanelContentLeft + c.rowLabelWidth + c.width, y + height};
+            rowX = out.controls[i].right + kButtonGap;
+            rowOpen = true;
+            y += height;
+            continue;
+        }
         if (flows && rowOpen && rowX + c.width <= right) {
             out.controls[i] = {rowX, y - height, rowX + c.width, y};
             rowX += c.width + kButtonGap;

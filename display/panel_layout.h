@@ -53,6 +53,10 @@ struct PanelControl {
     // selection too). A slider's name and value text come from slider_values.h.
     int start;
     SliderSteps steps;
+    // A small label that begins the row this control opens ("Built-in"),
+    // naming the run of controls that follows within the group, and its width.
+    std::string_view rowLabel = {};
+    int rowLabelWidth = 0;
 };
 
 // Every control, in creation order, which is also the Tab order: by group.
@@ -87,7 +91,8 @@ struct PanelLayout {
     std::array<plat::Point, kPanelGroupCount> headings{};
     std::array<bool, kPanelGroupCount> headingShown{};
     // By row of PanelControls(); a list's rectangle is its closed field. A
-    // slider's label is its value line, right above the track.
+    // slider's label is its value line, right above the track; a row label
+    // stands at the start of the row its control begins.
     std::array<plat::Rect, kMaxPanelControls> controls{};
     std::array<plat::Rect, kMaxPanelControls> labels{};
     plat::Rect plotHeading;  // the Listener heading's row, with the channel legend

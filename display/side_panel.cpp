@@ -26,13 +26,20 @@
 
 namespace {
 
-// The keys of Pause, Step and Silence, as a continuation of the status line.
-constexpr std::string_view kFieldKeysHint = "  |  F5 = pause  |  F6 = step  |  F7 = silence";
+// The keys of the files and of Pause, Step and Silence, as continuations of
+// the status line.
+constexpr std::string_view kKeyHints[] = {"  |  Ctrl+O = open  |  Ctrl+S = save",
+                                          "  |  F5 = pause  |  F6 = step  |  F7 = silence"};
 
-// Drawn only where it ends left of `limit`, so a narrow bar drops it whole.
-void DrawFieldKeysHint(plat::Surface& s, plat::Point at, int limit) {
-    if (at.x + plat::MeasureText(controlPanel.smallFont, kFieldKeysHint).x > limit) return;
-    plat::DrawText(s, controlPanel.smallFont, at, colours::kStatusText, kFieldKeysHint);
+// Each drawn, in turn, only where it ends left of `limit`, so a narrow bar
+// drops the last ones whole.
+void DrawKeyHints(plat::Surface& s, plat::Point at, int limit) {
+    for (const std::string_view hint : kKeyHints) {
+        const int width = plat::MeasureText(controlPanel.smallFont, hint).x;
+        if (at.x + width > limit) return;
+        plat::DrawText(s, controlPanel.smallFont, at, colours::kStatusText, hint);
+        at.x += width;
+    }
 }
 
 }  // namespace
@@ -87,9 +94,14 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     }
     const std::span<const PanelControl> rows = PanelControls();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].kind != PanelControlKind::Slider) continue;
         const plat::Rect& label = l.labels[i];
         if (plat::Intersect(label, s.clip).Empty()) continue;
+        if (!rows[i].rowLabel.empty()) {
+            plat::DrawText(s, controlPanel.smallFont, {label.left, label.top}, colours::kSliderLabel,
+                           rows[i].rowLabel);
+            continue;
+        }
+        if (rows[i].kind != PanelControlKind::Slider) continue;
         const plat::Window slider = PanelControlWindow(rows[i]);
         // While its value is typed, the line says what the box asks for or
         // why the value was refused.
@@ -202,7 +214,7 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
     }
     const int lineWidth =
         plat::MeasureText(controlPanel.smallFont, std::wstring_view(line, std::size_t(length))).x;
-    DrawFieldKeysHint(s, {14 + lineWidth, barTop + 10}, hintLimit);
+    DrawKeyHints(s, {14 + lineWidth, barTop + 10}, hintLimit);
     plat::FillRect(s, {meterLeft, barTop + 12, right - 16, barTop + 22}, colours::kMeterTrack);
     const PeakMeterFill fill = PeakMeterFillOf(peak);
     if (fill.pixels >= 1) {

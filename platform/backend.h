@@ -132,6 +132,20 @@ void PushInput(const InputEvent& e);
 // Queues a drop of count items of which first is the first.
 void PushDrop(const DroppedItem& first, int count);
 
+// Around a system dialog over the window (modal, owned by it): the user input
+// that reaches the window meanwhile (a click on the canvas beside the dialog,
+// keys, a drop) is dropped, also what is still on its way when the dialog
+// ends, so nothing the user gave while the dialog was up acts after it.
+// Closes, sizes and exposes are kept. Nests.
+void BeginModalDialog();
+void EndModalDialog();
+struct ModalDialog {
+    ModalDialog() { BeginModalDialog(); }
+    ~ModalDialog() { EndModalDialog(); }
+    ModalDialog(const ModalDialog&) = delete;
+    ModalDialog& operator=(const ModalDialog&) = delete;
+};
+
 // Milliseconds until the next timer is due (0 when one is due now), -1 with none.
 int MsToNextTimer();
 

@@ -139,4 +139,11 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+std::string PrintableLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) line += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return line;
+}
+
 }  // namespace plat

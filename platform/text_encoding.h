@@ -31,6 +31,11 @@ std::string WideToUtf8(std::wstring_view wide);
 // The same into a string that keeps its capacity, for text drawn every frame.
 void WideToUtf8(std::wstring_view wide, std::string& out);
 
+// Text from outside (a file's name, an argument) as one line to show: every
+// control character (line breaks, escapes) becomes '?', so it can neither
+// break a line nor play tricks on a terminal.
+std::string PrintableLine(std::string_view text);
+
 // A UTF-8 path as the standard library's paths take it, and back.
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string Utf8FromPath(const std::filesystem::path& path);

@@ -1,7 +1,7 @@
 // Trackbar: a horizontal channel with a thumb. The thumb is dragged with the
 // mouse; a click beside it pages (a fifth of the range unless set); arrows and
-// the wheel move by a line (one unless set), Right, Up, Page Up and the wheel
-// up raising it; Page Up/Down by the page, Home/End to the ends. Every change
+// the wheel (while it has the focus) move by a line (one unless set), Right,
+// Up, Page Up and the wheel up raising it; Page Up/Down by the page, Home/End to the ends. Every change
 // of position sends the parent an HScroll message; Enter and a double click
 // send a command with kNotifyActivated.
 #include <algorithm>
@@ -126,6 +126,10 @@ std::intptr_t TrackbarProc(Window w, const Message& m) {
             }
             return 0;
         case MsgKind::MouseWheel:
+            // Only with the focus: a wheel turned over a panel that scrolls
+            // is the panel's, and would else move every slider passing under
+            // the pointer.
+            if (GetFocus() != w) return DefWindowProc(w, m);
             for (int n = 0; n < std::abs(m.wheel); ++n) MoveTo(w, *st, LineStep(*st, m.wheel > 0));
             return 0;
         case MsgKind::KeyDown:

@@ -21,6 +21,13 @@ struct WaveFormat {
     int bitsPerSample = 16;  // signed, interleaved
 };
 
+// What every backend plays: 16-bit mono or stereo at a positive rate. Any
+// other format is refused with BadFormat before a device is touched.
+inline bool WaveFormatSupported(const WaveFormat& format) {
+    return format.bitsPerSample == 16 && format.channels >= 1 && format.channels <= 2 &&
+           format.sampleRate > 0;
+}
+
 // A block of interleaved frames the caller owns. Only data and frames are the
 // caller's to set before preparing; done is the flag it polls.
 struct WaveBuffer {

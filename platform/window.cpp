@@ -114,6 +114,7 @@ struct Layer {
     bool pointerInside = false;
     std::deque<Message> posted;
     std::deque<core::InputEvent> input;
+    int modalDialogs = 0;  // system dialogs open over the window now
     std::vector<TimerRec> timers;
     bool quit = false;
     int exitCode = 0;
@@ -1065,7 +1066,46 @@ std::uint64_t TickCount() { return backend::NowMs(); }
 
 namespace core {
 
-void PushInput(const InputEvent& e) { g.input.push_back(e); }
+namespace {
+
+// What the user gives the window by hand: while a dialog over it is open that
+// was meant for nobody, and must not act once the dialog is gone.
+bool IsUserInput(InputKind kind) {
+    switch (kind) {
+    case InputKind::MouseMove:
+    case InputKind::ButtonDown:
+    case InputKind::ButtonUp:
+    case InputKind::Wheel:
+    case InputKind::KeyDown:
+    case InputKind::KeyUp:
+    case InputKind::Char:
+    case InputKind::FileDropped:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void PushInput(const InputEvent& e) {
+    if (g.modalDialogs > 0 && IsUserInput(e.kind)) return;
+    g.input.push_back(e);
+}
+
+void BeginModalDialog() {
+    // The dialog takes the keyboard: keys held before it (W walking the
+    // listener) are let go, as their releases go to the dialog.
+    ClearHeldKeys();
+    ++g.modalDialogs;
+}
+
+void EndModalDialog() {
+    // What reached the window while the dialog was open is taken from the
+    // system now and dropped with the rest; a close or a new size stays.
+    backend::PollInput();
+    if (g.modalDialogs > 0) --g.modalDialogs;
+}
 
 int MsToNextTimer() {
     if (g.timers.empty()) return -1;

@@ -154,7 +154,6 @@ struct StepConstants {
     double keepPrevious;  // 1 - B
     double reflection[kMaterialCount];
     double wallMemory[kMaterialCount];  // kWallMemory * (1 - R)
-    double transmission[kMaterialCount];
     // A border cell's new value from the two cells inwards of it: the
     // weights of next (the two inward cells), cur and prev (itself and the
     // two), indexed [steps back][cells inwards]; [0][0] is unused.
@@ -449,7 +448,6 @@ StepConstants ConstantsOfStep(const Scene& s, double dt) {
         k.reflection[m] =
             std::clamp((z - kAirImpedance) / (z + kAirImpedance), kReflectionMin, kReflectionMax);
         k.wallMemory[m] = kWallMemory * (1.0 - k.reflection[m]);
-        k.transmission[m] = kMaterials[m].transmission;
     }
     OpenEdgeWeights(std::sqrt(k.c2), k.edge);
     return k;

@@ -3,7 +3,9 @@
 // cancelled and the unsaved-changes question answers Discard, so that a test
 // (or the fuzzer) that scripts nothing closes and loads scenes as it always did.
 #include <deque>
+#include <functional>
 
+#include "platform/backend.h"
 #include "platform/file_dialog.h"
 #include "platform/headless/headless.h"
 
@@ -16,6 +18,7 @@ struct State {
     std::deque<UnsavedAnswer> unsavedAnswers;
     std::deque<bool> readOnlyAnswers;
     std::vector<headless::DialogAsked> asked;
+    std::deque<std::function<void()>> whileOpen;
 };
 
 State s;
@@ -28,6 +31,14 @@ std::optional<std::string> Take(std::deque<std::optional<std::string>>& answers)
 }
 
 void Reset() { s = State{}; }
+
+// What the user does beside the dialog now showing, if a test scripted it.
+void UserActsWhileOpen() {
+    if (s.whileOpen.empty()) return;
+    auto action = std::move(s.whileOpen.front());
+    s.whileOpen.pop_front();
+    action();
+}
 
 }  // namespace headless_dialogs
 
@@ -43,6 +54,9 @@ void AnswerUnsavedQuestion(UnsavedAnswer answer) {
     headless_dialogs::s.unsavedAnswers.push_back(answer);
 }
 void AnswerReadOnlyQuestion(bool replace) { headless_dialogs::s.readOnlyAnswers.push_back(replace); }
+void WhileNextDialogOpen(std::function<void()> action) {
+    headless_dialogs::s.whileOpen.push_back(std::move(action));
+}
 const std::vector<DialogAsked>& DialogsAsked() { return headless_dialogs::s.asked; }
 
 }  // namespace headless
@@ -52,6 +66,8 @@ using headless_dialogs::s;
 std::optional<std::string> AskOpenPath(std::string_view title, const FileFilter& filter) {
     s.asked.push_back(
         {headless::DialogKind::Open, std::string(title), {}, filter.extension, FileDialogFolder()});
+    const core::ModalDialog modal;
+    headless_dialogs::UserActsWhileOpen();
     return headless_dialogs::Take(s.openAnswers);
 }
 
@@ -59,6 +75,8 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
                                        std::string_view defaultName) {
     s.asked.push_back({headless::DialogKind::Save, std::string(title), std::string(defaultName),
                        filter.extension, FileDialogFolder()});
+    const core::ModalDialog modal;
+    headless_dialogs::UserActsWhileOpen();
     auto path = headless_dialogs::Take(s.saveAnswers);
     if (path) *path = WithDefaultExtension(*path, filter.extension);
     return path;
@@ -66,6 +84,8 @@ std::optional<std::string> AskSavePath(std::string_view title, const FileFilter&
 
 UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     s.asked.push_back({headless::DialogKind::Unsaved, {}, std::string(documentName), {}, {}});
+    const core::ModalDialog modal;
+    headless_dialogs::UserActsWhileOpen();
     if (s.unsavedAnswers.empty()) return UnsavedAnswer::Discard;
     const UnsavedAnswer answer = s.unsavedAnswers.front();
     s.unsavedAnswers.pop_front();
@@ -74,6 +94,8 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
 
 bool AskReplaceReadOnly(std::string_view fileName) {
     s.asked.push_back({headless::DialogKind::ReadOnly, {}, std::string(fileName), {}, {}});
+    const core::ModalDialog modal;
+    headless_dialogs::UserActsWhileOpen();
     if (s.readOnlyAnswers.empty()) return false;
     const bool answer = s.readOnlyAnswers.front();
     s.readOnlyAnswers.pop_front();

@@ -75,6 +75,9 @@ void AnswerOpenDialog(std::optional<std::string> path);  // nullopt: Cancel
 void AnswerSaveDialog(std::optional<std::string> path);
 void AnswerUnsavedQuestion(UnsavedAnswer answer);
 void AnswerReadOnlyQuestion(bool replace);  // with none left: No
+// The user acts beside the next dialog while it is open (input queued then,
+// as a click on the window behind it would be).
+void WhileNextDialogOpen(std::function<void()> action);
 enum class DialogKind { Open, Save, Unsaved, ReadOnly };
 struct DialogAsked {
     DialogKind kind;
@@ -98,7 +101,6 @@ bool Starved();
 
 // The window as the backend shows it.
 bool WindowOpen();
-bool WindowShown();  // open and not hidden
 std::string WindowTitle();
 bool TextInputOn();  // the layer wants the system's text input (a text box has the focus)
 void SetClientOrigin(Point screen);  // where the client area lies on the screen

@@ -87,7 +87,6 @@ void ClearCapture();
 // for it (WaveAwaitStream) lets it through one pass and moves the clock on by
 // its pause. Off after Reset; turning it off lets a paused thread go on.
 void SetVirtualTime(bool on);
-bool VirtualTime();
 void AdvanceClock(std::uint64_t ms);
 // Lets the audio thread run `passes` passes and waits until it is back in its
 // pause with none left, a call of it is blocked in a stall, or ended() (asked

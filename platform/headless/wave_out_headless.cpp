@@ -154,8 +154,7 @@ void PauseForPass(std::unique_lock<std::mutex>& lock) {
 
 WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format, std::string_view deviceName) {
     *out = nullptr;
-    if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
-        format.sampleRate <= 0) {
+    if (!WaveFormatSupported(format)) {
         return WaveResult::BadFormat;
     }
     VirtualAudio& s = State();
@@ -324,12 +323,6 @@ void SetVirtualTime(bool on) {
     s.virtualTime = on;
     s.passesAllowed = 0;
     s.changed.notify_all();
-}
-
-bool VirtualTime() {
-    VirtualAudio& s = State();
-    std::lock_guard guard(s.lock);
-    return s.virtualTime;
 }
 
 void AdvanceClock(std::uint64_t ms) {

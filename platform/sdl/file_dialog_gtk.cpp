@@ -77,9 +77,7 @@ void SettleGtk() {
 // cancels the dialog (cancel answers it as its Cancel button would).
 template <typename Run>
 auto RunBesideLayer(Run run, void (*cancel)(gpointer dialog), gpointer dialog) {
-    // The dialog takes the keyboard: keys held before it (W walking the
-    // listener) are let go, as their releases go to the dialog.
-    core::ClearHeldKeys();
+    const core::ModalDialog modal;
     DialogBesideLayer beside{cancel, dialog};
     const guint source = g_timeout_add(kLayerIntervalMs, DeliverLayerMessages, &beside);
     auto result = run();

@@ -55,8 +55,7 @@ bool HoldAudioSubsystem() {
 
 WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format, std::string_view deviceName) {
     *out = nullptr;
-    if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
-        format.sampleRate <= 0) {
+    if (!WaveFormatSupported(format)) {
         return WaveResult::BadFormat;
     }
     if (!HoldAudioSubsystem()) return WaveResult::NoDevice;

@@ -50,12 +50,16 @@ std::optional<std::string> RunFileDialog(bool save, std::string_view title,
     ofn.lpstrTitle = wideTitle.c_str();
     ofn.lpstrDefExt = extension.c_str();
     if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+    // No "read-only" box: the program has no read-only opening to offer.
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    core::ClearHeldKeys();  // their releases go to the dialog
-    win32::KeepLayerRunning(true);
-    const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-    win32::KeepLayerRunning(false);
+    BOOL chosen = FALSE;
+    {
+        const core::ModalDialog modal;
+        win32::KeepLayerRunning(true);
+        chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+        win32::KeepLayerRunning(false);
+    }
     if (!chosen) return std::nullopt;
     return WideToUtf8(path.data());
 }
@@ -77,7 +81,7 @@ namespace {
 
 // A message box over the program's window, its timers and paints kept going.
 int AskInMessageBox(const std::wstring& text, UINT kind) {
-    core::ClearHeldKeys();
+    const core::ModalDialog modal;
     win32::KeepLayerRunning(true);
     const int answer = MessageBoxW(win32::TopLevelWindow(), text.c_str(), L"Ondrel", kind);
     win32::KeepLayerRunning(false);

@@ -82,8 +82,7 @@ WAVEHDR* HeaderOf(WaveDevice d, WaveBuffer* b) {
 
 WaveResult WaveOpen(WaveDevice* out, const WaveFormat& format, std::string_view deviceName) {
     *out = nullptr;
-    if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
-        format.sampleRate <= 0) {
+    if (!WaveFormatSupported(format)) {
         return WaveResult::BadFormat;
     }
     WAVEFORMATEX wf{};

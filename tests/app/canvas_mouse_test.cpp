@@ -476,4 +476,22 @@ TEST_F(RestingHint, ShowingAndHidingRepaintOnlyTheHintsBox) {
     EXPECT_EQ(PendingPaintArea(), box);  // hidden: only where it was
 }
 
+// At the window's right and bottom edges the hint turns to the pointer's left
+// and above it, and is read whole.
+TEST_F(RestingHint, NearTheWindowsEdgesTheHintStaysWhollyInside) {
+    const plat::Rect client = plat::GetClientRect(mainWindow);
+    for (const CellCoord cell : {CellCoord{kGridWidth - 1, 10}, CellCoord{kGridWidth - 1, kGridHeight - 1},
+                                 CellCoord{100, kGridHeight - 1}}) {
+        PaintCell(cell.x, cell.y, Tool::WallRectangle, {Concrete, 1.0});
+        Move(CellPoint(cell.x, cell.y));
+        headless::RunUntil(headless::Now() + kTooltipRestMs + 2 * kTimerIntervalMs);
+        ASSERT_TRUE(interaction.tooltipVisible);
+        const plat::Rect box = WallTooltipArea(interaction.lastMousePoint);
+        EXPECT_EQ(plat::Intersect(box, client), box) << cell.x << "," << cell.y;
+        EXPECT_TRUE(HintInFrame());
+        Move({canvasRect.right + 5, 300});
+        headless::RunPending();
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The program's arguments: what runs, what prints, what is refused.
 #include "app/command_line.h"
+#include "display/panel_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,11 @@ TEST(CommandLineTest, EachArgumentListTakesItsAction) {
         {{"--reset-settings", "--", "-a"}, CommandLineAction::Run, nullptr, "-a", true},
         {{"a.ondrel", "--reset-settings"}, CommandLineAction::UsageError, "'--reset-settings'"},
         {{"--reset-settings", "--help"}, CommandLineAction::UsageError, "'--reset-settings'"},
+        {{"--print-layout"}, CommandLineAction::PrintLayout, nullptr},
+        {{"--print-layout", "700"}, CommandLineAction::PrintLayout, nullptr},
+        {{"--print-layout", "7x"}, CommandLineAction::UsageError, "'7x'"},
+        {{"--print-layout", "0"}, CommandLineAction::UsageError, "'0'"},
+        {{"--print-layout", "700", "a"}, CommandLineAction::UsageError, "'a'"},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.args);
@@ -69,6 +75,20 @@ TEST(CommandLineTest, VersionAndHelpTexts) {
     EXPECT_NE(help.find("--version"), std::string::npos);
     EXPECT_NE(help.find("--help"), std::string::npos);
     EXPECT_EQ(help.back(), '\n');
+}
+
+// The layout scripts read is the one the window uses: each captioned button
+// at its centre, one per line.
+TEST(CommandLineTest, TheLayoutTextNamesEachButtonAtItsCentre) {
+    const std::string text = LayoutText(860);
+    const PanelLayout layout = ComputePanelLayout(860);
+    const plat::Rect demo = layout.controls[std::size_t(PanelRowIndex(IDC_SCENE_DEMO))];
+    EXPECT_NE(text.find("\nDemo\t" + std::to_string((demo.left + demo.right) / 2) + "\t" +
+                        std::to_string((demo.top + demo.bottom) / 2) + "\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Open file\u2026\t"), std::string::npos);
+    EXPECT_NE(LayoutText(1200), text);  // a taller window spaces the panel wider
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
     EXPECT_EQ(plat::GetFocus(), window);
     EXPECT_GE(headless::PresentCount(), 1);
 
-    headless::Resize(900, 740);  // above the minimum size
+    headless::Resize(900, 760);  // above the minimum size
     headless::RunPending();
     EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 391}));
-    EXPECT_EQ(statusRect, (plat::Rect{0, 704, 900, 740}));
+    EXPECT_EQ(statusRect, (plat::Rect{0, 724, 900, 760}));
 }
 
 TEST_F(MainWindow, TicksRunTheSimulationFromTheSliders) {

@@ -126,6 +126,16 @@ TEST_P(ShortPanel, TheWheelOverThePanelScrollsIt) {
     headless::MouseMove(bar.x, bar.y);
     headless::RunPending();
     EXPECT_EQ(interaction.hoveredControl, nullptr);
+    // Over a slider without the focus the wheel scrolls the panel too, and no
+    // slider it passes under the pointer moves.
+    const int volume = plat::TrackbarGetPos(controlPanel.volumeSlider);
+    const plat::Point overSlider = plat::ToDevice(ControlCentre(IDC_VOLUME), q);
+    for (int i = 0; i < 3; ++i) headless::Wheel(overSlider.x, overSlider.y, -1);
+    headless::RunPending();
+    EXPECT_GT(panelLayout.scroll, 0);
+    EXPECT_EQ(plat::TrackbarGetPos(controlPanel.volumeSlider), volume);
+    headless::Wheel(empty.x, empty.y, 20);
+    headless::RunPending();
     // The wheel over the canvas scrolls nothing.
     const plat::Point canvas = plat::ToDevice(plat::Point{600, 300}, q);
     headless::Wheel(canvas.x, canvas.y, -1);

@@ -645,3 +645,40 @@ TEST_F(SceneDocument, ClearAsksAndLeavesAnUntitledScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks, keys and drops given to the window while a dialog is over it act on
+// nothing, then or after the dialog, whichever dialog it is.
+TEST_F(SceneDocument, InputGivenBesideAnOpenDialogIsDropped) {
+    headless::AnswerSaveDialog(Path("kept.ondrel"));
+    CtrlKey('S');
+    const std::string saved = SceneState();
+    const std::string title = headless::WindowTitle();
+    SelectTool(Tool::WallRectangle);
+    const auto userBesideTheDialog = [this] {
+        headless::DropFile(Path("kept.ondrel"));
+        const plat::Point a = CellPoint(20, 20), b = CellPoint(30, 25);
+        headless::MouseDown(headless::Button::Left, a.x, a.y);
+        headless::MouseMove(b.x, b.y);
+        headless::MouseUp(headless::Button::Left, b.x, b.y);
+        headless::KeyTap('D');  // would walk the listener
+        headless::Char(U'w');
+    };
+    headless::WhileNextDialogOpen(userBesideTheDialog);
+    headless::AnswerOpenDialog(std::nullopt);
+    CtrlKey('O');
+    headless::WhileNextDialogOpen(userBesideTheDialog);
+    headless::AnswerSaveDialog(std::nullopt);
+    CtrlKey('S', true);
+    headless::RunUntil(headless::Now() + 500);
+    EXPECT_EQ(SceneState(), saved);
+    EXPECT_EQ(headless::WindowTitle(), title);
+    EXPECT_EQ(headless::DialogsAsked().size(), 3u);  // the drop opened nothing
+
+    // Input after the dialog is the window's again.
+    DrawRectangle({20, 20}, {30, 25});
+    EXPECT_NE(SceneState(), saved);
+}
+
+}  // namespace

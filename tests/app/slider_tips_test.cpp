@@ -12,10 +12,13 @@
 
 namespace {
 
-// A point of the panel on no control: in the Atmosphere group's heading.
-int FreePanelY() { return panelLayout.headings[std::size_t(PanelGroup::Atmosphere)].y + 8; }
-
 using SliderTips = Program;
+
+// Panel space with no control: the right of a heading's row.
+plat::Point FreePanelSpace() {
+    return {kPanelContentLeft + kPanelContentWidth - 10,
+            panelLayout.headings[std::size_t(PanelGroup::Source)].y + kPanelHeadingHeight / 2};
+}
 
 std::string TextOf(plat::Window slider) { return std::string(SliderTipTextOf(slider).View()); }
 
@@ -72,7 +75,7 @@ TEST_F(SliderTips, HoverShowsTheTipAndLeavingTakesItAway) {
     EXPECT_TRUE(TipShown(slider));
 
 
-    Move({120, FreePanelY()});  // free panel space
+    Move(FreePanelSpace());
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -92,7 +95,8 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     Press(thumb);
     headless::RunPending();
     ASSERT_TRUE(plat::GetCapture() == slider);
-    Move({thumb.x + 60, FreePanelY()});  // well off the slider, still dragging
+    const plat::Point away{thumb.x + 60, FreePanelSpace().y};
+    Move(away);  // well off the slider, still dragging
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, slider);
     EXPECT_GT(plat::TrackbarGetPos(slider), 75);
@@ -101,7 +105,7 @@ TEST_F(SliderTips, ADraggedThumbKeepsItsTipFollowingTheValueUntilTheRelease) {
     headless::RunUntil(headless::Now() + 2000);  // no linger cuts a long drag short
     EXPECT_TRUE(TipShown(slider));
 
-    Release({thumb.x + 60, FreePanelY()});
+    Release(away);
     headless::RunUntil(headless::Now() + kTimerIntervalMs + 1);
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(slider));
@@ -167,7 +171,9 @@ TEST_F(SliderTips, EveryButtonSaysWhatItDoesAndItsKey) {
         {IDC_STEP, "Advance the waves by one tick (1/30 s) \u00B7 F6"},
         {IDC_RECORD, "Record what the listener hears to a WAV file \u00B7 Ctrl+R"},
         {IDC_SAVE_IMAGE, "Save a picture of the canvas \u00B7 Ctrl+E (with the panel: Ctrl+Shift+E)"},
-        {IDC_SCENE_OPEN, "Load the built-in Open scene (Ctrl+O opens a file)"},
+        {IDC_SCENE_OPEN, "Load the built-in Open scene"},
+        {IDC_FILE_OPEN, "Open a scene file \u00B7 Ctrl+O"},
+        {IDC_FILE_SAVE_AS, "Save the scene under another name \u00B7 Ctrl+Shift+S"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(ControlTipTextOf(plat::GetDlgItem(window, c.id)).View()), c.tip);
@@ -194,7 +200,7 @@ TEST_F(SliderTips, AButtonsTipShowsAfterARestBesideThePanel) {
     EXPECT_EQ(interaction.controlTip, silence);
     EXPECT_TRUE(TipShown(silence));
     EXPECT_GE(ControlTipArea(silence).left, kPanelContentLeft + kPanelContentWidth + 3);
-    Move({120, FreePanelY()});  // free panel space
+    Move(FreePanelSpace());
     headless::RunPending();
     EXPECT_EQ(interaction.controlTip, nullptr);
     EXPECT_FALSE(TipShown(silence));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "audio/mixer.h"
 #include "audio/recording.h"
 #include "audio/snapshot.h"
+#include "tests/wait_for.h"
 #include "audio/state.h"
 #include "audio/stream.h"
 #include "tests/audio/wav_reader.h"
@@ -20,15 +22,7 @@ namespace {
 namespace va = plat::virtual_audio;
 constexpr std::size_t kBlockSamples = 2 * kAudioBlockFrames;
 
-template <typename Pred>
-bool WaitFor(Pred pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using test_wait::WaitFor;
 
 // Where `part` starts in `whole`, at a block boundary; -1 when nowhere.
 long BlockOffsetOf(const std::vector<std::int16_t>& part, const std::vector<std::int16_t>& whole) {
@@ -109,12 +103,13 @@ TEST_F(RecordingTest, ADeviceLostAndBackIsRecordedAsSilenceOfItsLength) {
     std::string error;
     ASSERT_TRUE(StartRecording(folder.File("gap.wav"), error)) << error;
     for (int i = 0; i < 10; ++i) PlayBlock();
-    const auto lostAt = std::chrono::steady_clock::now();
+    // Measured on the stream's own clock, which the recording keeps time by.
+    const std::uint64_t lostAt = plat::WaveClockMs();
     va::SetDevicePresent(false);
     ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::NoDevice; }));
     va::SetDevicePresent(true);
     ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::Playing; }));
-    const auto backAt = std::chrono::steady_clock::now();
+    const std::uint64_t backAt = plat::WaveClockMs();
     for (int i = 0; i < 10; ++i) PlayBlock();
     const RecordingResult result = StopRecording();
     ASSERT_TRUE(result.ok) << result.error;
@@ -123,8 +118,7 @@ TEST_F(RecordingTest, ADeviceLostAndBackIsRecordedAsSilenceOfItsLength) {
     // than the time between losing the device and finding it again.
     const std::uint64_t gap = result.progress.gapFrames;
     EXPECT_GE(gap, std::uint64_t(kAudioSampleRate) * 95 / 100);
-    const auto measured = std::chrono::duration_cast<std::chrono::microseconds>(backAt - lostAt);
-    EXPECT_LE(gap, std::uint64_t(measured.count()) * kAudioSampleRate / 1000000 + 1);
+    EXPECT_LE(gap, (backAt - lostAt) * kAudioSampleRate / 1000);
 
     const WavContents wav = ReadWav(folder.File("gap.wav"));
     ASSERT_TRUE(wav.valid);
@@ -219,6 +213,66 @@ TEST_F(RecordingTest, AFileThatCannotBeCreatedStartsNothing) {
     ASSERT_TRUE(StartRecording(folder.File("two.wav"), error)) << error;
     EXPECT_TRUE(StopRecording().ok);
     EXPECT_TRUE(ReadWav(folder.File("two.wav")).valid);
+}
+
+// With no device at all the recording is silence as long as the time it ran,
+// growing while it runs, also when stopped before a device comes.
+TEST_F(RecordingTest, WithNoDeviceTheRecordingKeepsTimeInSilence) {
+    va::SetDevicePresent(false);
+    StartAudio(thread);
+    ASSERT_TRUE(WaitFor([] { return audioDeviceState.load() == AudioDeviceState::NoDevice; }));
+    std::string error;
+    const std::uint64_t before = plat::WaveClockMs();
+    ASSERT_TRUE(StartRecording(folder.File("quiet.wav"), error)) << error;
+    const std::uint64_t started = plat::WaveClockMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    EXPECT_GT(CurrentRecordingProgress().frames, std::uint64_t(kAudioSampleRate) / 2);
+    const std::uint64_t stopping = plat::WaveClockMs();
+    const RecordingResult result = StopRecording();
+    const std::uint64_t stopped = plat::WaveClockMs();
+    ASSERT_TRUE(result.ok) << result.error;
+    const WavContents wav = ReadWav(folder.File("quiet.wav"));
+    ASSERT_TRUE(wav.valid);
+    const std::uint64_t frames = wav.samples.size() / 2;
+    EXPECT_GE(frames, (stopping - started) * kAudioSampleRate / 1000);
+    EXPECT_LE(frames, (stopped - before) * kAudioSampleRate / 1000);
+    EXPECT_EQ(result.progress.frames, frames);
+    EXPECT_EQ(result.progress.gapFrames, frames);
+    EXPECT_TRUE(std::all_of(wav.samples.begin(), wav.samples.end(), [](std::int16_t v) { return v == 0; }));
+}
+
+// A disk that does not answer: the stop gives up on the writer after its
+// patience and says so by its code, a new recording waits for the old writer,
+// and once the disk answers the file is finished whole.
+std::atomic<bool> diskHangs{false};
+void HangWhileTheDiskDoes() {
+    while (diskHangs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST_F(RecordingTest, AWriterOnADiskThatDoesNotAnswerIsLeftAndFinishesLater) {
+    StartAndWaitReady();
+    std::string error;
+    RecordingOptions options;
+    options.beforeWrite = HangWhileTheDiskDoes;
+    ASSERT_TRUE(StartRecording(folder.File("hung.wav"), error, options)) << error;
+    for (int i = 0; i < 5; ++i) PlayBlock();
+    ASSERT_TRUE(WaitFor([] { return CurrentRecordingProgress().frames >= 5 * kAudioBlockFrames; }));
+    diskHangs = true;
+    PlayBlock();
+    const RecordingResult result = StopRecording(std::chrono::milliseconds(50));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.end, RecordingEnd::DiskNotAnswering);
+    EXPECT_TRUE(RecordingWriterRunning());
+    EXPECT_FALSE(RecordingActive());
+    EXPECT_FALSE(StartRecording(folder.File("next.wav"), error));
+    EXPECT_EQ(error, "the last recording is still being written");
+    diskHangs = false;
+    ASSERT_TRUE(WaitFor([] { return !RecordingWriterRunning(); }));
+    const WavContents wav = ReadWav(folder.File("hung.wav"));
+    ASSERT_TRUE(wav.valid);
+    EXPECT_GE(wav.samples.size(), 5u * kBlockSamples);
+    ASSERT_TRUE(StartRecording(folder.File("next.wav"), error)) << error;
+    EXPECT_TRUE(StopRecording().ok);
 }
 
 }  // namespace

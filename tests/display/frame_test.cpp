@@ -35,33 +35,35 @@ TEST_F(FrameTest, WindowBackgroundShowsBetweenPanelCanvasAndStatusBar) {
     EXPECT_EQ(surface.At(600, 850), Px(colours::kStatusBackground));
 }
 
-TEST_F(FrameTest, TooltipAtLastMousePointHiddenUnderStatusBar) {
+// The hint stands below right of the pointer, or on its left and above it
+// where the window's edge or the status bar would cut it; whole either way.
+TEST_F(FrameTest, TooltipBesideTheLastMousePointIsDrawnWhole) {
     UseFonts();
     interaction.tooltipVisible = true;
     struct Case {
         plat::Point mouse;
-        plat::Rect visibleBox;
+        bool left, above;  // where of the pointer it stands
     };
     const Case cases[] = {
-        {{600, 400}, {614, 414, 910, 444}},
-        {{600, 800}, {614, 814, 910, 824}},     // the rest lies under the status bar
-        {{1100, 400}, {1114, 414, 1280, 444}},  // cut off at the client's edge
+        {{600, 400}, false, false},
+        {{600, statusRect.top - 20}, false, true},   // the status bar is below
+        {{kClient.right - 60, 400}, true, false},     // the window's edge is near
+        {{kClient.right - 60, statusRect.top - 20}, true, true},
     };
     for (const Case& c : cases) {
         interaction.lastMousePoint = c.mouse;
         ComposeFrame(surface, kClient);
         const auto box = BoundsOf(surface, colours::kTooltipBox);
         ASSERT_TRUE(box);
-        EXPECT_EQ(*box, c.visibleBox);
-        // The text's line lies inside the box, so it is hidden with the box's lower part.
-        const auto text =
-            TextBounds(surface, colours::kTooltipText, Px(colours::kTooltipBox), c.visibleBox);
-        if (c.visibleBox.Height() < 30) continue;
+        EXPECT_EQ(box->Height(), 30) << c.mouse.x << "," << c.mouse.y;
+        EXPECT_LE(box->right, kClient.right);
+        EXPECT_LE(box->bottom, statusRect.top);
+        EXPECT_EQ(c.left ? box->right : box->left, c.left ? c.mouse.x - 14 : c.mouse.x + 14);
+        EXPECT_EQ(c.above ? box->bottom : box->top, c.above ? c.mouse.y - 14 : c.mouse.y + 14);
+        const auto text = TextBounds(surface, colours::kTooltipText, Px(colours::kTooltipBox), *box);
         ASSERT_TRUE(text) << c.mouse.x << "," << c.mouse.y;
-        EXPECT_GE(text->left, c.mouse.x + 22);
-        EXPECT_LE(text->left, c.mouse.x + 25);
-        EXPECT_GE(text->top, c.mouse.y + 20);
-        EXPECT_LE(text->bottom, c.mouse.y + 34);
+        EXPECT_GE(text->left, box->left + 8);
+        EXPECT_LE(text->right, box->right - 6);
         EXPECT_GT(text->Width(), 100);
     }
 

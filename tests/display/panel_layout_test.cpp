@@ -36,9 +36,14 @@ TEST_F(PanelLayoutTest, EveryHeightKeepsControlsLabelsAndHeadingsApartInsideTheP
             ASSERT_FALSE(c.Empty()) << rows[i].id;
             EXPECT_TRUE(Inside(Band(c), view)) << rows[i].id;
             things.emplace_back(c, "control " + std::to_string(rows[i].id));
-            if (rows[i].kind == PanelControlKind::Slider) {
+            if (rows[i].kind == PanelControlKind::Slider || !rows[i].rowLabel.empty()) {
                 EXPECT_TRUE(Inside(l.labels[i], view)) << rows[i].id;
                 things.emplace_back(l.labels[i], "label " + std::to_string(rows[i].id));
+                // A row's label holds its text.
+                if (!rows[i].rowLabel.empty()) {
+                    EXPECT_LE(plat::MeasureText(controlPanel.smallFont, rows[i].rowLabel).x,
+                              l.labels[i].Width() - 3);
+                }
             } else {
                 EXPECT_TRUE(l.labels[i].Empty()) << rows[i].id;
             }

@@ -27,7 +27,8 @@ PY
 }
 
 click() {
-    xdotool mousemove --window "$wid" "$1" "$2"
+    # shellcheck disable=SC2046  # "x y"
+    xdotool mousemove --window "$wid" $(panel_point "$1")
     sleep 0.05
     xdotool click 1
 }
@@ -35,10 +36,10 @@ click() {
 fail=0
 sleep 1
 for round in $(seq 20); do
-    click 124 591  # Demo
+    click Demo
     sleep "$(python3 -c "import random; print(round(random.uniform(0.3, 1.3), 3))")"
     playing=$(loudest_of_last 0.3)
-    click 49 562  # Clear
+    click Clear
     sleep 1.0
     after=$(loudest_of_last 0.5)
     echo "round $round: loudest $playing before Clear, $after after"

@@ -202,14 +202,36 @@ start_program() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
 }
 
-# Clicks the "Open" scene button of the 1280 x 860 window $wid (70 x 26 at
-# (89, 549)) half a second after its start, the pointer arriving before the
-# press as a person's would, and gives the scene half a second to load.
-click_open_scene() {
-    sleep 0.5
-    xdotool mousemove --window "$wid" 124 562
+# The centre of the panel's control captioned $1 ("Demo", "Open file…"), as
+# "x y" in the client area, logical pixels times the whole scale $2 (1 unless
+# given), in a client area $3 pixels high (860 unless given): read from the
+# program's own layout (--print-layout), which $layout_program runs ($prog
+# unless set: the Windows scripts run the exe under Wine).
+panel_point() {
+    local caption=$1 k=${2:-1} height=${3:-860} file="$work/layout-${3:-860}.txt"
+    if [[ ! -s $file ]]; then
+        ${layout_program:-$prog} --print-layout "$height" | tr -d '\r' >"$file"
+    fi
+    awk -F '\t' -v c="$caption" -v k="$k" '$1 == c { print $2 * k, $3 * k; found = 1 }
+        END { if (!found) { print "no control \"" c "\" in the layout" > "/dev/stderr"; exit 1 } }' "$file"
+}
+
+# Clicks the control captioned $1 in window $wid (at its client size of 1280
+# x 860), the pointer arriving before the press as a person's would.
+click_control() {
+    local point
+    point=$(panel_point "$1") || exit 1
+    # shellcheck disable=SC2086  # "x y"
+    xdotool mousemove --window "$wid" $point
     sleep 0.2
     xdotool click 1
+}
+
+# Clicks the "Open" scene button half a second after the start, and gives the
+# scene half a second to load.
+click_open_scene() {
+    sleep 0.5
+    click_control "Open"
     sleep 0.5
 }
 

@@ -26,8 +26,8 @@ quiet_run() {
     sleep "$settle"
     # Over the scene buttons and the Mute box, a while on each, as a person's
     # pointer would rest.
-    for point in "49 562" "124 562" "199 562" "49 591" "46 457"; do
-        read -r x y <<<"$point"
+    for control in Clear Open Room Corridor Mute; do
+        read -r x y < <(panel_point "$control")
         xdotool mousemove --window "$wid" "$x" "$y"
         sleep 0.4
     done

@@ -60,7 +60,8 @@ import -window root "$work/demo.png"
 expect_pixel "Demo listener marker" "95,245,174" $(marker_point $cx $cy 144 58 $k) "$work/demo.png"
 expect_pixel "Demo source marker" "255,212,92" $(marker_point $cx $cy 38 58 $k) "$work/demo.png"
 expect_pixel "Demo second source marker" "255,212,92" $(marker_point $cx $cy 128 38 $k) "$work/demo.png"
-expect_pixel "panel background" "16,22,36" $((cx + 200 * k)) $((cy + 248 * k)) "$work/demo.png"
+# Right of every control, left of the scroll bar: panel background only.
+expect_pixel "panel background" "16,22,36" $((cx + 238 * k)) $((cy + 335 * k)) "$work/demo.png"
 
 # The canvas notice: "Initializing audio..." at the canvas's top-left corner
 # while there is no device, counted as pixels of its orange (anti-aliased text
@@ -71,9 +72,11 @@ notice_pixels() {
         awk '$1 >= 180 && $1 > $2 + 40 && $2 > $3 + 30 { n++ } END { print n + 0 }'
 }
 
-# The "Open" button: 70 x 26 at (89, 549) in the 1280 x 860 window. The pointer arrives before the press,
-# as a person's would.
-xdotool mousemove "$((cx + 124 * k))" "$((cy + 562 * k))"
+# The "Open" button, where the program's own layout puts it. The pointer
+# arrives before the press, as a person's would.
+layout_program="$WINE $prog"
+read -r ox oy < <(panel_point Open "$k")
+xdotool mousemove "$((cx + ox))" "$((cy + oy))"
 sleep 0.2
 xdotool click 1
 sleep 0.5

@@ -490,13 +490,22 @@ TEST_F(ControlsTest, TrackbarMovesByDragPageKeysAndWheelAndReportsEachChange) {
              hl::KeyTap(key::End);
          },
          100, 1},
+        // The wheel moves it once it has the focus; before, the wheel is its
+        // parent's, which may scroll it away under the pointer.
         {"wheel up twice",
-         [] {
+         [this] {
+             SetFocus(slider);
              hl::Wheel(124, 164, 1);
              hl::Wheel(124, 164, 1);
          },
          52, 2},
-        {"wheel down", [] { hl::Wheel(124, 164, -1); }, 49, 1},
+        {"wheel down",
+         [this] {
+             SetFocus(slider);
+             hl::Wheel(124, 164, -1);
+         },
+         49, 1},
+        {"wheel without the focus", [] { hl::Wheel(124, 164, 1); }, 50, 0},
     };
     for (const Case& c : cases) {
         TrackbarSetPos(slider, 50);

@@ -34,6 +34,7 @@ TEST(TextEncoding, WideTextGoesBothWaysWhateverItsWidth) {
     const std::wstring wide = L"\U0001F50A\u2014\u00B7a";
     EXPECT_EQ(WideToUtf8(wide), "\xF0\x9F\x94\x8A\xE2\x80\x94\xC2\xB7" "a");
     EXPECT_EQ(Utf8ToWide(WideToUtf8(wide)), wide);
+    EXPECT_EQ(PrintableLine("a\nb\x1b[2J\x7f\xc3\xa9"), "a?b?[2J?\xc3\xa9");  // controls only
     std::string kept = "longer text before";
     WideToUtf8(L"\u00B7", kept);
     EXPECT_EQ(kept, "\xC2\xB7");
