@@ -126,6 +126,7 @@ void OnTick(plat::Window window, TickKind kind) {
     inputs.speedBoost = SliderValue(controlPanel.boostSlider, kBoostRange);
     inputs.volume = SliderValue(controlPanel.volumeSlider, kVolumeRange);
     inputs.listenerStep = HeldKeyStep();
+    inputs.hearing = SelectedHearing();
     // A walk of the listener is one edit step, from the first key down to the
     // last key up, whichever window had the keys.
     if (inputs.listenerStep.dx != 0 || inputs.listenerStep.dy != 0)
@@ -221,6 +222,8 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         return 0;
     }
     if (m.code != 0) {
+        // The Hear list is kept with the settings; the next tick hears the new way.
+        if (m.id == IDC_HEAR && m.code == plat::kNotifySelChange) NoteSettingsChanged();
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
         if (m.code == plat::kNotifyActivated) OpenValueEntry(m.source);
         return 0;

@@ -17,6 +17,7 @@ void CaptureProgramSettings(Settings& settings) {
         settings.volume = plat::TrackbarGetPos(controlPanel.volumeSlider);
     if (plat::IsWindow(controlPanel.muteCheckBox))
         settings.muted = plat::GetCheck(controlPanel.muteCheckBox);
+    if (plat::IsWindow(controlPanel.hearCombo)) settings.hearing = SelectedHearing();
     settings.view = static_cast<int>(heatmapView);
     if (plat::IsWindow(mainWindow)) {
         const plat::Rect placed = plat::MainWindowPlacement(mainWindow);
@@ -31,6 +32,7 @@ void ApplyProgramSettings(plat::Window window, const Settings& settings) {
     volume.store(SliderValue(controlPanel.volumeSlider, kVolumeRange));
     if (controlPanel.muteCheckBox) plat::SetCheck(controlPanel.muteCheckBox, settings.muted);
     muted.store(settings.muted);
+    if (controlPanel.hearCombo) plat::ComboSetSelection(controlPanel.hearCombo, static_cast<int>(settings.hearing));
     if (settings.view >= 0 && settings.view < kHeatmapViewCount)
         SetHeatmapView(static_cast<HeatmapView>(settings.view));
     if (settings.window) {

@@ -82,6 +82,14 @@ constexpr SettingKey kKeys[] = {
     {"muted",
      [](const Json& v, Settings& s) { return v.is_boolean() && (s.muted = v.get<bool>(), true); },
      [](const Settings& s, Json& o) { o["muted"] = s.muted; }},
+    {"hear",
+     [](const Json& v, Settings& s) {
+         if (!v.is_string()) return false;
+         const std::optional<Hearing> hearing = HearingFromKey(v.get<std::string>());
+         if (hearing) s.hearing = *hearing;
+         return hearing.has_value();
+     },
+     [](const Settings& s, Json& o) { o["hear"] = std::string(HearingKey(s.hearing)); }},
     {"view",
      [](const Json& v, Settings& s) {
          if (!v.is_string()) return false;

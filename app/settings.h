@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "simulation/hearing.h"
 
 inline constexpr int kRecentFileLimit = 8;
 
@@ -25,6 +26,7 @@ struct Settings {
     int latency = 1;     // Low, Normal, Safe
     int volume = 92;     // the Volume slider's position, 0..100
     bool muted = false;
+    Hearing hearing = Hearing::Waves;  // the Hear list
     int view = 0;        // the View list's entry: Pressure, Classic
     std::optional<WindowPlacement> window;  // none: the system places it
     std::string lastFolder;                 // of the file dialogs, UTF-8

@@ -9,6 +9,7 @@
 #include "audio/oscillator_bank.h"
 #include "audio/snapshot.h"
 #include "audio/state.h"
+#include "audio/wave_tones.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ MixerState& State() {
         state.gains.reserve(kMaxSources);
         state.snap.sources.reserve(kMaxSources);
         state.snap.gains.reserve(kMaxSources);
+        state.snap.tones.reserve(kMaxSources);
+        // The tones of one block and those of the last that leave in it.
+        ReserveWaveTones(state.waves, 2 * kMaxSources);
+        ReserveWaveTones(state.wavesNext, 2 * kMaxSources);
         oscillatorPhases.reserve(kMaxSources);
     }
     return state;
@@ -47,7 +52,9 @@ SourceGain GainOf(const AudioSnapshot& snap, std::size_t j) {
 
 }  // namespace
 
-double EarLevel(double earValue) { return 1.0 + kEarSwellDepth * std::tanh(earValue / kEarSwellScale); }
+double EarLevel(double earValue, double swellScale) {
+    return 1.0 + kEarSwellDepth * std::tanh(earValue / swellScale);
+}
 
 namespace {
 
@@ -103,6 +110,7 @@ void ResetMixer() {
     m.gains.clear();
     m.levelLeft = m.levelRight = 1;
     m.volume = 0;
+    ClearWaveTones(m.waves);
     m.limiter = Limiter{};
 }
 
@@ -113,7 +121,11 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
     // A scene load restarts every oscillator even when the count stays the same,
     // none at all included: the last block's set must fade out all the same.
     const bool resetRequested = phaseResetPending.exchange(false);
-    const int n = static_cast<int>(m.snap.sources.size());
+    // The two ways of hearing are mixed apart. Out of Paths its oscillators fall
+    // silent as when the sources go (the last set fading out), and back in Paths
+    // they start again; the Waves tones fade in and out over a block.
+    const bool paths = m.snap.hearing == Hearing::Paths;
+    const int n = paths ? static_cast<int>(m.snap.sources.size()) : 0;
     const bool restart = resetRequested || static_cast<int>(oscillatorPhases.size()) != n;
     if (restart) {
         Restart(m, n, sampleRate);
@@ -121,15 +133,20 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
         Continue(m, n, sampleRate);
     }
 
+    static const std::vector<HeardTone> kNoTones;
+    AimWaveTones(m.waves, m.wavesNext, paths ? kNoTones : m.snap.tones, sampleRate);
+
     const double vol = muted.load() ? 0.0 : volume.load();
-    const double levelLeft = EarLevel(m.snap.earLeft);
-    const double levelRight = EarLevel(m.snap.earRight);
+    const double levelLeft = EarLevel(m.snap.earLeft, m.snap.swellScale);
+    const double levelRight = EarLevel(m.snap.earRight, m.snap.swellScale);
     const int fadeFrames = restart ? std::min(kRestartFadeFrames, frameCount) : 0;
     double peak = 0.0;
 
     double sumLeft[kChunkFrames];
     double sumRight[kChunkFrames];
     double ramp[kChunkFrames];
+    double wavesLeft[kChunkFrames];
+    double wavesRight[kChunkFrames];
     for (int start = 0; start < frameCount; start += kChunkFrames) {
         const int count = std::min(kChunkFrames, frameCount - start);
         std::fill_n(sumLeft, count, 0.0);
@@ -153,13 +170,25 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
             AddOscillatorChunk(m.fading, ramp, fading, sumLeft, sumRight);
         }
 
+        // The Waves tones, their coefficients ramped across the block.
+        const bool waves = m.waves.count > 0;
+        if (waves) {
+            std::fill_n(wavesLeft, count, 0.0);
+            std::fill_n(wavesRight, count, 0.0);
+            for (int i = 0; i < count; ++i) ramp[i] = static_cast<double>(start + i + 1) / frameCount;
+            AddWaveToneChunk(m.waves, ramp, count, wavesLeft, wavesRight);
+        }
+
         for (int i = 0; i < count; ++i) {
             const int k = start + i;
             const double ll = Ramp(m.levelLeft, levelLeft, k, frameCount);
             const double lr = Ramp(m.levelRight, levelRight, k, frameCount);
             const double v = Ramp(m.volume, vol, k, frameCount);
-            sumLeft[i] = sumLeft[i] * ll * v;
-            sumRight[i] = sumRight[i] * lr * v;
+            // The field's swell is Paths' alone.
+            double left = sumLeft[i] * ll, right = sumRight[i] * lr;
+            if (waves) left += wavesLeft[i], right += wavesRight[i];
+            sumLeft[i] = left * v;
+            sumRight[i] = right * v;
         }
         LimitChunk(m.limiter, sumLeft, sumRight, count, sampleRate);
 
@@ -177,6 +206,7 @@ void MixBlock(std::int16_t* frames, int frameCount, int sampleRate) {
     // This block's final values are where the next one ramps from.
     std::copy_n(m.current.phase.begin(), n, oscillatorPhases.begin());
     m.fading.count = 0;
+    EndWaveToneBlock(m.waves);
     m.levelLeft = levelLeft;
     m.levelRight = levelRight;
     m.volume = vol;

@@ -1,7 +1,9 @@
 // The mixer: fills one block of interleaved 16-bit stereo frames from the latest
 // snapshot, ramping every level across the block and cross-fading when the
-// oscillators restart, so that nothing steps at a block edge. The field at each
-// ear is heard through that ear's tones, as a swell and dip of their level.
+// oscillators restart, so that nothing steps at a block edge. It plays the way
+// of hearing the snapshot names: in Waves the tones the field brings to each
+// ear; in Paths each source's tone with its path gains, swelled at each ear
+// by the field there.
 // The mix then passes the limiter (audio/limiter.h) before the soft clip.
 // Audio thread only.
 #pragma once
@@ -18,15 +20,16 @@ constexpr int kAudioSampleRate = 48000;
 // this many frames (5 ms at 48 kHz).
 constexpr int kRestartFadeFrames = 240;
 
-// The field at an ear scales that ear's tone sum by
-//   EarLevel(e) = 1 + kEarSwellDepth * tanh(e / kEarSwellScale),
-// which stays within 1 -+ kEarSwellDepth (0.5 .. 1.5) whatever the field does,
-// and swings by about 30 to 50 % for the 0.1 to 0.3 that the built-in scenes
-// bring to the listener. A field that stands still holds the level steady; the
-// field itself adds nothing to the output.
+// In Paths the field at an ear scales that ear's tone sum by
+//   EarLevel(e, scale) = 1 + kEarSwellDepth * tanh(e / scale),
+// which stays within 1 -+ kEarSwellDepth (0.5 .. 1.5) whatever the field does.
+// The scale follows how strong the field at the ears runs (the snapshot's
+// swellScale), so the swell moves the level by about 40 % wherever the
+// listener stands, seldom near its bounds. A field that stands still holds the
+// level steady; the field itself adds nothing to the output. In Waves the
+// tones are the field's own (audio/wave_tones.h) and nothing swells them.
 constexpr double kEarSwellDepth = 0.5;
-constexpr double kEarSwellScale = 0.12;
-double EarLevel(double earValue);
+double EarLevel(double earValue, double swellScale);
 
 // One oscillator phase per source, radians in [0, 2*pi]. Audio thread only. In
 // the audio record (audio/state.h).

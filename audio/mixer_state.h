@@ -7,6 +7,7 @@
 #include "audio/limiter.h"
 #include "audio/oscillator_bank.h"
 #include "audio/snapshot.h"
+#include "audio/wave_tones.h"
 
 // What the mixer carries from one block to the next. Every buffer is reserved
 // for kMaxSources at the first block, so mixing up to that many allocates
@@ -21,5 +22,7 @@ struct MixerState {
     double levelRight = 1;
     double volume = 0;
     std::vector<SourceGain> gains;
+    // What is heard in Waves, and a second bank to set the next block's in.
+    WaveToneBank waves, wavesNext;
     Limiter limiter;
 };

@@ -3,25 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/vector_lanes.h"
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHarmonicWeight = 0.22;
-
-// A group of N lanes as one vector value; only ever a local or loaded from
-// memory, never passed between functions.
-template <int N>
-struct Lanes;
-template <>
-struct Lanes<2> {
-    typedef double Values __attribute__((vector_size(16)));
-    typedef long long Bits __attribute__((vector_size(16)));
-};
-template <>
-struct Lanes<4> {
-    typedef double Values __attribute__((vector_size(32)));
-    typedef long long Bits __attribute__((vector_size(32)));
-};
 
 int PaddedCount(int count) {
     return (count + kOscillatorLanes - 1) / kOscillatorLanes * kOscillatorLanes;
@@ -162,17 +149,7 @@ template <int N>
         else
             AddGroups<N, 1, true>(bank, g, ramp, frames, partLeft, partRight);
     }
-
-    for (int k = 0; k < frames; ++k) {
-        double left = 0;
-        double right = 0;
-        for (int lane = 0; lane < N; ++lane) {
-            left += partLeft[k][lane];
-            right += partRight[k][lane];
-        }
-        sumLeft[k] += left;
-        sumRight[k] += right;
-    }
+    FoldLanes<N>(partLeft, partRight, frames, sumLeft, sumRight);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -182,10 +159,8 @@ __attribute__((target("avx2"))) void AddChunkWide(OscillatorBank& bank, const do
                                                   int frames, double* sumLeft, double* sumRight) {
     AddChunk<4>(bank, ramp, frames, sumLeft, sumRight);
 }
-const bool kWideLanes = __builtin_cpu_supports("avx2");
 #else
 void AddChunkWide(OscillatorBank&, const double*, int, double*, double*) {}
-const bool kWideLanes = false;
 #endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "audio/field_at_ears.h"
 #include "audio/gains.h"
 #include "audio/state.h"
 #include "platform/wave_out.h"
@@ -20,7 +21,7 @@ namespace {
 AudioSnapshot& pendingSnapshot = audioState.pendingSnapshot;
 }  // namespace
 
-void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
+void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue, Hearing hearing) {
     AudioSnapshot& snap = pendingSnapshot;
     snap.listenerPresent = scene.listener.present;
     if (scene.listener.present) {
@@ -32,6 +33,9 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
     snap.earLeft = earLeft;
     snap.earRight = earRight;
     ComputeSourceGains(snap);
+    snap.hearing = hearing;
+    snap.swellScale = SwellScale();
+    snap.tones = HeardTones();  // into the storage kept from the last publish
     {
         // The mixer's copy waits at most for this: a few scalars and two swaps.
         std::lock_guard guard(audioLock);
@@ -44,8 +48,11 @@ void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue) {
         shared.humidity = snap.humidity;
         shared.earLeft = snap.earLeft;
         shared.earRight = snap.earRight;
+        shared.hearing = snap.hearing;
+        shared.swellScale = snap.swellScale;
         shared.sources.swap(snap.sources);
         shared.gains.swap(snap.gains);
+        shared.tones.swap(snap.tones);
     }
     volume.store(volumeValue);
 }

@@ -8,11 +8,21 @@
 #include <mutex>
 #include <vector>
 
+#include "simulation/hearing.h"
 #include "simulation/scene.h"
 
 struct SourceGain {
     double left = 0;
     double right = 0;
+};
+
+// One frequency as it is heard in Waves: the tone's frequency (Hz) and at each
+// ear the amplitude and phase the field brings there, as a complex number: an
+// ear hears |z| times the tone's shape at its oscillator's phase plus arg z.
+struct HeardTone {
+    double frequency = 0;
+    double leftRe = 0, leftIm = 0;
+    double rightRe = 0, rightIm = 0;
 };
 
 struct AudioSnapshot {
@@ -24,6 +34,13 @@ struct AudioSnapshot {
     double earRight = 0;
     std::vector<SoundSource> sources;
     std::vector<SourceGain> gains;  // one per source, same order
+    // Every publish names it; a snapshot made by hand from sources and their
+    // gains plays them.
+    Hearing hearing = Hearing::Paths;
+    // Paths: how strong the field at the ears runs lately, the scale of its swell.
+    double swellScale = 1;
+    // Waves: one per distinct source frequency, by rising frequency.
+    std::vector<HeardTone> tones;
 };
 
 // In the audio record (audio/state.h).
@@ -65,8 +82,10 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free,
 static_assert(std::atomic<AudioDeviceState>::is_always_lock_free,
               "the device state is read while painting, without locks");
 
-// UI thread, with sceneLock held, directly after a solver step.
-void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue);
+// UI thread, with sceneLock held, directly after a solver step and
+// FollowFieldAtEars (audio/field_at_ears.h), whose tones and swell it takes.
+void PublishAudioSnapshot(double earLeft, double earRight, double volumeValue,
+                          Hearing hearing);
 
 // A private copy taken under audioLock.
 AudioSnapshot CopyAudioSnapshot();

@@ -1,5 +1,6 @@
 #include "audio/state.h"
 
+#include "audio/field_at_ears.h"
 #include "audio/mixer.h"
 
 AudioState audioState;
@@ -43,5 +44,6 @@ void ResetAudioState() {
     ResetMixer();
     audioState.pathCache.valid = false;
     audioState.pathCache.paths.clear();
+    ResetFieldAtEars();
     ResetOutputLevels();
 }

@@ -1,7 +1,7 @@
 // Every program-wide object of the audio side in one record: the hand-off from
 // the user-interface thread (the snapshot, its lock and the atomics), the ring
 // of output levels going back, the oscillators' phases, the mixer's carry-over,
-// the path-gain cache, the recording's ring and writer, and the output stream's
+// the path-gain cache, what the field brings to the ears, the recording's ring and writer, and the output stream's
 // device, buffers and progress. The names the rest of the program uses
 // (audioSnapshot, audioLock, volume, muted, peakLevel, audioReady,
 // audioRunning, audioDeviceState, audioDeviceProgressMs, audioDeviceOpening,
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "audio/output_device.h"
+#include "audio/field_at_ears_state.h"
 #include "audio/gains.h"
 #include "audio/mixer_state.h"
 #include "audio/output_levels.h"
@@ -52,6 +53,7 @@ struct AudioState {
     std::vector<double> oscillatorPhases;
     MixerState mixer;       // the audio thread's, from one block to the next
     PathCache pathCache;    // the UI thread's, at each publish
+    FieldAtEarsState fieldAtEars;  // the UI thread's, at each tick
     RecordingState recording;
 
     // The stream's own: set up by the audio thread each time it opens a device.

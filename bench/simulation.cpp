@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "audio/field_at_ears.h"
 #include "audio/gains.h"
 #include "audio/snapshot.h"
 #include "display/heatmap.h"
 #include "engine/program_state.h"
+#include "simulation/editing.h"
 #include "simulation/measurements.h"
 #include "simulation/probes.h"
 #include "simulation/scene.h"
@@ -143,5 +145,24 @@ void BM_SimulationTick(benchmark::State& state) {
     for (auto _ : state) SimulationTick(kStartInputs);
 }
 BENCHMARK(BM_SimulationTick)->Unit(benchmark::kMicrosecond);
+
+// What the tick adds for Waves: the field demodulated at every cell for each
+// of the first frequencies and at the ears for the rest, with n sources of n
+// distinct frequencies (the Demo has two).
+void BM_FollowFieldAtEars(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    ResetStateBelowApp();
+    ClearScene();
+    PlaceListener({96, 58});
+    for (int j = 0; j < count; ++j)
+        AddSource({10 + j % 170, 5 + (j / 170) % 100}, {60.0 + 1540.0 * j / count, 0.5});
+    for (int i = 0; i < 60; ++i) StepSimulation(kTickStep);
+    const EarValues ears = SampleEars();
+    for (auto _ : state) {
+        FollowFieldAtEars(ears, true);
+        benchmark::DoNotOptimize(HeardTones().data());
+    }
+}
+BENCHMARK(BM_FollowFieldAtEars)->Arg(1)->Arg(2)->Arg(8)->Arg(64)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

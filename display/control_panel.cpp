@@ -50,6 +50,10 @@ Tool SelectedTool() {
     return static_cast<Tool>(std::clamp(ComboSelection(controlPanel.toolCombo), 0, kToolCount - 1));
 }
 
+Hearing SelectedHearing() {
+    return static_cast<Hearing>(std::clamp(ComboSelection(controlPanel.hearCombo), 0, kHearingCount - 1));
+}
+
 WallBrush CurrentWallBrush() {
     const int material = std::clamp(ComboSelection(controlPanel.materialCombo), 0, 2);
     return {static_cast<MaterialId>(material),

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "simulation/editing.h"
+#include "simulation/hearing.h"
 #include "simulation/solver.h"
 
 constexpr int IDC_TOOL = 101;
@@ -40,6 +41,7 @@ constexpr int IDC_VIEW = 124;           // how the canvas shows the field: Press
 constexpr int IDC_FILE_OPEN = 125;
 constexpr int IDC_FILE_SAVE = 126;
 constexpr int IDC_FILE_SAVE_AS = 127;
+constexpr int IDC_HEAR = 128;           // how the listener hears: Waves, Paths
 constexpr int IDC_EXPORT_PROBES = 130;  // the probes' and the ears' last minute as CSV
 constexpr int IDC_CLAP = 131;           // a burst at the selected probe or the listener
 // The box that takes a typed value over a slider; not one of the table's rows.
@@ -66,6 +68,7 @@ struct ControlPanel {
     plat::Window deviceCombo = nullptr;
     plat::Window latencyCombo = nullptr;
     plat::Window viewCombo = nullptr;
+    plat::Window hearCombo = nullptr;
     plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 
@@ -98,6 +101,8 @@ inline double SliderValue(plat::Window slider, SliderRange range) {
 int SliderPositionFor(plat::Window slider, SliderRange range, double value);
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
+// The Hear list's choice; without the list, Waves.
+Hearing SelectedHearing();
 WallBrush CurrentWallBrush();
 SourceSettings CurrentSourceSettings();
 // True exactly for the controls of the panel's table.

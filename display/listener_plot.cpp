@@ -104,8 +104,14 @@ void DrawListenerPlot(plat::Surface& s, const plat::Rect& client, const Listener
     // A paint that reaches neither the heading row nor the box draws nothing here.
     if (box.Empty() || plat::Intersect(plat::Union(l.plotHeading, box), s.clip).Empty()) return;
     const int headingTop = l.plotHeading.top;
-    plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, headingTop},
-                   colours::kHeading, std::wstring_view(L"Listener"));
+    constexpr std::wstring_view kHeading = L"Listener";
+    plat::DrawText(s, controlPanel.mediumFont, {kListenerPlotLeft, headingTop}, colours::kHeading,
+                   kHeading);
+    // Beside the heading, the way it hears, as the Hear list has it.
+    const int after = kListenerPlotLeft + plat::MeasureText(controlPanel.mediumFont, kHeading).x + 6;
+    plat::DrawText(s, controlPanel.smallFont, {after, headingTop + 2}, colours::kSubtitle,
+                   SelectedHearing() == Hearing::Waves ? std::wstring_view(L"hears the waves")
+                                                       : std::wstring_view(L"hears the paths"));
     plat::FillRect(s, box, colours::kPlotBackground);
     plat::DrawRectOutline(s, box, colours::kPlotFrame);
     // Without a device, or with one that takes nothing, the trace would only

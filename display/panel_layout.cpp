@@ -18,6 +18,9 @@ constexpr std::string_view kLatencyItems[] = {"Low", "Normal", "Safe"};
 // In the order of HeatmapView.
 constexpr std::string_view kViewItems[] = {"Pressure", "Classic", "Level (dB)"};
 static_assert(std::size(kViewItems) == kHeatmapViewCount);
+// In the order of Hearing, after the row's label "Hear".
+constexpr std::string_view kHearItems[] = {"Waves", "Paths"};
+static_assert(std::size(kHearItems) == kHearingCount);
 
 using K = PanelControlKind;
 using G = PanelGroup;
@@ -39,6 +42,15 @@ constexpr PanelControl Slider(int id, G group, plat::Window P::*handle, int star
 constexpr PanelControl Button(int id, G group, std::string_view caption, int width,
                               K kind = K::Button, plat::Window P::*handle = nullptr) {
     return {id, kind, group, caption, width, handle, {}, 0, 0, {}};
+}
+
+// A list that begins a new row, after a small label of its own, which names it.
+constexpr PanelControl LabelledList(int id, G group, plat::Window P::*handle,
+                                    std::span<const std::string_view> items, int listHeight,
+                                    int start, std::string_view rowLabel, int width,
+                                    int rowLabelWidth) {
+    return {id,    K::DropDown, group, rowLabel, width, handle, items, listHeight, start, {},
+            rowLabel, rowLabelWidth};
 }
 
 // A button that begins a new row, after a small label of its own.
@@ -70,6 +82,8 @@ constexpr PanelControl kTable[] = {
     // One row: where the sound goes, and how far ahead it is queued.
     List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
     List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
+    // How the listener hears the scene: the field at each ear, or each path.
+    LabelledList(IDC_HEAR, G::Output, &P::hearCombo, kHearItems, 70, 0, "Hear", 90, 58),
     // A file first, then the built-in scenes, whose "Open" is not a file's.
     Button(IDC_FILE_OPEN, G::Scenes, "Open file\u2026", 82),
     Button(IDC_FILE_SAVE, G::Scenes, "Save", 54),

@@ -147,10 +147,10 @@ int FormatStatusLine(wchar_t (&line)[kStatusLineCapacity]) {
     const double t = scene.temperature;
     const int written = std::swprintf(
         line, kStatusLineCapacity,
-        L"Sources: %d  |  Listener: %ls  |  c = %.1f m/s  |  T = %.0f \u00B0C  |  "
+        L"Sources: %d  |  Listener: %ls  |  Hear: %ls  |  c = %.1f m/s  |  T = %.0f \u00B0C  |  "
         L"WASD = move  |  Right-click = edit",
         int(scene.sources.size()), scene.listener.present ? L"on" : L"off",
-        SpeedOfSound(t, scene.humidity), t);
+        SelectedHearing() == Hearing::Waves ? L"Waves" : L"Paths", SpeedOfSound(t, scene.humidity), t);
     // A failed format leaves an empty line rather than stray characters.
     if (written < 0) {
         line[0] = L'\0';

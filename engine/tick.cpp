@@ -1,5 +1,6 @@
 #include "engine/tick.h"
 
+#include "audio/field_at_ears.h"
 #include "audio/snapshot.h"
 #include "display/heatmap.h"
 #include "simulation/editing.h"
@@ -13,7 +14,8 @@ void SimulationTick(const TickInputs& inputs) {
     scene.speedBoost = inputs.speedBoost;
     MoveListener(inputs.listenerStep.dx, inputs.listenerStep.dy);
     const EarValues ears = inputs.advanceField ? StepAndMeasure(kTickStep) : SampleEars();
-    PublishAudioSnapshot(ears.earLeft, ears.earRight, inputs.volume);
+    FollowFieldAtEars(ears, inputs.advanceField);
+    PublishAudioSnapshot(ears.earLeft, ears.earRight, inputs.volume, inputs.hearing);
     // Last, so the image shows the very field the ears just sampled.
     RenderHeatmap();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "simulation/hearing.h"
 #include "simulation/solver.h"
 
 struct ListenerStep {
@@ -21,6 +22,7 @@ struct TickInputs {
     // False while the field is paused: the tick skips only the solver step,
     // and the ears read the field as it stands.
     bool advanceField = true;
+    Hearing hearing = Hearing::Waves;  // the Hear list
 };
 
 // Fixed step of every tick, whatever time has really passed.

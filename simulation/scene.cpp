@@ -43,6 +43,7 @@ void RestFields() {
     scene.prevField.assign(kCellCount, 0.0);
     scene.curField.assign(kCellCount, 0.0);
     scene.nextField.assign(kCellCount, 0.0);
+    scene.fieldGeneration = ++simulationState.lastFieldGeneration;
 }
 
 void ResetFields() {

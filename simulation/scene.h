@@ -111,6 +111,9 @@ struct Scene {
     std::vector<double> prevField;
     std::vector<double> curField;
     std::vector<double> nextField;
+    // A new number, never given twice, each time the fields are set to rest:
+    // what was worked out from the field before it (what the ears heard) is gone.
+    std::uint64_t fieldGeneration = 0;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, top row first
     std::vector<float> waveTable;
     std::int32_t waveTableRate = 44100;

@@ -497,11 +497,12 @@ void StepFieldWithoutSources(FieldBuffers fields, double dt) {
     HandOn(fields.prev, fields.cur, fields.next);
 }
 
-EarValues SampleEars() {
+EarValues SampleEars() { return SampleEarsOf(scene.curField.data()); }
+
+EarValues SampleEarsOf(const double* field) {
     const Scene& s = scene;
     EarValues ears;
     if (s.listener.present) {
-        const std::vector<double>& field = s.curField;
         const int cx = std::clamp(static_cast<int>(s.listener.x), 1, kGridWidth - 2);
         const int cy = std::clamp(static_cast<int>(s.listener.y), 1, kGridHeight - 2);
         const int c = CellIndex(cx, cy);

@@ -110,3 +110,5 @@ void StepFieldWithoutSources(FieldBuffers fields, double dt);
 // The listener's ears in the current field (0 without a listener): what the
 // last step returned, as long as neither the field nor the listener has changed.
 EarValues SampleEars();
+// The same ears in any values laid out as the grid's cells (kCellCount of them).
+EarValues SampleEarsOf(const double* cells);

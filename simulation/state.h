@@ -23,6 +23,7 @@ struct SimulationState {
     // (not after a reset either). Grids change on the user-interface thread
     // only, under sceneLock.
     std::uint64_t lastGridGeneration = 0;
+    std::uint64_t lastFieldGeneration = 0;  // the same for the fields at rest
     Measurements measurements;  // what the probes, the ears and a clap measured
 };
 

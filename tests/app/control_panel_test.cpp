@@ -28,6 +28,7 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_EXPORT_PROBES, plat::kButtonClass, "Export probes\u2026"},
         {IDC_OUTPUT_DEVICE, plat::kComboBoxClass, ""},
         {IDC_LATENCY, plat::kComboBoxClass, ""},
+        {IDC_HEAR, plat::kComboBoxClass, ""},
         {IDC_FILE_OPEN, plat::kButtonClass, "Open file\u2026"},
         {IDC_FILE_SAVE, plat::kButtonClass, "Save"},
         {IDC_FILE_SAVE_AS, plat::kButtonClass, "Save as\u2026"},

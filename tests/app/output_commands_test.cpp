@@ -58,6 +58,7 @@ protected:
 };
 
 TEST_F(OutputCommands, CtrlRRecordsUntilPressedAgain) {
+    Ticks(90);  // the Demo's waves reach the listener, so there is something to hear
     headless::AnswerSaveDialog(folder.File("take.wav"));
     plat::SetFocus(controlPanel.volumeSlider);  // whichever control has the focus
     CtrlKey('R');

@@ -61,24 +61,26 @@ protected:
 };
 
 TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater) {
-    headless::SetScreens({{0, 0, 1366, 728}});
+    headless::SetScreens({{0, 0, 1366, 768}});
     Settings saved;
     saved.device = "Headset";
     saved.latency = 2;
     saved.volume = 40;
     saved.muted = true;
+    saved.hearing = Hearing::Paths;
     saved.view = static_cast<int>(HeatmapView::Classic);
     saved.window = WindowPlacement{{1500, 900, 1500 + 1600, 900 + 1000}};
     ASSERT_TRUE(Start(saved));
     headless::RunPending();
     // Wholly on the one screen there is, as large as it allows.
-    EXPECT_EQ(plat::MainWindowPlacement(mainWindow), (plat::Rect{0, 0, 1366, 728}));
-    EXPECT_EQ(plat::GetClientRect(mainWindow), (plat::Rect{0, 0, 1366, 728}));
+    EXPECT_EQ(plat::MainWindowPlacement(mainWindow), (plat::Rect{0, 0, 1366, 768}));
+    EXPECT_EQ(plat::GetClientRect(mainWindow), (plat::Rect{0, 0, 1366, 768}));
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.volumeSlider), 40);
     EXPECT_TRUE(plat::GetCheck(controlPanel.muteCheckBox));
     EXPECT_TRUE(muted.load());
     EXPECT_EQ(plat::ComboGetSelection(controlPanel.latencyCombo), 2);
     EXPECT_EQ(ChosenAudioLatency(), AudioLatency::Safe);
+    EXPECT_EQ(SelectedHearing(), Hearing::Paths);
     EXPECT_EQ(heatmapView, HeatmapView::Classic);
     EXPECT_EQ(plat::ComboGetSelection(controlPanel.viewCombo), 1);
     ASSERT_TRUE(test_wait::WaitFor([] { return va::OpenDeviceName() == "Headset"; }));
@@ -110,9 +112,26 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     EXPECT_EQ(written.device, "Desk speakers");
     EXPECT_EQ(written.latency, 2);
     EXPECT_EQ(written.volume, 40);
+    EXPECT_EQ(written.hearing, Hearing::Paths);
     EXPECT_EQ(written.view, static_cast<int>(HeatmapView::Classic));
     ASSERT_TRUE(written.window);
-    EXPECT_EQ(written.window->client, (plat::Rect{0, 0, 1366, 728}));
+    EXPECT_EQ(written.window->client, (plat::Rect{0, 0, 1366, 768}));
+}
+
+// The Hear list, chosen by its keys, is what the next tick plays and what the
+// file keeps.
+TEST_F(OutputSettings, TheHearListIsHeardAtTheNextTickAndKept) {
+    ASSERT_TRUE(Start(Settings{}));
+    EXPECT_EQ(SelectedHearing(), Hearing::Waves);
+    plat::SetFocus(controlPanel.hearCombo);
+    headless::KeyTap(plat::key::Down);
+    headless::RunPending();
+    headless::Advance(600);
+    headless::RunPending();
+    EXPECT_EQ(CopyAudioSnapshot().hearing, Hearing::Paths);
+    std::string text, error;
+    ASSERT_TRUE(plat::ReadWholeFile(path, 1 << 16, text, error));
+    EXPECT_EQ(ParseSettings(text).settings.hearing, Hearing::Paths);
 }
 
 // A saved device that is not there: the default plays, the canvas says why,

@@ -21,6 +21,7 @@ Settings Sample() {
     s.latency = 2;
     s.volume = 37;
     s.muted = true;
+    s.hearing = Hearing::Paths;
     s.view = 2;  // the last view, Level (dB)
     s.window = WindowPlacement{{-1900, 40, -1900 + 1024, 40 + 700}};
     s.lastFolder = "/home/a/scenes";
@@ -57,6 +58,8 @@ TEST(SettingsFile, AMalformedFileGivesTheDefaultsAndSaysWhy) {
         {R"({"volume": 40.5})", "\"volume\""},
         {R"({"muted": 1})", "\"muted\""},
         {R"({"latency": "fast"})", "\"latency\""},
+        {R"({"hear": "sound"})", "\"hear\""},
+        {R"({"hear": 1})", "\"hear\""},
         {R"({"view": "fancy"})", "\"view\""},
         {R"({"view": 1})", "\"view\""},
         {R"({"device": 3})", "\"device\""},

@@ -18,6 +18,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// The scale of the field's swell the snapshots below carry.
+constexpr double kSwellScale = 0.12;
+
 SoundSource Source(double frequency, double amplitude) {
     return SoundSource{10, 10, frequency, amplitude, 0, 0};
 }
@@ -26,6 +29,8 @@ void SetSnapshot(std::vector<SoundSource> sources, std::vector<SourceGain> gains
                  double earLeft = 0, double earRight = 0) {
     std::lock_guard guard(audioLock);
     audioSnapshot = AudioSnapshot{};
+    audioSnapshot.hearing = Hearing::Paths;
+    audioSnapshot.swellScale = kSwellScale;
     audioSnapshot.sources = std::move(sources);
     audioSnapshot.gains = std::move(gains);
     audioSnapshot.earLeft = earLeft;
@@ -59,7 +64,7 @@ struct ReferenceMixer {
         return (std::sin(phi) + 0.22 * std::sin(2 * phi));
     }
     // The field at an ear swells or dips that ear's tones, by at most half.
-    static double Level(double ear) { return 1 + 0.5 * std::tanh(ear / 0.12); }
+    static double Level(double ear, double scale) { return 1 + 0.5 * std::tanh(ear / scale); }
 
     std::vector<std::int16_t> Mix(const AudioSnapshot& snap, bool resetPending, double nextVol,
                                   int frames, double* peakOut) {
@@ -70,7 +75,8 @@ struct ReferenceMixer {
         const bool restart = resetPending || phases.size() != n;
         if (restart) phases.assign(n, 0.0);
         const int fade = restart ? std::min(kRestartFadeFrames, frames) : 0;
-        const double nextLeft = Level(snap.earLeft), nextRight = Level(snap.earRight);
+        const double nextLeft = Level(snap.earLeft, snap.swellScale);
+        const double nextRight = Level(snap.earRight, snap.swellScale);
 
         std::vector<std::int16_t> out;
         double peak = 0;
@@ -398,7 +404,7 @@ TEST_F(MixBlockTest, TheFieldSwellsEachEarsTonesAndIsSilentWithoutThem) {
     };
     const SoundSource tone = Source(480, 0.1);
     for (const Case& c : cases) {
-        EXPECT_NEAR(EarLevel(c.ear), c.level, 1e-9) << c.ear;
+        EXPECT_NEAR(EarLevel(c.ear, kSwellScale), c.level, 1e-9) << c.ear;
         // The same tone in both ears; the left ear reads c.ear, the right none.
         ResetMixer();
         SetSnapshot({tone}, {{0.5, 0.5}}, c.ear, 0.0);
@@ -413,9 +419,9 @@ TEST_F(MixBlockTest, TheFieldSwellsEachEarsTonesAndIsSilentWithoutThem) {
         EXPECT_NEAR(static_cast<double>(loudLeft) / loudRight, c.level, 0.01 * c.level) << c.ear;
     }
     for (double e = -3; e <= 3; e += 0.01) {
-        ASSERT_LE(EarLevel(e), EarLevel(e + 0.01)) << e;
-        ASSERT_GE(EarLevel(e), 0.5);
-        ASSERT_LE(EarLevel(e), 1.5);
+        ASSERT_LE(EarLevel(e, kSwellScale), EarLevel(e + 0.01, kSwellScale)) << e;
+        ASSERT_GE(EarLevel(e, kSwellScale), 0.5);
+        ASSERT_LE(EarLevel(e, kSwellScale), 1.5);
     }
 }
 

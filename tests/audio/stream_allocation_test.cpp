@@ -42,7 +42,9 @@ namespace va = plat::virtual_audio;
 
 // A thousand blocks streamed while the scene changes under the mixer as it does
 // in use: sources added and deleted up to the limit (each change restarting the
-// oscillators with a cross-fade), gains moving, mute and volume changing.
+// oscillators with a cross-fade), gains moving, mute and volume changing, the
+// way of hearing switched, and as many distinct tones heard in Waves, each
+// coming and going with its frequency.
 TEST(AudioThreadAllocation, NoneOnceTheStreamRuns) {
     va::Reset();
     ResetMixer();
@@ -65,6 +67,12 @@ TEST(AudioThreadAllocation, NoneOnceTheStreamRuns) {
             const int n = block == 500 ? kMaxSources : count(rng);
             audioSnapshot.sources.assign(n, SoundSource{10, 10, 100 + 1400 * unit(rng), 0.5, 0, 0});
             audioSnapshot.gains.assign(n, SourceGain{0.3 / (n + 1), 0.2 / (n + 1)});
+            audioSnapshot.hearing = (block / 100) % 2 ? Hearing::Paths : Hearing::Waves;
+            audioSnapshot.tones.clear();
+            const double lowest = 60 + 100 * unit(rng);
+            for (int j = 0; j < n; ++j)
+                audioSnapshot.tones.push_back({lowest + 1400.0 * j / n, 0.3 / (n + 1), 0.1 / (n + 1),
+                                               -0.2 / (n + 1), 0.2 / (n + 1)});
         } else if (block % 7 == 0) {
             std::lock_guard guard(audioLock);
             for (SourceGain& g : audioSnapshot.gains) g.left *= 0.97;

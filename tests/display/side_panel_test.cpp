@@ -46,7 +46,7 @@ TEST_F(SidePanelTest, StatusLineFormat) {
     scene.sources.push_back({20, 10, 440, 0.5, 0, 0});
     scene.listener = {96, 58, true};
     EXPECT_EQ(StatusLine(),
-              L"Sources: 2  |  Listener: on  |  c = 345.1 m/s  |  T = 18 \u00B0C  |  "
+              L"Sources: 2  |  Listener: on  |  Hear: Waves  |  c = 345.1 m/s  |  T = 18 \u00B0C  |  "
               L"WASD = move  |  Right-click = edit");
 
     struct Case {
@@ -55,13 +55,13 @@ TEST_F(SidePanelTest, StatusLineFormat) {
     };
     const Case cases[] = {
         {50, 1,
-         L"Sources: 0  |  Listener: off  |  c = 365.9 m/s  |  T = 50 \u00B0C  |  "
+         L"Sources: 0  |  Listener: off  |  Hear: Waves  |  c = 365.9 m/s  |  T = 50 \u00B0C  |  "
          L"WASD = move  |  Right-click = edit"},
         {-20, 1,
-         L"Sources: 0  |  Listener: off  |  c = 318.5 m/s  |  T = -20 \u00B0C  |  "
+         L"Sources: 0  |  Listener: off  |  Hear: Waves  |  c = 318.5 m/s  |  T = -20 \u00B0C  |  "
          L"WASD = move  |  Right-click = edit"},
         {10, 0.5,
-         L"Sources: 0  |  Listener: off  |  c = 337.4 m/s  |  T = 10 \u00B0C  |  "
+         L"Sources: 0  |  Listener: off  |  Hear: Waves  |  c = 337.4 m/s  |  T = 10 \u00B0C  |  "
          L"WASD = move  |  Right-click = edit"},
     };
     scene.sources.clear();
@@ -160,7 +160,7 @@ TEST_F(SidePanelTest, HoverHighlightBandsOnlyPanelControls) {
 TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     UseFonts();
     // Tall enough for the normal spacing, with the title.
-    panelLayout = ComputePanelLayout(960);
+    panelLayout = ComputePanelLayout(1000);
     ASSERT_TRUE(panelLayout.titleShown);
     DrawSidePanel(surface, kClient);
     struct Case {

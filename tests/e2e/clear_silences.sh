@@ -37,7 +37,9 @@ fail=0
 sleep 1
 for round in $(seq 20); do
     click Demo
-    sleep "$(python3 -c "import random; print(round(random.uniform(0.3, 1.3), 3))")"
+    # The listener hears the waves: the 660 Hz ones reach it about two seconds
+    # after the scene loads.
+    sleep "$(python3 -c "import random; print(round(random.uniform(2.5, 3.5), 3))")"
     playing=$(loudest_of_last 0.3)
     click Clear
     sleep 1.0

@@ -20,8 +20,9 @@ fail=0
 expect_pixel "listener marker" "95,245,174" $(marker_point "$X" "$Y" 96 58)
 expect_pixel "source marker" "255,212,92" $(marker_point "$X" "$Y" 48 58)
 
-# Two seconds of the Open scene, then the last second of the capture.
-sleep 2
+# Six seconds of the Open scene (its waves reach the listener after about
+# three and a half), then the last second of the capture.
+sleep 6
 expect_440_hz_alone "$work/audio.raw"
 
 close_and_expect_clean_exit "$close_window" "$wid"

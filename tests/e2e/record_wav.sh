@@ -10,6 +10,7 @@ begin_under_xvfb xdotool import convert python3 -- "$@"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 start_program
 click_open_scene
+sleep 4  # the Open scene's waves reach the listener
 
 # Ctrl+R, as typed at the keyboard (no window manager here gives the focus).
 record_key() {

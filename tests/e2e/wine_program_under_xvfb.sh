@@ -88,12 +88,13 @@ echo "pixels in the notice's colour: $notice"
 
 if [[ $mode == with-audio ]]; then
     (( notice == 0 )) || { echo "the audio notice is still shown"; fail=1; }
-    # Two seconds of the Open scene, then the last second of the capture. The
+    # Six seconds of the Open scene (its waves reach the listener after about
+    # three and a half), then the last second of the capture. The
     # file plugin's null device takes sound as fast as it comes, so Wine plays
     # faster than real time here (each tick's field sample at the ears then
     # spans more of the capture): the tone's share is asked to be lower than
     # with a paced device.
-    sleep 2
+    sleep 6
     expect_440_hz_alone "$work/audio.raw" 0.2
 else
     (( notice > 20 )) || { echo "the no-device notice is not shown"; fail=1; }

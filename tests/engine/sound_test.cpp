@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -73,6 +74,7 @@ protected:
             {
                 std::lock_guard guard(sceneLock);
                 TickInputs inputs{17.8, 0.7, 3.6, 0.92, {}};
+                inputs.hearing = hearing;
                 if (change) change(i, inputs);
                 SimulationTick(inputs);
             }
@@ -81,9 +83,11 @@ protected:
         }
     }
     std::thread thread;
+    Hearing hearing = Hearing::Waves;
 };
 
-TEST_F(DemoSoundTest, BothTonesAreHeardAndTheLeftSourceIsLouderLeft) {
+TEST_F(DemoSoundTest, BothTonesAreHeardAndTheLeftSourceIsLouderLeftInPaths) {
+    hearing = Hearing::Paths;
     Play(8);  // past the blocks mixed before the first publish
     va::ClearCapture();
     Play(60);
@@ -104,8 +108,9 @@ using signal_checks::LargestSecondDifference;
 
 // Twenty seconds of the Demo scene for each thing a user does that changes the
 // levels: nothing, walking the listener, moving Volume, muting and unmuting,
-// adding and deleting a source. No click anywhere: neither at block edges nor
-// where the oscillators restart.
+// adding and deleting a source, switching between Waves and Paths; each heard
+// either way. No click anywhere: neither at block edges nor where the
+// oscillators restart.
 TEST_F(DemoSoundTest, NoClicksWhateverTheUserChanges) {
     struct Case {
         const char* what;
@@ -123,19 +128,27 @@ TEST_F(DemoSoundTest, NoClicksWhateverTheUserChanges) {
              if (t % 20 == 0) AddSource({60, 60}, {880, 0.8});
              if (t % 20 == 10) DeleteSource(scene.sources.size() - 1);
          }},
+        {"Hear switched",
+         [](int t, TickInputs& in) {
+             if ((t / 45) % 2) in.hearing = in.hearing == Hearing::Waves ? Hearing::Paths : Hearing::Waves;
+         }},
     };
-    for (const Case& c : cases) {
-        Play(8);
-        va::ClearCapture();
-        Play(600, c.change);
-        muted.store(false);
-        const std::vector<std::int16_t> capture = va::Capture();
-        ASSERT_EQ(capture.size(), 2u * 600 * kFramesPerTick) << c.what;
-        EXPECT_GT(signal_checks::Loudest(capture), 3000) << c.what << ": the tones are playing";
-        EXPECT_LE(LargestSecondDifference(capture, 0), 0.01) << c.what;
-        EXPECT_LE(LargestSecondDifference(capture, 1), 0.01) << c.what;
-        std::printf("%s: largest second difference %.4f left, %.4f right\n", c.what,
-                    LargestSecondDifference(capture, 0), LargestSecondDifference(capture, 1));
+    for (Hearing way : {Hearing::Waves, Hearing::Paths}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (way == Hearing::Waves ? " (Waves)" : " (Paths)");
+            hearing = way;
+            Play(8);
+            va::ClearCapture();
+            Play(600, c.change);
+            muted.store(false);
+            const std::vector<std::int16_t> capture = va::Capture();
+            ASSERT_EQ(capture.size(), 2u * 600 * kFramesPerTick) << what;
+            EXPECT_GT(signal_checks::Loudest(capture), 3000) << what << ": the tones are playing";
+            EXPECT_LE(LargestSecondDifference(capture, 0), 0.01) << what;
+            EXPECT_LE(LargestSecondDifference(capture, 1), 0.01) << what;
+            std::printf("%s: largest second difference %.4f left, %.4f right\n", what.c_str(),
+                        LargestSecondDifference(capture, 0), LargestSecondDifference(capture, 1));
+        }
     }
 }
 
@@ -174,35 +187,42 @@ double LevelVariation(const std::vector<std::int16_t>& stereo, int channel) {
 
 // The field is heard through the tones, not as an offset of its own: walking
 // through the Demo, next to nothing lies below 20 Hz and nothing comes near
-// the ceiling; standing still, the tones' level moves with the waves passing
-// the ears while the field runs and holds still once it is paused.
-TEST_F(DemoSoundTest, TheFieldSwellsTheTonesWithoutSubsonicSwingOrClipping) {
-    Play(8);
-    va::ClearCapture();
-    Play(600, [](int t, TickInputs& in) {
-        in.listenerStep = {(t / 40) % 2 == 0 ? 1 : -1, (t / 90) % 2 == 0 ? 0 : ((t / 45) % 2 ? 1 : -1)};
-    });
-    std::vector<std::int16_t> capture = va::Capture();
-    const int loudest = signal_checks::Loudest(capture);
-    std::printf("walking: %.4f %.4f of the energy below 20 Hz, loudest sample %d\n",
-                ShareBelow20Hz(capture, 0), ShareBelow20Hz(capture, 1), loudest);
-    EXPECT_LE(ShareBelow20Hz(capture, 0), 0.02);
-    EXPECT_LE(ShareBelow20Hz(capture, 1), 0.02);
-    EXPECT_LT(loudest, 29000);
-    EXPECT_GT(loudest, 3000);
-
-    for (bool running : {true, false}) {
-        Play(8, [&](int, TickInputs& in) { in.advanceField = running; });
+// the ceiling. Standing still, in Paths the tones' level moves with the waves
+// passing the ears while the field runs; in Waves it holds, as the field at
+// each frequency stands; paused, it holds still either way.
+TEST_F(DemoSoundTest, TheFieldIsHeardThroughTheTonesWithoutSubsonicSwingOrClipping) {
+    for (Hearing way : {Hearing::Waves, Hearing::Paths}) {
+        const char* name = way == Hearing::Waves ? "Waves" : "Paths";
+        hearing = way;
+        Play(8);
         va::ClearCapture();
-        Play(300, [&](int, TickInputs& in) { in.advanceField = running; });
-        capture = va::Capture();
-        std::printf("%s: level varies by %.4f left, %.4f right\n", running ? "running" : "paused",
-                    LevelVariation(capture, 0), LevelVariation(capture, 1));
-        if (running) {
-            EXPECT_GT(LevelVariation(capture, 0), 0.1);
-        } else {
-            EXPECT_LT(LevelVariation(capture, 0), 0.01);
-            EXPECT_LT(LevelVariation(capture, 1), 0.01);
+        Play(600, [](int t, TickInputs& in) {
+            in.listenerStep = {(t / 40) % 2 == 0 ? 1 : -1, (t / 90) % 2 == 0 ? 0 : ((t / 45) % 2 ? 1 : -1)};
+        });
+        std::vector<std::int16_t> capture = va::Capture();
+        const int loudest = signal_checks::Loudest(capture);
+        std::printf("%s, walking: %.4f %.4f of the energy below 20 Hz, loudest sample %d\n", name,
+                    ShareBelow20Hz(capture, 0), ShareBelow20Hz(capture, 1), loudest);
+        EXPECT_LE(ShareBelow20Hz(capture, 0), 0.02) << name;
+        EXPECT_LE(ShareBelow20Hz(capture, 1), 0.02) << name;
+        EXPECT_LT(loudest, 29000) << name;
+        EXPECT_GT(loudest, 3000) << name;
+
+        for (bool running : {true, false}) {
+            Play(8, [&](int, TickInputs& in) { in.advanceField = running; });
+            va::ClearCapture();
+            Play(300, [&](int, TickInputs& in) { in.advanceField = running; });
+            capture = va::Capture();
+            std::printf("%s, %s: level varies by %.4f left, %.4f right\n", name,
+                        running ? "running" : "paused", LevelVariation(capture, 0),
+                        LevelVariation(capture, 1));
+            if (running && way == Hearing::Paths) {
+                EXPECT_GT(LevelVariation(capture, 0), 0.1) << name;
+            } else {
+                const double steady = running ? 0.03 : 0.01;
+                EXPECT_LT(LevelVariation(capture, 0), steady) << name;
+                EXPECT_LT(LevelVariation(capture, 1), steady) << name;
+            }
         }
     }
 }
