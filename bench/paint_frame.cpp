@@ -120,10 +120,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PaintTick)->Apply(Sizes);
 
 // A tick's paint with the most sources a scene holds, 2048 on a 64 x 32 lattice
-// over the canvas, each with its marker.
+// over the canvas, each with its marker; with image rows lent (rows:1) as on X.
 void BM_PaintTickManySources(benchmark::State& state) {
     const plat::Window window = MakeDemoWindow(int(state.range(0)), int(state.range(1)), true,
-                                               int(state.range(2)));
+                                               int(state.range(2)), state.range(3) != 0);
     if (!window) {
         state.SkipWithError("no main window");
         return;
@@ -140,9 +140,11 @@ void BM_PaintTickManySources(benchmark::State& state) {
     scene.sources = demoSources;
 }
 BENCHMARK(BM_PaintTickManySources)
-    ->ArgNames({"w", "h", "scale"})
-    ->Args({1280, 860, 100})
-    ->Args({1280, 860, 200})
+    ->ArgNames({"w", "h", "scale", "rows"})
+    ->Args({1280, 860, 100, 0})
+    ->Args({1280, 860, 200, 0})
+    ->Args({1280, 860, 100, 1})
+    ->Args({1280, 860, 200, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/surface.h"
@@ -16,6 +17,9 @@ constexpr int kMinBlockWidth = 8;
 // An image row shown on fewer frame rows than this on average is not worth
 // sending apart.
 constexpr int kMinRepeat = 2;
+// Revealing piece by piece costs several times what one pass over the whole
+// area does: past this share of the blocks, the rest goes in one pass.
+constexpr int kPiecewiseShareDivisor = 4;
 
 int BlockCount(const ImageRows& r) { return (r.area.Width() + r.blockWidth - 1) / r.blockWidth; }
 
@@ -69,6 +73,7 @@ std::uint32_t* BeginImageRows(Surface& s, const Rect& area, int imageHeight, int
     r->blockWidth = std::max(kMinBlockWidth, (area.Width() + kMaxBlocksPerRow - 1) / kMaxBlocksPerRow);
     const int blocks = BlockCount(*r);
     r->wordsPerRow = (blocks + 63) / 64;
+    r->revealedBlocks = 0;
     r->stale.assign(std::size_t(area.Height()) * std::size_t(r->wordsPerRow), ~std::uint64_t{0});
     // No bits past the last block, so a row's words say exactly what is stale.
     if (blocks % 64 != 0) {
@@ -99,10 +104,15 @@ void RevealImageRows(Surface& s, const Rect& where) {
                 const Columns c = BlockColumns(*r, b, end - 1, r->area.left, r->area.right);
                 std::memcpy(to + c.left, from + (c.left - r->area.left),
                             std::size_t(c.right - c.left) * sizeof(std::uint32_t));
+                r->revealedBlocks += end - b;
             }
             b = end;
         }
     }
+    if (where != r->area &&
+        std::int64_t{r->revealedBlocks} * kPiecewiseShareDivisor >=
+            std::int64_t{BlockCount(*r)} * r->area.Height())
+        RevealAllImageRows(s);
 }
 
 void RevealAllImageRows(Surface& s) {

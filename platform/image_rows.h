@@ -32,6 +32,7 @@ struct ImageRows {
     int blockWidth = 1;
     int wordsPerRow = 0;
     std::vector<std::uint64_t> stale;
+    int revealedBlocks = 0;  // written into the frame piece by piece since the rows began
 
     // The image row that device row y of the area shows, and its pixels, the
     // first of them at the area's left edge.
@@ -53,6 +54,8 @@ std::uint32_t* BeginImageRows(Surface& s, const Rect& area, int imageHeight, int
 // Writes into s the stale pixels within r (device pixels), so that whatever
 // is drawn there next lands over the image. Every drawing operation calls it
 // for the pixels it is about to write; it costs nothing where none is stale.
+// Once a quarter of the area has gone piece by piece (hundreds of markers),
+// the rest is written in one go and the rows are given up for the frame.
 void RevealImageRows(Surface& s, const Rect& r);
 // Writes every stale pixel: the frame then holds the whole image.
 void RevealAllImageRows(Surface& s);

@@ -477,16 +477,25 @@ TEST(Drawing, ImageRowsShowWhatThePlainStretchDraws) {
                 FillEllipse(s, {12, 9, 26, 23}, Rgb(255, 212, 92));
                 s.parts = {};
             },
+            [&](Surface& s) {  // markers over much of it: the rest is written in one go
+                StretchImage(s, dst, first.data(), kW, kH, {columns, kInk});
+                for (int y = 2; y < 48; y += 9)
+                    for (int x = 0; x < 64; x += 11) FillEllipse(s, {x, y, x + 8, y + 8}, Rgb(255, 212, 92));
+            },
             [&](Surface& s) {  // the next tick: the whole image anew, a marker on it
                 StretchImage(s, dst, second.data(), kW, kH, {columns, kInk});
                 FillEllipse(s, {20, 20, 34, 34}, Rgb(255, 212, 92));
                 DrawLine(s, {3, 40}, {63, 40}, kInk);
             },
         };
+        constexpr std::size_t kManyMarkersStep = 3;
         ImageRowsPresent plan;
         for (std::size_t k = 0; k < steps.size(); ++k) {
             steps[k](plain);
             steps[k](framed);
+            if (k == kManyMarkersStep) {
+                EXPECT_TRUE(rows.area.Empty()) << "scale " << scale << ": rows given up";
+            }
             PlanImageRowsPresent(framed, {0, 0, framed.width, framed.height}, plan);
             ApplyImageRowsPresent(framed, plan, shown);
             for (int y = 0; y < plain.height; ++y)
