@@ -3,11 +3,11 @@
 #include <cmath>
 
 SliderTipText LevelText(double db) {
-    if (std::isnan(db)) return FormatTipText("\u2014");
+    if (std::isnan(db)) return FormatTipText("%s", "\u2014");
     if (std::isinf(db)) return FormatTipText("%s\u221E dB", db < 0 ? "\u2212" : "");
     const double shown = std::round(db * 10) / 10;
     // No "−0.0": a level that rounds to nought has no sign.
-    if (shown == 0) return FormatTipText("0.0 dB");
+    if (shown == 0) return FormatTipText("%s", "0.0 dB");
     return FormatTipText("%s%.1f dB", shown < 0 ? "\u2212" : "", std::fabs(shown));
 }
 
@@ -25,7 +25,7 @@ SliderTipText RulerText(double cells, double cellMetres, double wavelengthCells)
 
 SliderTipText DecayText(bool clapGiven, double decaySeconds) {
     if (!clapGiven) return {};
-    if (std::isnan(decaySeconds)) return FormatTipText("Decay time (T20) \u2014");
+    if (std::isnan(decaySeconds)) return FormatTipText("%s", "Decay time (T20) \u2014");
     // Two figures after the first that counts, down to milliseconds.
     const int decimals = decaySeconds < 0.1 ? 3 : decaySeconds < 10 ? 2 : 1;
     return FormatTipText("Decay time (T20) %.*f s", decimals, decaySeconds);
