@@ -3,6 +3,7 @@
 // --help print.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "app/scene_document.h"
 #include "app/state.h"
 #include "app/settings_store.h"
+#include "app/unsaved_scene.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/user_folders.h"
 #include "platform/window.h"
 
 namespace {
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!line.sceneFile.empty()) OpenStartFile(appState.document, line.sceneFile);
+    // Registered after the audio thread's hook, so it runs before it: the
+    // scene is kept first should the display go and take the process.
+    UseUnsavedSceneFolder(plat::StateFolder());
+    std::atexit(KeepUnsavedSceneAtExit);
+    OfferUnsavedScene(appState.document);
     RunMessageLoop();
     EndProcess(StopProgram());
 }

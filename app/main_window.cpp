@@ -16,6 +16,7 @@
 #include "app/output_device_controls.h"
 #include "app/recent_files.h"
 #include "app/scene_document.h"
+#include "app/unsaved_scene.h"
 #include "app/settings_store.h"
 #include "app/slider_tips.h"
 #include "app/value_entry.h"
@@ -390,9 +391,21 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
             return 0;
         case MsgKind::Close:
             // A close the system asks for (a signal, the session ending) does
-            // not wait for an answer; the user's own asks about unsaved changes.
-            if (m.code != plat::kCloseBySystem && !MayCloseDocument(appState.document)) return 0;
+            // not wait for an answer but keeps an unsaved scene for the next
+            // start; the user's own asks about unsaved changes.
+            if (m.code == plat::kCloseBySystem)
+                KeepUnsavedScene(appState.document);
+            else if (!MayCloseDocument(appState.document))
+                return 0;
             return plat::DefWindowProc(window, m);
+        case MsgKind::QueryEndSession:
+            return MayEndSession(appState.document, m.code != plat::kEndSessionForced) ? 1 : 0;
+        case MsgKind::EndSession:
+            // The process goes when this returns: the scene is kept now, and
+            // the window closes as for a signal.
+            KeepUnsavedScene(appState.document);
+            plat::DestroyWindow(window);
+            return 0;
         case MsgKind::DropFile:
             OpenDroppedItems(appState.document, m.path, m.dropCount, m.dropKind);
             return 0;

@@ -76,9 +76,8 @@ bool SaveTo(Document& document, const std::string& path) {
     SceneControls controls;
     {
         std::lock_guard lock(sceneLock);
-        SceneContent content = CaptureSceneContent();
-        content.controls = controls = CurrentControls();
-        text = FormatSceneFile(content);
+        controls = CurrentControls();
+        text = SceneFileTextNow();
     }
     std::string error;
     if (!WriteAskingAboutReadOnly(path, error, [&](const plat::ReplaceOptions& o, std::string& e) {
@@ -107,7 +106,10 @@ bool ChangesMayGo(Document& document) {
     return false;
 }
 
-bool OpenPath(Document& document, std::string_view path) {
+// A file opened as its own document, or a kept scene restored as an unsaved one.
+enum class OpenAs { File, UnsavedScene };
+
+bool OpenPath(Document& document, std::string_view path, OpenAs as = OpenAs::File) {
     const std::string name = plat::FileNameOf(std::string(path));
     std::string text, error;
     SceneContent content;
@@ -115,7 +117,10 @@ bool OpenPath(Document& document, std::string_view path) {
     // the program then ends without a word about the file.
     if (!plat::ReadWholeFile(path, kMaxSceneFileBytes, text, error) ||
         !ParseSceneFile(text, kFileValueRanges, content, error, plat::EndSignalReceived)) {
-        if (!plat::EndSignalReceived()) ShowFileNotice("Cannot open " + name + ": " + error);
+        if (!plat::EndSignalReceived())
+            ShowFileNotice((as == OpenAs::File ? "Cannot open " + name
+                                               : std::string("Cannot restore the unsaved scene")) +
+                           ": " + error);
         return false;
     }
     {
@@ -123,12 +128,17 @@ bool OpenPath(Document& document, std::string_view path) {
         BeginEditStep(document.history);
         ApplySceneContent(content);
         if (content.controls) SetControls(*content.controls);
-        BeginDocument(document, std::string(path));
+        if (as == OpenAs::File) {
+            BeginDocument(document, std::string(path));
+        } else {
+            BeginDocument(document, {});
+            document.history.file.savedState = kNeverSavedState;
+        }
         interaction.fileNotice.clear();
     }
     UpdateWindowTitle(document);
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
-    NoteSceneFileUsed(path);
+    if (as == OpenAs::File) NoteSceneFileUsed(path);
     return true;
 }
 
@@ -249,6 +259,17 @@ void OpenStartFile(Document& document, std::string_view path) {
     if (!OpenPath(document, path)) return;
     std::lock_guard lock(sceneLock);
     ClearEditHistory(document.history, DocumentFile{std::string(path), 0, CurrentControls()});
+}
+
+std::string SceneFileTextNow() {
+    SceneContent content = CaptureSceneContent();
+    content.controls = CurrentControls();
+    return FormatSceneFile(content);
+}
+
+bool RestoreUnsavedScene(Document& document, const std::string& path) {
+    SettleHeldEdits(document);
+    return OpenPath(document, path, OpenAs::UnsavedScene);
 }
 
 bool MayCloseDocument(Document& document) {

@@ -32,6 +32,7 @@ enum class EditHolder : unsigned { Drag = 1, Walk = 2, Command = 4 };
 struct Document {
     EditHistory history;  // the steps, and the file the scene belongs to now
     unsigned holders = 0;  // EditHolder bits
+    bool changesLetGo = false;  // the user said to discard them as the session ends
 };
 
 void BeginEdit(Document& document, EditHolder holder);
@@ -75,6 +76,12 @@ void UndoCommand(Document& document);
 void RedoCommand(Document& document);
 // Opens the file given at start, as the first state of the history.
 void OpenStartFile(Document& document, std::string_view path);
+// The scene with the sliders the file keeps, as a save writes it (sceneLock held).
+std::string SceneFileTextNow();
+// A scene kept over an end: it becomes the scene as a new document, untitled
+// and unsaved (so a save asks for a name); false with a notice when it is no
+// scene.
+bool RestoreUnsavedScene(Document& document, const std::string& path);
 // Asks about unsaved changes before the window closes: false when the user
 // cancelled (or the save failed), so the window stays.
 bool MayCloseDocument(Document& document);

@@ -17,6 +17,7 @@ void ResetAppState() {
     appState.keyFilters.clear();
     appState.statusTickCount = 0;
     appState.deviceLists = DeviceListState{};
+    appState.unsavedSceneFolder.clear();
     std::copy(std::begin(kListenerKeysAtStart), std::end(kListenerKeysAtStart),
               std::begin(appState.listenerKeyPresses));
 }

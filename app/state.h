@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ struct AppState {
     // Read by the entry before the program starts and written while it runs:
     // left alone by ResetAppState (ResetSettingsStore is its own reset).
     SettingsStore settingsStore;
+    std::string unsavedSceneFolder;  // where a scene is kept over an end (app/unsaved_scene.h)
 };
 
 extern AppState appState;

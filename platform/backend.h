@@ -132,6 +132,13 @@ void PushInput(const InputEvent& e);
 // Queues a drop of count items of which first is the first.
 void PushDrop(const DroppedItem& first, int count);
 
+// The session is ending (the user logs off): asks the top-level window whether
+// it may (QueryEndSession; mayAsk: the system lets it ask the user), and tells
+// it that it ends now (EndSession), at once, as the system asks. True with no
+// window.
+bool TopLevelLetsSessionEnd(bool mayAsk);
+void TellTopLevelSessionEnds();
+
 // Around a system dialog over the window (modal, owned by it): the user input
 // that reaches the window meanwhile (a click on the canvas beside the dialog,
 // keys, a drop) is dropped, also what is still on its way when the dialog

@@ -38,6 +38,11 @@ enum class UnsavedAnswer { Save, Discard, Cancel };
 // to be saved first. Closing the question answers Cancel.
 UnsavedAnswer AskSaveChanges(std::string_view documentName);
 
+// Asks whether the scene kept from an earlier run (when: "2 January 2027,
+// 14:32") is to be restored: "Restore the unsaved scene from <when>?". nullopt
+// when the question was closed unanswered (or an end signal ended it).
+std::optional<bool> AskRestoreScene(std::string_view when);
+
 // Asks whether the read-only file named (a file name) is to be replaced all the
 // same. False when the user says no or closes the question.
 bool AskReplaceReadOnly(std::string_view fileName);

@@ -1,6 +1,9 @@
 #include "platform/user_folders.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +30,20 @@ std::string SettingsFolder() {
 #endif
 }
 
+std::string StateFolder() {
+#ifdef _WIN32
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local == nullptr || *local == L'\0') return {};
+    return Utf8FromPath(std::filesystem::path(local) / L"Ondrel");
+#else
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/ondrel";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return {};
+    return std::string(home) + "/.local/state/ondrel";
+#endif
+}
+
 bool PathExists(const std::string& utf8Path) {
     std::error_code code;
     const auto type = std::filesystem::symlink_status(PathFromUtf8(utf8Path), code).type();
@@ -41,6 +58,44 @@ bool MakeFolders(const std::string& utf8Path, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool RemoveFile(const std::string& utf8Path, std::string& error) {
+    std::error_code code;
+    const auto path = PathFromUtf8(utf8Path);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, code))) {
+        error = "is a folder";
+        return false;
+    }
+    std::filesystem::remove(path, code);
+    if (code) {
+        error = code.message();
+        return false;
+    }
+    return true;
+}
+
+std::string ModifiedTimeText(const std::string& utf8Path) {
+    std::error_code code;
+    const auto written = std::filesystem::last_write_time(PathFromUtf8(utf8Path), code);
+    if (code) return {};
+    const std::time_t t = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            std::chrono::file_clock::to_sys(written)));
+    std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &t) != 0) return {};
+#else
+    if (localtime_r(&t, &local) == nullptr) return {};
+#endif
+    // The program formats in the C locale: English month names, everywhere.
+    static constexpr const char* kMonths[] = {"January", "February", "March",     "April",
+                                              "May",     "June",     "July",      "August",
+                                              "September", "October", "November", "December"};
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %s %d, %02d:%02d", local.tm_mday,
+                  kMonths[local.tm_mon % 12], local.tm_year + 1900, local.tm_hour, local.tm_min);
+    return text;
 }
 
 }  // namespace plat

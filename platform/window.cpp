@@ -712,6 +712,8 @@ std::intptr_t DefWindowProc(Window w, const Message& m) {
         case MsgKind::Close:
             DestroyWindow(w);
             return 0;
+        case MsgKind::QueryEndSession:
+            return 1;
         case MsgKind::Paint:
             BeginPaint(w);
             EndPaint(w);
@@ -1091,6 +1093,17 @@ bool IsUserInput(InputKind kind) {
 void PushInput(const InputEvent& e) {
     if (g.modalDialogs > 0 && IsUserInput(e.kind)) return;
     g.input.push_back(e);
+}
+
+bool TopLevelLetsSessionEnd(bool mayAsk) {
+    if (!Alive(g.top)) return true;
+    Message m = MakeMessage(MsgKind::QueryEndSession, g.top);
+    m.code = mayAsk ? 0 : kEndSessionForced;
+    return Deliver(g.top, m) != 0;
+}
+
+void TellTopLevelSessionEnds() {
+    if (Alive(g.top)) Deliver(g.top, MakeMessage(MsgKind::EndSession, g.top));
 }
 
 void BeginModalDialog() {

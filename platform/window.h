@@ -70,6 +70,10 @@ enum class MsgKind {
                       // (kCloseBySystem); DefWindowProc destroys the window
     DropFile,         // the user dropped something on the top-level window: path,
                       // dropCount and dropKind
+    QueryEndSession,  // the session is ending (the user logs off): return 1 to let it
+                      // end, 0 to keep it; code kEndSessionForced when no question may
+                      // be asked. DefWindowProc returns 1
+    EndSession,       // the session ends now: the process is ended once this returns
 };
 
 struct Message {
@@ -97,6 +101,8 @@ struct Message {
 // Close's code when the system, not the user, asks the window to close: a
 // signal, the session ending.
 inline constexpr int kCloseBySystem = 1;
+// QueryEndSession's code when the system ends the session whatever the answer.
+inline constexpr int kEndSessionForced = 1;
 
 using WindowProc = std::intptr_t (*)(Window, const Message&);
 

@@ -29,6 +29,9 @@ inline constexpr std::size_t kMaxEditHistoryBytes = 32u << 20;
 
 // The file the scene belongs to, and what that file holds: the state of the
 // history last opened or saved there, and the slider positions it keeps.
+// A state no scene is ever in: the saved state of a document that was never saved.
+inline constexpr std::uint64_t kNeverSavedState = ~std::uint64_t(0);
+
 struct DocumentFile {
     std::string path;               // empty: untitled
     std::uint64_t savedState = 0;   // a state id of the history

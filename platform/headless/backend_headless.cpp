@@ -323,6 +323,12 @@ void CloseBySystem() {
     core::PushInput(e);
 }
 
+bool EndSession(bool mayAsk) {
+    if (!core::TopLevelLetsSessionEnd(mayAsk) && mayAsk) return false;
+    core::TellTopLevelSessionEnds();
+    return true;
+}
+
 void EndSignal() { s.endSignal = s.endSignalReceived = true; }
 
 void Resize(int width, int height) {

@@ -17,6 +17,7 @@ struct State {
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<UnsavedAnswer> unsavedAnswers;
     std::deque<bool> readOnlyAnswers;
+    std::deque<std::optional<bool>> restoreAnswers;
     std::vector<headless::DialogAsked> asked;
     std::deque<std::function<void()>> whileOpen;
 };
@@ -54,6 +55,9 @@ void AnswerUnsavedQuestion(UnsavedAnswer answer) {
     headless_dialogs::s.unsavedAnswers.push_back(answer);
 }
 void AnswerReadOnlyQuestion(bool replace) { headless_dialogs::s.readOnlyAnswers.push_back(replace); }
+void AnswerRestoreQuestion(std::optional<bool> restore) {
+    headless_dialogs::s.restoreAnswers.push_back(restore);
+}
 void WhileNextDialogOpen(std::function<void()> action) {
     headless_dialogs::s.whileOpen.push_back(std::move(action));
 }
@@ -89,6 +93,16 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     if (s.unsavedAnswers.empty()) return UnsavedAnswer::Discard;
     const UnsavedAnswer answer = s.unsavedAnswers.front();
     s.unsavedAnswers.pop_front();
+    return answer;
+}
+
+std::optional<bool> AskRestoreScene(std::string_view when) {
+    s.asked.push_back({headless::DialogKind::Restore, {}, std::string(when), {}, {}});
+    const core::ModalDialog modal;
+    headless_dialogs::UserActsWhileOpen();
+    if (s.restoreAnswers.empty()) return std::nullopt;
+    const std::optional<bool> answer = s.restoreAnswers.front();
+    s.restoreAnswers.pop_front();
     return answer;
 }
 

@@ -57,6 +57,10 @@ void KeyTap(int key);  // down and up
 void Char(std::uint32_t ch);  // a character straight to the focus window
 void Close();           // the user closes the window
 void CloseBySystem();   // a signal or the session's end closes it
+// The user logs off: the window is asked whether the session may end (mayAsk:
+// the system lets it ask the user), then told it ends, as Windows does. False
+// when the window kept the session from ending.
+bool EndSession(bool mayAsk = true);
 // SIGTERM comes: EndSignalReceived says so from now on (until Reset), and the
 // loop's next look for input closes the window as CloseBySystem does.
 void EndSignal();
@@ -75,14 +79,15 @@ void AnswerOpenDialog(std::optional<std::string> path);  // nullopt: Cancel
 void AnswerSaveDialog(std::optional<std::string> path);
 void AnswerUnsavedQuestion(UnsavedAnswer answer);
 void AnswerReadOnlyQuestion(bool replace);  // with none left: No
+void AnswerRestoreQuestion(std::optional<bool> restore);  // with none left: closed unanswered
 // The user acts beside the next dialog while it is open (input queued then,
 // as a click on the window behind it would be).
 void WhileNextDialogOpen(std::function<void()> action);
-enum class DialogKind { Open, Save, Unsaved, ReadOnly };
+enum class DialogKind { Open, Save, Unsaved, ReadOnly, Restore };
 struct DialogAsked {
     DialogKind kind;
     std::string title;
-    std::string name;       // Save: the proposed name; Unsaved: the document's
+    std::string name;       // Save: the proposed name; Unsaved: the document's; Restore: when
     std::string extension;  // the filter's
     std::string folder;     // where it starts (FileDialogFolder), if set
 };

@@ -233,6 +233,18 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     return UnsavedAnswer::Cancel;
 }
 
+std::optional<bool> AskRestoreScene(std::string_view when) {
+    if (!GtkReady()) return std::nullopt;
+    const gint response =
+        AskQuestion("Restore the unsaved scene from " + std::string(when) + "?",
+                    "It was kept when the program last ended without asking.",
+                    {{"_Discard", GTK_RESPONSE_REJECT}, {"_Restore", GTK_RESPONSE_ACCEPT}},
+                    GTK_RESPONSE_ACCEPT);
+    if (response == GTK_RESPONSE_ACCEPT) return true;
+    if (response == GTK_RESPONSE_REJECT) return false;
+    return std::nullopt;
+}
+
 bool AskReplaceReadOnly(std::string_view fileName) {
     if (!GtkReady()) return false;
     return AskQuestion("\u201c" + std::string(fileName) + "\u201d is read-only. Replace it anyway?",

@@ -165,6 +165,13 @@ void PushKey(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK WindowProcedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+        case WM_QUERYENDSESSION:
+            // A shutdown the user cannot hold back, or one that only closes
+            // programs to update them, gets no question.
+            return core::TopLevelLetsSessionEnd((lp & ENDSESSION_CRITICAL) == 0) ? TRUE : FALSE;
+        case WM_ENDSESSION:
+            if (wp != FALSE) core::TellTopLevelSessionEnds();
+            return 0;
         case WM_CLOSE:  // the layer decides; its close destroys the window
             core::PushInput(Event(core::InputKind::Close));
             return 0;

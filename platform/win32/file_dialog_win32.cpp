@@ -98,6 +98,14 @@ UnsavedAnswer AskSaveChanges(std::string_view documentName) {
     return UnsavedAnswer::Cancel;
 }
 
+std::optional<bool> AskRestoreScene(std::string_view when) {
+    const int answer = AskInMessageBox(
+        L"Restore the unsaved scene from " + Utf8ToWide(when) + L"?", MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) return true;
+    if (answer == IDNO) return false;
+    return std::nullopt;
+}
+
 bool AskReplaceReadOnly(std::string_view fileName) {
     return AskInMessageBox(Utf8ToWide(fileName) + L" is read-only.\nReplace it anyway?",
                            MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;

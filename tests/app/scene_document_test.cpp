@@ -6,11 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
 #include "app/scene_document.h"
 #include "app/state.h"
+#include "app/unsaved_scene.h"
 #include "display/canvas_notice.h"
 #include "display/colours.h"
 #include "platform/files.h"
@@ -679,6 +681,118 @@ TEST_F(SceneDocument, InputGivenBesideAnOpenDialogIsDropped) {
     // Input after the dialog is the window's again.
     DrawRectangle({20, 20}, {30, 25});
     EXPECT_NE(SceneState(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The program as the entry starts it again, keeping unsaved scenes in folder.
+class UnsavedScene : public SceneDocument {
+protected:
+    void SetUp() override {
+        SceneDocument::SetUp();
+        UseUnsavedSceneFolder(Path("state"));
+    }
+    void Restart() {
+        StopPlayer();
+        StopProgram();
+        headless::Reset();
+        plat::virtual_audio::Reset();
+        ASSERT_TRUE(StartProgram());
+        window = mainWindow;
+        StartPlayer();
+        UseUnsavedSceneFolder(Path("state"));
+    }
+    static bool Kept() { return fs::exists(UnsavedScenePath()); }
+};
+
+// A signal, a logoff the user cannot hold back and the display going (exit()
+// with the window open) each keep an unsaved scene, and only an unsaved one;
+// the next start offers it, restores it as an untitled, unsaved scene, and
+// removes it once answered (a question closed unanswered asks again).
+TEST_F(UnsavedScene, AnEndTheUserDidNotChooseKeepsTheSceneForTheNextStart) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"signal", [] { headless::CloseBySystem(); headless::RunPending(); }},
+        {"forced logoff", [] { EXPECT_TRUE(headless::EndSession(false)); headless::RunPending(); }},
+        {"display lost", [] { KeepUnsavedSceneAtExit(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        end();  // the Demo as it started: nothing to keep
+        EXPECT_FALSE(Kept());
+        Restart();
+
+        DrawRectangle({20, 20}, {30, 25});
+        plat::TrackbarSetPos(controlPanel.humiditySlider, 12);
+        const std::string unsaved = SceneState();
+        end();
+        ASSERT_TRUE(Kept());
+        Restart();
+        const std::string demo = SceneState();
+        headless::AnswerRestoreQuestion(std::nullopt);
+        OfferUnsavedScene(appState.document);
+        ASSERT_EQ(Asked(headless::DialogKind::Restore), 1u);
+        EXPECT_NE(headless::DialogsAsked().back().name.find(", "), std::string::npos);
+        EXPECT_TRUE(Kept());
+        EXPECT_EQ(headless::WindowTitle(), kTitle);
+
+        headless::AnswerRestoreQuestion(true);
+        OfferUnsavedScene(appState.document);
+        EXPECT_FALSE(Kept());
+        EXPECT_EQ(SceneState(), unsaved);
+        EXPECT_EQ(plat::TrackbarGetPos(controlPanel.humiditySlider), 12);
+        EXPECT_EQ(headless::WindowTitle(), "Untitled \u2022 \u2014 " + kTitle);
+        headless::AnswerSaveDialog(std::nullopt);
+        CtrlKey('S');
+        EXPECT_EQ(Asked(headless::DialogKind::Save), 1u);  // it has no file of its own
+        CtrlKey('Z');  // back to the Demo it replaced
+        EXPECT_EQ(SceneState(), demo);
+
+        // Discarding it removes it too.
+        DrawRectangle({20, 20}, {30, 25});
+        end();
+        Restart();
+        headless::AnswerRestoreQuestion(false);
+        OfferUnsavedScene(appState.document);
+        EXPECT_FALSE(Kept());
+        EXPECT_EQ(headless::WindowTitle(), kTitle);
+        Restart();
+    }
+}
+
+// A logoff the system lets the program ask about asks as a close does, the
+// scene kept while the question is open (the system may end the process
+// then): Cancel keeps the session, Discard and Save let it end, and once
+// answered nothing stays kept.
+TEST_F(UnsavedScene, ALogoffAsksAboutUnsavedChangesAsACloseDoes) {
+    DrawRectangle({20, 20}, {30, 25});
+    bool keptWhileAsked = false;
+    headless::WhileNextDialogOpen([&] { keptWhileAsked = Kept(); });
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Cancel);
+    EXPECT_FALSE(headless::EndSession());
+    EXPECT_TRUE(headless::WindowOpen());
+    EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 1u);
+    EXPECT_TRUE(keptWhileAsked);
+    EXPECT_FALSE(Kept());
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Discard);
+    EXPECT_TRUE(headless::EndSession());
+    headless::RunPending();
+    EXPECT_FALSE(headless::WindowOpen());
+    EXPECT_FALSE(Kept());
+
+    Restart();
+    DrawRectangle({20, 20}, {30, 25});
+    const std::string edited = SceneState();
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Save);
+    headless::AnswerSaveDialog(Path("logoff.ondrel"));
+    EXPECT_TRUE(headless::EndSession());
+    headless::RunPending();
+    EXPECT_FALSE(Kept());
+    Restart();
+    headless::AnswerOpenDialog(Path("logoff.ondrel"));
+    CtrlKey('O');
+    EXPECT_EQ(SceneState(), edited);
 }
 
 }  // namespace

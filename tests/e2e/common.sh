@@ -6,14 +6,17 @@ readonly kTitle="Ondrel — Quessa Sandbox"
 kE2eDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly kE2eDir
 
-# The program keeps its settings under XDG_CONFIG_HOME: each script has a
-# folder of its own (kept across the re-run inside Xvfb), so no run reads what
-# another one, or the user, left there.
+# The program keeps its settings under XDG_CONFIG_HOME and an unsaved scene
+# over an end under XDG_STATE_HOME, and GTK's dialogs their recent files under
+# XDG_DATA_HOME: each script has folders of its own (kept across the re-run
+# inside Xvfb), so no run reads what another one, or the user, left there, and
+# scripts can run side by side.
 if [[ -z "${ONDREL_E2E_CONFIG:-}" ]]; then
     ONDREL_E2E_CONFIG=$(mktemp -d)
     export ONDREL_E2E_CONFIG
 fi
-export XDG_CONFIG_HOME="$ONDREL_E2E_CONFIG"
+export XDG_CONFIG_HOME="$ONDREL_E2E_CONFIG" XDG_STATE_HOME="$ONDREL_E2E_CONFIG/.state" \
+    XDG_DATA_HOME="$ONDREL_E2E_CONFIG/.data"
 
 require_tools() {
     local tool
@@ -26,19 +29,36 @@ require_tools() {
 }
 
 # Re-runs the calling script inside a fresh virtual X server, once (its screen
-# ONDREL_XVFB_SCREEN, 1400x1000x24 unless set). The server
+# ONDREL_XVFB_SCREEN, 1400x1000x24 unless set). The server picks a free display
+# itself (-displayfd), so scripts running side by side never race for one. It
 # must not reset when its last client leaves: between two programs of a script
 # there may be none, and a client connecting during a reset has its connection
 # dropped.
 run_inside_xvfb() {
-    if [[ -z "${ONDREL_INSIDE_XVFB:-}" ]]; then
-        export ONDREL_INSIDE_XVFB=1
-        exec xvfb-run -a -s "-screen 0 ${ONDREL_XVFB_SCREEN:-1400x1000x24} -noreset" bash "$0" "$@"
+    [[ -z "${ONDREL_INSIDE_XVFB:-}" ]] || return 0
+    export ONDREL_INSIDE_XVFB=1
+    local dir xpid i rc=0
+    dir=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 "${ONDREL_XVFB_SCREEN:-1400x1000x24}" -nolisten tcp -noreset \
+        3>"$dir/display" 2>"$dir/log" &
+    xpid=$!
+    # shellcheck disable=SC2064  # the names are fixed now
+    trap "kill $xpid 2>/dev/null || true; rm -rf '$dir'" EXIT
+    for i in $(seq 200); do
+        [[ -s "$dir/display" ]] && break
+        sleep 0.05
+    done
+    if [[ ! -s "$dir/display" ]]; then
+        echo "Xvfb did not start:"
+        cat "$dir/log"
+        exit 1
     fi
+    DISPLAY=":$(head -n1 "$dir/display")" bash "$0" "$@" || rc=$?
+    exit "$rc"
 }
 
 # The opening of a script that runs the program under a virtual X server of
-# its own: `begin_under_xvfb TOOL... -- "$@"` skips the script unless xvfb-run
+# its own: `begin_under_xvfb TOOL... -- "$@"` skips the script unless Xvfb
 # and the tools named are installed, runs it again inside the server, sets
 # $prog and $close_window from its first two arguments (the program and the
 # close helper, which the Windows scripts build instead: build_close_window)
@@ -50,7 +70,7 @@ begin_under_xvfb() {
         shift
     done
     shift
-    require_tools xvfb-run "${tools[@]}"
+    require_tools Xvfb "${tools[@]}"
     run_inside_xvfb "$@"
     prog=$1
     close_window=${2:-}
@@ -285,7 +305,7 @@ build_close_window() {
 # key pressed again while it stays (a press before the dialog is ready is
 # lost); fails when none shows, or it does not go, within 10 s.
 discard_unsaved_changes() {
-    local i id key=alt+d seen=0
+    local i j id key=alt+d seen=0
     [[ ${1:-} == *.exe ]] && key=n
     for i in $(seq 40); do
         id=$(xdotool search --onlyvisible --name '^Ondrel$' 2>/dev/null | head -n1 || true)
@@ -298,7 +318,12 @@ discard_unsaved_changes() {
         xdotool windowfocus --sync "$id" 2>/dev/null || true
         sleep 0.3
         xdotool key "$key" 2>/dev/null || true
-        sleep 0.2
+        # A second press before the question has gone would reach the window
+        # behind it (D walks the listener) once it has.
+        for j in $(seq 20); do
+            xdotool search --onlyvisible --name '^Ondrel$' >/dev/null 2>&1 || break
+            sleep 0.1
+        done
     done
     (( seen )) && echo "the unsaved-changes question did not go" ||
         echo "no unsaved-changes question appeared"

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run python3
+require_tools Xvfb python3
 run_inside_xvfb "$@"
 
 prog=$1

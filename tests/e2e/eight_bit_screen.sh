@@ -5,8 +5,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-require_tools xvfb-run
+require_tools Xvfb
+ONDREL_XVFB_SCREEN=1280x1024x8 run_inside_xvfb "$@"
 prog=$1
 
-expect_refused_start xvfb-run -a -s "-screen 0 1280x1024x8" \
-    env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 20 "$prog"
+expect_refused_start env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    timeout 20 "$prog"

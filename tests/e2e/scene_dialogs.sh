@@ -3,7 +3,8 @@
 # the title; Ctrl+S asks for a name (typed, then Return) and writes the file;
 # Ctrl+O opens an example scene through the open dialog; closing with changes
 # asks, and Discard ends the program with the saved file untouched; SIGTERM at
-# an open dialog ends the program; and `ondrel FILE` opens that file at start.
+# an open dialog ends the program, keeping an unsaved scene; and `ondrel FILE`
+# opens that file at start, then offers the kept scene.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -60,10 +61,16 @@ for dialog in "Open scene" "Ondrel"; do
     close_and_expect_clean_exit kill "$pid"
 done
 
-# The file given at start is opened: its name is in the title from the first.
+# The SIGTERM at the question kept the unsaved scene. The file given at start
+# is opened (its name is in the title from the first), then the kept scene is
+# offered; Discard lets it go.
+kept="$XDG_STATE_HOME/ondrel/unsaved.ondrel"
+[[ -s $kept ]] || { echo "the unsaved scene was not kept"; fail=1; }
 "$prog" "$work/lab.ondrel" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 wid=$(window_named "lab.ondrel — $kTitle") || fail=1
 echo "started with lab.ondrel"
+discard_unsaved_changes
+[[ ! -e $kept ]] || { echo "the kept scene is still there after Discard"; fail=1; }
 if [[ -n "$wid" ]]; then close_and_expect_clean_exit "$close_window" "$wid"; fi
 exit $fail
