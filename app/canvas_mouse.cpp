@@ -12,6 +12,7 @@
 #include "display/control_panel.h"
 #include "display/frame.h"
 #include "display/layout.h"
+#include "display/lesson_card.h"
 #include "display/slider_values.h"
 #include "platform/menu.h"
 #include "simulation/probes.h"
@@ -342,6 +343,13 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
 }
 
 void OnLeftButtonDown(const PointerPoint& p) {
+    // A click on the lesson card puts it away (F1 brings it back), and edits
+    // nothing under it.
+    if (const plat::Rect card = LessonCardArea(); card.Contains(p.logical.x, p.logical.y)) {
+        HideLessonCard();
+        plat::InvalidateRect(mainWindow, &card);
+        return;
+    }
     const PointerMarks before = CurrentPointerMarks();
     if (PointInCanvas(p.logical)) {
         // The canvas takes the keyboard focus, as a click into a document

@@ -8,6 +8,7 @@
 #include "app/field_keys.h"
 #include "app/key_filters.h"
 #include "app/output_commands.h"
+#include "app/scene_document.h"
 #include "app/slider_keys.h"
 #include "app/value_entry.h"
 #include "display/control_panel.h"
@@ -19,6 +20,23 @@
 #include "platform/text.h"
 
 namespace {
+
+// Wide enough for the longest lesson title.
+constexpr int kExamplesListWidth = 330;
+
+// The Examples list opens a lesson at each choice, so moving through it
+// closed (arrows, letters, the wheel) would open one after another: those
+// open the list instead, or go on to the panel.
+bool ExamplesKeyOpensList(plat::Window w, const plat::Message& m) {
+    if (w != controlPanel.examplesCombo || plat::ComboIsOpen(w)) return false;
+    if (m.kind != plat::MsgKind::KeyDown) return false;
+    switch (m.key) {
+        case plat::key::Up: case plat::key::Down: case plat::key::Left: case plat::key::Right:
+        case plat::key::Home: case plat::key::End: case plat::key::Enter: case plat::key::Space:
+            return true;
+        default: return false;
+    }
+}
 
 plat::Window CreateControl(std::string_view className, std::string_view text, plat::Window parent,
                            int id, const plat::Rect& rect) {
@@ -32,7 +50,9 @@ plat::Window CreateRow(plat::Window main, const PanelControl& row, const plat::R
     switch (row.kind) {
         case PanelControlKind::DropDown: {
             // A list's rectangle holds its opened list too; it closes to its field.
-            plat::Window combo = CreateControl(plat::kComboBoxClass, "", main, row.id,
+            // A list that starts with nothing chosen shows its caption meanwhile.
+            const std::string_view text = row.start < 0 ? row.caption : "";
+            plat::Window combo = CreateControl(plat::kComboBoxClass, text, main, row.id,
                                                {at.left, at.top, at.right, at.top + row.listHeight});
             for (std::string_view item : row.items) plat::ComboAddItem(combo, item);
             plat::ComboSetSelection(combo, row.start);
@@ -83,6 +103,10 @@ void CreateControlPanel(plat::Window main) {
     OfferImageChoiceOnRightClick(plat::GetDlgItem(main, IDC_SAVE_IMAGE));
     // Device names are long: the open list takes the panel's whole width.
     plat::ComboSetListWidth(controlPanel.deviceCombo, kPanelContentWidth);
+    // The lessons by title, none chosen: the field says "Examples", and every
+    // choice, the same one again too, opens one.
+    plat::ComboSetItems(controlPanel.examplesCombo, ExampleTitles(), -1);
+    plat::ComboSetListWidth(controlPanel.examplesCombo, kExamplesListWidth);
 }
 
 void PlacePanelControls() {
@@ -150,6 +174,14 @@ std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {
     } else if (m.kind == plat::MsgKind::Char) {
         key = static_cast<int>(std::towupper(static_cast<std::wint_t>(m.ch & 0xFFFFu)));
     }
+    if (ExamplesKeyOpensList(w, m)) {
+        plat::Message open = m;
+        open.key = plat::key::F4;
+        open.alt = false;
+        return CallBehindFilter(ComboKeyProc, w, open);
+    }
+    const bool closedExamples = w == controlPanel.examplesCombo && !plat::ComboIsOpen(w);
+    if (closedExamples && m.kind == plat::MsgKind::MouseWheel) return plat::DefWindowProc(w, m);
     if (key == 'A' || key == 'D' || key == 'S' || key == 'W') {
         plat::SetFocus(mainWindow);
         // The press itself moves the listener, as it would have with the
@@ -157,6 +189,7 @@ std::intptr_t ComboKeyProc(plat::Window w, const plat::Message& m) {
         if (m.kind == plat::MsgKind::KeyDown) plat::SendMessage(mainWindow, m);
         return 0;
     }
+    if (closedExamples && m.kind == plat::MsgKind::Char) return 0;
     return CallBehindFilter(ComboKeyProc, w, m);
 }
 

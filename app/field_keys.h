@@ -1,5 +1,6 @@
 // The keys that act on the field whichever window has the keyboard focus: F5
-// pauses or resumes, F6 steps, F7 silences. No control uses a function key
+// pauses or resumes, F6 steps, F7 silences; and F1, which shows or puts away
+// the lesson card. No control uses a function key
 // beyond F4, so none of them loses a key of its own. A filter on each panel
 // control hands these keys, and the Ctrl shortcuts of output_commands.h, to the
 // main window; every other message goes on to the control as before.
@@ -13,6 +14,7 @@
 constexpr int kPauseKey = plat::key::F5;
 constexpr int kStepKey = plat::key::F6;
 constexpr int kSilenceKey = plat::key::F7;
+constexpr int kLessonKey = plat::key::F1;
 // C claps, with no Control or Alt held; from a control too, as W, A, S, D move
 // the listener from one.
 constexpr int kClapKey = 'C';

@@ -29,6 +29,7 @@
 #include "display/frame.h"
 #include "display/heatmap.h"
 #include "display/legend.h"
+#include "display/lesson_card.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
 #include "display/panel_layout.h"
@@ -38,6 +39,7 @@
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "simulation/example_scenes.h"
 #include "simulation/run_state.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
@@ -209,7 +211,22 @@ void OnViewChosen(plat::Window window) {
     NoteSettingsChanged();
 }
 
+// A choice in the Examples list opens that lesson; the list goes back to
+// "Examples", so that choosing the same one again opens it again.
+void OnExampleChosen() {
+    const int at = plat::ComboGetSelection(controlPanel.examplesCombo);
+    plat::ComboSetSelection(controlPanel.examplesCombo, -1);
+    const auto files = ExampleSceneFiles();
+    if (at < 0 || at >= int(files.size())) return;
+    OpenExampleCommand(appState.document, files[std::size_t(at)].text);
+}
+
 std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
+    if (m.id == IDC_EXAMPLES) {
+        // Without sceneLock: it may ask about unsaved changes.
+        if (m.code == plat::kNotifySelChange) OnExampleChosen();
+        return 0;
+    }
     if (m.id == IDC_VIEW) {
         if (m.code == plat::kNotifySelChange) OnViewChosen(window);
         return 0;
@@ -357,6 +374,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 if (!m.repeat) OnFieldCommand(window, IDC_CLAP);
                 return 0;
             }
+            if (m.key == kLessonKey) {
+                if (!m.repeat) ToggleLessonCard(appState.document);
+                return 0;
+            }
             if (m.key == plat::key::Escape) {
                 std::lock_guard lock(sceneLock);
                 if (CancelDrag()) return 0;
@@ -368,6 +389,14 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                     plat::InvalidateRect(window, &canvasRect);
                     return 0;
                 }
+            }
+            if (m.key == plat::key::Escape && LessonCardShown()) {
+                // Nothing else to cancel: it puts the lesson card away.
+                std::lock_guard lock(sceneLock);
+                const plat::Rect card = LessonCardArea();
+                HideLessonCard();
+                plat::InvalidateRect(window, &card);
+                return 0;
             }
             if (!IsListenerKey(m.key) || m.ctrl) return plat::DefWindowProc(window, m);
             // The press moves one cell at once, however short the tap; a key

@@ -10,6 +10,7 @@
 #include "platform/file_dialog.h"
 #include "platform/menu.h"
 #include "platform/text_encoding.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -28,7 +29,11 @@ void NoteSceneFileUsed(std::string_view path) {
     NoteSettingsChanged();
 }
 
-void UseSettingsFolder() { plat::SetFileDialogFolder(CurrentSettings().lastFolder); }
+void UseSettingsFolder() {
+    // Until a file is used, the dialogs start among the example scenes.
+    const std::string& last = CurrentSettings().lastFolder;
+    plat::SetFileDialogFolder(last.empty() ? plat::ExamplesFolder() : last);
+}
 
 void OfferRecentFiles(plat::Window window) {
     const std::vector<std::string> files = CurrentSettings().recentFiles;

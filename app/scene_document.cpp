@@ -7,12 +7,14 @@
 #include "app/recent_files.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/lesson_card.h"
 #include "platform/controls.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
 #include "simulation/edit_history.h"
+#include "simulation/example_scenes.h"
 #include "simulation/scene_file.h"
 
 namespace {
@@ -66,9 +68,17 @@ void SettleHeldEdits(Document& document) {
 
 // The scene now begins another document, of that file (or untitled), as it
 // was opened: undoing the step brings back the one before.
-void BeginDocument(Document& document, std::string path) {
+void BeginDocument(Document& document, std::string path, SceneLesson lesson = {}) {
     document.holders = 0;
-    EndEditStepAsNewDocument(document.history, DocumentFile{std::move(path), 0, CurrentControls()});
+    EndEditStepAsNewDocument(document.history,
+                             DocumentFile{std::move(path), 0, CurrentControls(), std::move(lesson)});
+}
+
+// The lesson card tells the document's lesson from now on: shown when asked
+// and there is one, else put away.
+void ShowLessonOf(const Document& document, bool show) {
+    const SceneLesson& lesson = document.history.file.lesson;
+    SetLessonCard(lesson.title, lesson.text, show && !lesson.title.empty());
 }
 
 bool SaveTo(Document& document, const std::string& path) {
@@ -77,7 +87,7 @@ bool SaveTo(Document& document, const std::string& path) {
     {
         std::lock_guard lock(sceneLock);
         controls = CurrentControls();
-        text = SceneFileTextNow();
+        text = SceneFileTextNow(document);
     }
     std::string error;
     if (!WriteAskingAboutReadOnly(path, error, [&](const plat::ReplaceOptions& o, std::string& e) {
@@ -106,8 +116,27 @@ bool ChangesMayGo(Document& document) {
     return false;
 }
 
-// A file opened as its own document, or a kept scene restored as an unsaved one.
-enum class OpenAs { File, UnsavedScene };
+// A file opened as its own document, or a kept scene restored as an unsaved
+// one; an example from the list opens as an untitled one, unchanged.
+enum class OpenAs { File, UnsavedScene, Example };
+
+// A file's content becomes the scene, as the document of path (untitled but
+// for a file), with its lesson on the card.
+void OpenContent(Document& document, SceneContent& content, std::string_view path, OpenAs as) {
+    {
+        std::lock_guard lock(sceneLock);
+        BeginEditStep(document.history);
+        ApplySceneContent(content);
+        if (content.controls) SetControls(*content.controls);
+        BeginDocument(document, as == OpenAs::File ? std::string(path) : std::string(),
+                      std::move(content.lesson));
+        if (as == OpenAs::UnsavedScene) document.history.file.savedState = kNeverSavedState;
+        ShowLessonOf(document, as != OpenAs::UnsavedScene);
+        interaction.fileNotice.clear();
+    }
+    UpdateWindowTitle(document);
+    if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+}
 
 bool OpenPath(Document& document, std::string_view path, OpenAs as = OpenAs::File) {
     const std::string name = plat::FileNameOf(std::string(path));
@@ -123,21 +152,7 @@ bool OpenPath(Document& document, std::string_view path, OpenAs as = OpenAs::Fil
                            ": " + error);
         return false;
     }
-    {
-        std::lock_guard lock(sceneLock);
-        BeginEditStep(document.history);
-        ApplySceneContent(content);
-        if (content.controls) SetControls(*content.controls);
-        if (as == OpenAs::File) {
-            BeginDocument(document, std::string(path));
-        } else {
-            BeginDocument(document, {});
-            document.history.file.savedState = kNeverSavedState;
-        }
-        interaction.fileNotice.clear();
-    }
-    UpdateWindowTitle(document);
-    if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+    OpenContent(document, content, path, as);
     if (as == OpenAs::File) NoteSceneFileUsed(path);
     return true;
 }
@@ -236,6 +251,7 @@ void LoadBuiltInSceneCommand(Document& document, void (*load)()) {
         load();
         // A built-in scene is a new, untitled scene: saving it asks for a name.
         BeginDocument(document, {});
+        ShowLessonOf(document, false);
     }
     UpdateWindowTitle(document);
     if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
@@ -244,6 +260,7 @@ void LoadBuiltInSceneCommand(Document& document, void (*load)()) {
 void UndoCommand(Document& document) {
     std::lock_guard lock(sceneLock);
     if (document.holders != 0 || !UndoEdit(document.history)) return;
+    ShowLessonOf(document, LessonCardShown());
     UpdateWindowTitle(document);
     plat::InvalidateRect(mainWindow, nullptr);
 }
@@ -251,6 +268,7 @@ void UndoCommand(Document& document) {
 void RedoCommand(Document& document) {
     std::lock_guard lock(sceneLock);
     if (document.holders != 0 || !RedoEdit(document.history)) return;
+    ShowLessonOf(document, LessonCardShown());
     UpdateWindowTitle(document);
     plat::InvalidateRect(mainWindow, nullptr);
 }
@@ -261,9 +279,42 @@ void OpenStartFile(Document& document, std::string_view path) {
     ClearEditHistory(document.history, DocumentFile{std::string(path), 0, CurrentControls()});
 }
 
-std::string SceneFileTextNow() {
+std::vector<std::string> ExampleTitles() {
+    std::vector<std::string> titles;
+    for (const ExampleSceneFile& file : ExampleSceneFiles()) {
+        SceneContent content;
+        std::string error;
+        titles.push_back(ParseSceneFile(file.text, kFileValueRanges, content, error) ? content.lesson.title
+                                                                                    : std::string(file.name));
+    }
+    return titles;
+}
+
+void OpenExampleCommand(Document& document, std::string_view text) {
+    SettleHeldEdits(document);
+    if (!ChangesMayGo(document)) return;
+    SceneContent content;
+    std::string error;
+    // Built in and read by the tests: a fault here is the build's.
+    if (!ParseSceneFile(text, kFileValueRanges, content, error)) {
+        ShowFileNotice("Cannot open the example: " + error);
+        return;
+    }
+    OpenContent(document, content, {}, OpenAs::Example);
+}
+
+void ToggleLessonCard(const Document& document) {
+    std::lock_guard lock(sceneLock);
+    // With no lesson open, the card says where the lessons are.
+    const SceneLesson& lesson = document.history.file.lesson;
+    SetLessonCard(lesson.title, lesson.text, !LessonCardShown());
+    if (mainWindow != nullptr) plat::InvalidateRect(mainWindow, nullptr);
+}
+
+std::string SceneFileTextNow(const Document& document) {
     SceneContent content = CaptureSceneContent();
     content.controls = CurrentControls();
+    content.lesson = document.history.file.lesson;
     return FormatSceneFile(content);
 }
 

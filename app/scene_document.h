@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/control_panel.h"
 #include "platform/drop.h"
@@ -76,8 +77,17 @@ void UndoCommand(Document& document);
 void RedoCommand(Document& document);
 // Opens the file given at start, as the first state of the history.
 void OpenStartFile(Document& document, std::string_view path);
+// The example scenes' titles, in the Examples list's order.
+std::vector<std::string> ExampleTitles();
+// An example scene (its file's text, built in): asks about changes, then
+// opens it as a new, untitled scene that keeps the example's lesson, with the
+// lesson card shown.
+void OpenExampleCommand(Document& document, std::string_view text);
+// F1: the lesson card shown, or put away; with no lesson open it says where
+// the lessons are.
+void ToggleLessonCard(const Document& document);
 // The scene with the sliders the file keeps, as a save writes it (sceneLock held).
-std::string SceneFileTextNow();
+std::string SceneFileTextNow(const Document& document);
 // A scene kept over an end: it becomes the scene as a new document, untitled
 // and unsaved (so a save asks for a name); false with a notice when it is no
 // scene.

@@ -37,7 +37,7 @@ bool KeepUnsavedScene(const Document& document) {
         // At exit the window's own thread may be inside a handler that holds
         // the lock; no other thread changes the scene, so it is read as it is.
         std::unique_lock lock(sceneLock, std::try_to_lock);
-        text = SceneFileTextNow();
+        text = SceneFileTextNow(document);
     }
     std::string error;
     if (!plat::MakeFolders(appState.unsavedSceneFolder, error) ||

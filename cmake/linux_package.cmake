@@ -69,6 +69,9 @@ install(CODE "if(CMAKE_INSTALL_DO_STRIP)
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/ondrel\")
 endif()")
 install(FILES ${ONDREL_PACKAGING_DIR}/${ONDREL_APP_ID}.desktop DESTINATION share/applications)
+# The example scenes, where the program's Open dialog starts until another
+# folder is used.
+install(FILES ${ONDREL_EXAMPLE_FILES} DESTINATION share/ondrel/examples)
 install(FILES ${ONDREL_PACKAGE_BUILD_DIR}/${ONDREL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${ONDREL_PACKAGE_BUILD_DIR}/ondrel.1.gz DESTINATION share/man/man1)
 install(FILES ${ONDREL_PACKAGE_BUILD_DIR}/changelog.gz ${ONDREL_PACKAGING_DIR}/copyright

@@ -12,6 +12,7 @@
 #include "display/canvas_notice.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/lesson_card.h"
 #include "display/listener_plot.h"
 #include "display/measure_text.h"
 #include "display/panel_layout.h"
@@ -265,7 +266,7 @@ void AddCanvas(acc::Tree& out) {
         notice.parent = ids::kCanvas;
         notice.role = acc::Role::Notification;
         notice.name = std::string(c.text);
-        notice.bounds = OnScreen(CanvasNoticeArea(c.line, c.text, c.corner));
+        notice.bounds = OnScreen(c.lessonCard ? LessonCardArea() : CanvasNoticeArea(c.line, c.text, c.corner));
         out.nodes.push_back(std::move(notice));
     }
 }

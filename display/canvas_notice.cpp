@@ -9,6 +9,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/lesson_card.h"
 #include "display/output_status.h"
 #include "display/state.h"
 #include "platform/text.h"
@@ -141,5 +142,7 @@ CanvasNotices CurrentCanvasNotices() {
     // For a while after a scene file could not be opened or saved, below the others.
     if (!interaction.fileNotice.empty() && plat::TickCount() - interaction.fileNoticeMs < kFileNoticeMs)
         Add(n, interaction.fileNotice, line);
+    if (const std::string_view card = LessonCardSpoken(); !card.empty() && n.count < int(n.items.size()))
+        n.items[std::size_t(n.count++)] = {card, 0, NoticeCorner::Left, true};
     return n;
 }

@@ -42,12 +42,13 @@ struct CanvasNotice {
     std::string_view text;  // valid while sceneLock is held and nothing changes
     int line = 0;
     NoticeCorner corner = NoticeCorner::Left;
+    bool lessonCard = false;  // the lesson card (lesson_card.h), drawn in its own place
 };
 struct CanvasNotices {
     std::array<CanvasNotice, 7> items{};
     int count = 0;
 };
 // The notices due now, in drawing order: the audio device's (or MUTED at the
-// right), the source limit's, a failed output's, a failed file's. The caller
-// holds sceneLock.
+// right), the source limit's, a failed output's, a failed file's, and last
+// the lesson card while it is shown. The caller holds sceneLock.
 CanvasNotices CurrentCanvasNotices();

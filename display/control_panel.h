@@ -44,12 +44,13 @@ constexpr int IDC_FILE_SAVE_AS = 127;
 constexpr int IDC_HEAR = 128;           // how the listener hears: Waves, Paths
 constexpr int IDC_EXPORT_PROBES = 130;  // the probes' and the ears' last minute as CSV
 constexpr int IDC_CLAP = 131;           // a burst at the selected probe or the listener
+constexpr int IDC_EXAMPLES = 135;       // the example scenes, each a lesson, by title
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
 
 // The first and last control ids: every panel control has one in between.
 constexpr int kFirstControlId = IDC_TOOL;
-constexpr int kLastControlId = IDC_CLAP;
+constexpr int kLastControlId = IDC_EXAMPLES;
 
 struct ControlPanel {
     plat::Font largeFont = nullptr;   // cell height 22, weight 600
@@ -69,6 +70,7 @@ struct ControlPanel {
     plat::Window latencyCombo = nullptr;
     plat::Window viewCombo = nullptr;
     plat::Window hearCombo = nullptr;
+    plat::Window examplesCombo = nullptr;
     plat::Window valueEntryBox = nullptr;  // made at its first use, then shown and hidden
 };
 

@@ -11,6 +11,7 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/legend.h"
+#include "display/lesson_card.h"
 #include "display/level_meter.h"
 #include "display/listener_plot.h"
 #include "display/output_status.h"
@@ -86,7 +87,8 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     const CanvasNotices notices = CurrentCanvasNotices();
     for (int i = 0; i < notices.count; ++i) {
         const CanvasNotice& n = notices.items[std::size_t(i)];
-        DrawCanvasNotice(back, n.line, n.text, n.corner);
+        if (n.lessonCard) DrawLessonCard(back);
+        else DrawCanvasNotice(back, n.line, n.text, n.corner);
     }
     DrawControlTip(back);
     DrawMeterTip(back, client);

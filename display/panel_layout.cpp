@@ -88,12 +88,15 @@ constexpr PanelControl kTable[] = {
     Button(IDC_FILE_OPEN, G::Scenes, "Open file\u2026", 82),
     Button(IDC_FILE_SAVE, G::Scenes, "Save", 54),
     Button(IDC_FILE_SAVE_AS, G::Scenes, "Save as\u2026", 74),
-    LabelledButton(IDC_CLEAR, G::Scenes, "Clear", 70, "Built-in", 58),
-    Button(IDC_SCENE_OPEN, G::Scenes, "Open", 70),
-    Button(IDC_SCENE_ROOM, G::Scenes, "Room", 70),
+    // Rows of 220: the built-in scenes, then the lessons by title (the items
+    // are the example scenes', filled in at start; the list opens wide).
+    LabelledButton(IDC_CLEAR, G::Scenes, "Clear", 48, "Built-in", 58),
+    Button(IDC_SCENE_OPEN, G::Scenes, "Open", 48),
+    Button(IDC_SCENE_ROOM, G::Scenes, "Room", 51),
     Button(IDC_SCENE_CORRIDOR, G::Scenes, "Corridor", 70),
-    Button(IDC_SCENE_DEMO, G::Scenes, "Demo", 70),
-    List(IDC_VIEW, G::Field, &P::viewCombo, kViewItems, 90, 0, "View"),
+    Button(IDC_SCENE_DEMO, G::Scenes, "Demo", 56),
+    List(IDC_EXAMPLES, G::Scenes, &P::examplesCombo, {}, 430, -1, "Examples", 84),
+    List(IDC_VIEW, G::Field, &P::viewCombo, kViewItems, 70, 0, "View"),
     // One row of 220: the field's three commands and a clap into it.
     Button(IDC_PAUSE, G::Field, "Pause", 58),
     Button(IDC_STEP, G::Field, "Step", 46),

@@ -11,6 +11,7 @@
 #include "display/control_panel.h"
 #include "display/heatmap.h"
 #include "display/layout.h"
+#include "display/lesson_card.h"
 #include "display/listener_plot.h"
 #include "display/output_status.h"
 #include "display/panel_layout.h"
@@ -33,6 +34,7 @@ struct DisplayState {
     OutputStatus outputStatus;
     FittedNotices fittedNotices;
     HeatmapView heatmapView = HeatmapView::Pressure;
+    LessonCard lessonCard;
 };
 
 extern DisplayState displayState;

@@ -27,8 +27,10 @@ Rect RectInParent(Window w) {
     return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
+// Within the height it was made with and the parent's client area: a list
+// that would reach past the window's bottom scrolls instead.
 int ListHeight(const State& st) {
-    int room = std::max(st.fullHeight - kFieldHeight, 0);
+    int room = std::max(std::min(st.fullHeight, st.roomBelow) - kFieldHeight, 0);
     return std::min(Count(st) * kItemHeight + 2, std::max(room, kItemHeight + 2));
 }
 
@@ -51,6 +53,7 @@ void Open(Window w, State& st) {
     // The parent may bring the items up to date first (a list of devices).
     NotifyParent(w, kNotifyDropDown);
     st.open = true;
+    st.roomBelow = GetClientRect(GetParent(w)).bottom - RectInParent(w).top;
     st.hot = st.selection;
     st.firstVisible = 0;
     ScrollToHot(st);
@@ -121,10 +124,12 @@ void Paint(Window w, Surface& s, const State& st) {
     Colour text = !enabled              ? style::kTextDisabled
                   : st.hover || st.open ? style::kTextBright
                                         : style::kText;
-    if (st.selection >= 0 && st.selection < Count(st)) {
-        Rect label{1, 1, field.right - kArrowWidth - 12, field.bottom - 1};
+    // With nothing chosen the field shows the list's own text, its name.
+    Rect label{1, 1, field.right - kArrowWidth - 12, field.bottom - 1};
+    if (st.selection >= 0 && st.selection < Count(st))
         style::TextInRow(s, st.font, label, 7, text, st.items[std::size_t(st.selection)]);
-    }
+    else
+        style::TextInRow(s, st.font, label, 7, text, GetWindowText(w));
     style::DownArrow(s, field.right - kArrowWidth - 8, field.bottom / 2 - 2, kArrowWidth, text);
     if (!st.open) return;
 

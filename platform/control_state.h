@@ -29,6 +29,7 @@ struct State {
     int firstVisible = 0;  // scroll offset of the open list
     bool open = false;
     int fullHeight = 0;  // the height given at creation, list included
+    int roomBelow = 1 << 20;  // from the field's top to the parent's bottom, when it opened
     int listWidth = 0;   // the open list's width, when wider than the field
     int fieldWidth = 0;  // the field's width while the list is open
 

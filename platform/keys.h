@@ -23,6 +23,7 @@ inline constexpr int Right = 0x27;
 inline constexpr int Down = 0x28;
 inline constexpr int Delete = 0x2E;
 inline constexpr int ContextMenu = 0x5D;  // the menu key beside the right Ctrl
+inline constexpr int F1 = 0x70;
 inline constexpr int F4 = 0x73;
 inline constexpr int F5 = 0x74;
 inline constexpr int F6 = 0x75;

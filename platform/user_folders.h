@@ -14,6 +14,11 @@ std::string SettingsFolder();
 // ~/.local/state/ondrel; %LOCALAPPDATA%\Ondrel on Windows. Empty as above.
 std::string StateFolder();
 
+// The example scenes installed with the program: share/ondrel/examples
+// beside the binary's folder on Linux, or examples/ in the binary's own
+// folder (the build tree, the Windows ZIP). Empty when neither is there.
+std::string ExamplesFolder();
+
 // Whether anything is at the path (a file, a folder, a dangling link).
 bool PathExists(const std::string& utf8Path);
 

@@ -31,6 +31,10 @@ echo "package-check: $version"
 desktop-file-validate /usr/share/applications/org.ondrel.Ondrel.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.ondrel.Ondrel.metainfo.xml >/dev/null
 man -w ondrel >/dev/null
+# The example scenes, every one of the source's, where the Open dialog starts.
+for scene in examples/scenes/*.ondrel; do
+    cmp -s "$scene" "/usr/share/ondrel/examples/$(basename "$scene")"
+done
 for size in 16 32 48 256; do
     [[ -f /usr/share/icons/hicolor/${size}x${size}/apps/org.ondrel.Ondrel.png ]]
     [[ -f /usr/share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondrel-scene.png ]]

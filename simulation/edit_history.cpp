@@ -13,7 +13,7 @@ bool SameSources(const std::vector<SoundSource>& a, const std::vector<SoundSourc
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].frequency != b[i].frequency ||
-            a[i].amplitude != b[i].amplitude)
+            a[i].amplitude != b[i].amplitude || a[i].startPhaseDegrees != b[i].startPhaseDegrees)
             return false;
     return true;
 }
@@ -41,7 +41,8 @@ void AppendCell(std::vector<CellRun>& runs, std::int32_t index, const Cell& valu
 
 std::size_t StepBytes(const EditStep& s) {
     return sizeof(EditStep) + s.cells.capacity() * sizeof(CellRun) +
-           s.sources.capacity() * sizeof(SoundSource) + s.file.path.capacity();
+           s.sources.capacity() * sizeof(SoundSource) + s.file.path.capacity() +
+           s.file.lesson.title.capacity() + s.file.lesson.text.capacity();
 }
 
 void DropRedo(EditHistory& h) {

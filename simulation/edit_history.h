@@ -28,7 +28,9 @@ inline constexpr std::size_t kMinEditSteps = 200;
 inline constexpr std::size_t kMaxEditHistoryBytes = 32u << 20;
 
 // The file the scene belongs to, and what that file holds: the state of the
-// history last opened or saved there, and the slider positions it keeps.
+// history last opened or saved there, the slider positions it keeps, and the
+// lesson it tells (an example opened from the list is untitled but keeps its
+// lesson, which a save then writes).
 // A state no scene is ever in: the saved state of a document that was never saved.
 inline constexpr std::uint64_t kNeverSavedState = ~std::uint64_t(0);
 
@@ -36,6 +38,7 @@ struct DocumentFile {
     std::string path;               // empty: untitled
     std::uint64_t savedState = 0;   // a state id of the history
     SceneControls savedControls{};
+    SceneLesson lesson{};
 };
 
 // Cells [start, start + length) that all hold value in the state a step

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulation/measurements.h"
+#include "simulation/solver.h"
 
 namespace {
 
@@ -193,8 +194,5 @@ void DeleteListener() { scene.listener.present = false; }
 void SilenceField() {
     RestFields();
     RestMeasuredField();
-    for (SoundSource& src : scene.sources) {
-        src.phase = 0.0;
-        src.samplePos = 0.0;
-    }
+    for (SoundSource& src : scene.sources) RestartSourcePlayback(src);
 }

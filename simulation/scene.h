@@ -81,6 +81,9 @@ struct SoundSource {
     double amplitude;
     double phase;      // radians; the solver's sine fallback only
     double samplePos;  // position in waveTable; the solver's table playback only
+    // Where in its cycle the source's tone starts (0 to 360): a scene file
+    // may set two sources half a cycle apart; the tools place them at 0.
+    double startPhaseDegrees = 0.0;
 };
 
 // The most sources a scene holds: the Sound source tool refuses more, and the

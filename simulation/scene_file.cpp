@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "simulation/scenes.h"
+#include "simulation/solver.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void ApplySceneContent(const SceneContent& content) {
     for (std::size_t i = 0; i < content.grid.size() && i < scene.grid.size(); ++i)
         scene.grid.Set(i, content.grid[i]);
     scene.sources = content.sources;
-    for (SoundSource& s : scene.sources) s.phase = s.samplePos = 0.0;
+    for (SoundSource& s : scene.sources) RestartSourcePlayback(s);
     scene.listener = content.listener;
     scene.probes = content.probes;
 }
@@ -62,12 +63,17 @@ std::string FormatSceneFile(const SceneContent& content) {
         }
     }
     Json sources = Json::array();
-    for (const SoundSource& s : content.sources)
-        sources.push_back({{"x", Num(s.x)}, {"y", Num(s.y)}, {"frequency", Num(s.frequency)},
-                           {"amplitude", Num(s.amplitude)}});
+    for (const SoundSource& s : content.sources) {
+        Json source = {{"x", Num(s.x)}, {"y", Num(s.y)}, {"frequency", Num(s.frequency)},
+                       {"amplitude", Num(s.amplitude)}};
+        if (s.startPhaseDegrees != 0.0) source["phase"] = Num(s.startPhaseDegrees);
+        sources.push_back(std::move(source));
+    }
     Json root = Json::object();
     root["format"] = kSceneFormatName;
     root["version"] = kSceneFormatVersion;
+    if (!content.lesson.title.empty()) root["title"] = content.lesson.title;
+    if (!content.lesson.text.empty()) root["text"] = content.lesson.text;
     root["grid"] = {{"width", kGridWidth}, {"height", kGridHeight}};
     root["walls"] = std::move(walls);
     root["sources"] = std::move(sources);
@@ -87,8 +93,8 @@ std::string FormatSceneFile(const SceneContent& content) {
     }
     // One wall run or source per line keeps files readable and diffable.
     std::string text = "{\n";
-    const char* order[] = {"format",   "version", "grid",    "walls",
-                           "sources",  "listener", "probes", "controls"};
+    const char* order[] = {"format", "version", "title",    "text",   "grid",
+                           "walls",  "sources", "listener", "probes", "controls"};
     bool first = true;
     for (const char* key : order) {
         if (!root.contains(key)) continue;

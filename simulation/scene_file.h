@@ -34,8 +34,20 @@ struct SceneControls {
     bool operator==(const SceneControls&) const = default;
 };
 
+// A lesson's words, kept with its scene: the title the Examples list shows
+// and a short text of what to look at, what to listen for and what to try.
+// Both empty for a scene that is no lesson. A file's longer ones are cut.
+struct SceneLesson {
+    std::string title;
+    std::string text;
+    bool operator==(const SceneLesson&) const = default;
+};
+inline constexpr std::size_t kMaxLessonTitleBytes = 120;
+inline constexpr std::size_t kMaxLessonTextBytes = 2000;
+
 // The part of a scene a file holds.
 struct SceneContent {
+    SceneLesson lesson;
     std::vector<Cell> grid;  // kCellCount cells
     std::vector<SoundSource> sources;
     Listener listener;

@@ -139,7 +139,7 @@ double Clamped(const Field& f, const char* key, double max, double lo, double hi
 
 // The parts of a file, in the order their faults are told: a file of another
 // format is called that, whatever else is wrong with it.
-enum Part { kFormat, kVersion, kGrid, kWalls, kSources, kListener, kProbes, kControls, kPartCount };
+enum Part { kFormat, kVersion, kGrid, kWalls, kSources, kListener, kProbes, kControls, kLesson, kPartCount };
 
 // What each place in the file is, so that every event is read in its place.
 enum class Place { Root, Grid, Walls, Wall, Sources, Source, Listener, Probes, Probe, Controls, Skipped };
@@ -160,6 +160,7 @@ public:
         content_.listener = Listener{};
         content_.probes = {};
         content_.controls.reset();
+        content_.lesson = {};
     }
 
     // The file as a whole; false with the reason.
@@ -304,7 +305,7 @@ private:
     // knows and has had already.
     bool RootMemberAgain() const {
         static constexpr std::array<const char*, kPartCount> kNames{
-            "format", "version", "grid", "walls", "sources", "listener", "probes", "controls"};
+            "format", "version", "grid", "walls", "sources", "listener", "probes", "controls", ""};
         for (std::size_t part = 0; part < kNames.size(); ++part)
             if (key_ == kNames[part]) return seen_[part];
         return false;
@@ -348,7 +349,8 @@ private:
             }
             return Place::Controls;
         }
-        if (key_ == "format" || key_ == "version") Value(Field{Field::Kind::Other, 0, {}});
+        if (key_ == "format" || key_ == "version" || key_ == "title" || key_ == "text")
+            Value(Field{Field::Kind::Other, 0, {}});
         return Place::Skipped;
     }
 
@@ -438,7 +440,34 @@ private:
         } else if (key_ == "controls") {
             seen_[kControls] = true;
             faults_[kControls] = "controls: not an object";
+        } else if (key_ == "title" || key_ == "text") {
+            LessonWords(std::move(value));
         }
+    }
+
+    // The lesson's title or text: a string, cut to its bound at a character,
+    // with control characters made spaces (the text keeps its line breaks).
+    void LessonWords(Field value) {
+        const bool title = key_ == "title";
+        if (title ? titleSeen_ : textSeen_) {
+            Note(kLesson, key_, "given twice");
+            return;
+        }
+        (title ? titleSeen_ : textSeen_) = true;
+        if (value.kind != Field::Kind::String) {
+            Note(kLesson, key_, "not a text");
+            return;
+        }
+        std::string words = std::move(value.text);
+        const std::size_t most = title ? kMaxLessonTitleBytes : kMaxLessonTextBytes;
+        if (words.size() > most) {
+            std::size_t cut = most;
+            while (cut > 0 && (static_cast<unsigned char>(words[cut]) & 0xC0) == 0x80) --cut;
+            words.resize(cut);
+        }
+        for (char& c : words)
+            if ((static_cast<unsigned char>(c) < 0x20 && !(c == '\n' && !title)) || c == 0x7f) c = ' ';
+        (title ? content_.lesson.title : content_.lesson.text) = std::move(words);
     }
 
     bool Close() {
@@ -509,6 +538,12 @@ private:
                                    ranges_.frequencyLo, ranges_.frequencyHi, where);
         source.amplitude = Clamped(source_["amplitude"], "amplitude", kMaxAmplitude,
                                    ranges_.amplitudeLo, ranges_.amplitudeHi, where);
+        // Optional: where in its cycle the tone starts, in degrees, brought
+        // into 0 to 360.
+        if (source_["phase"].kind != Field::Kind::Missing) {
+            const double phase = std::fmod(Number(source_["phase"], "phase", where), 360.0);
+            source.startPhaseDegrees = phase < 0 ? phase + 360.0 : phase;
+        }
         content_.sources.push_back(source);
     }
 
@@ -568,7 +603,8 @@ private:
     Field format_, version_;
     Members<2> grid_{{"width", "height"}};
     Members<5> wall_{{"y", "x", "length", "material", "thickness"}};
-    Members<4> source_{{"x", "y", "frequency", "amplitude"}};
+    Members<5> source_{{"x", "y", "frequency", "amplitude", "phase"}};
+    bool titleSeen_ = false, textSeen_ = false;
     Members<2> listener_{{"x", "y"}};
     Members<3> probe_{{"number", "x", "y"}};
     bool controlsGiven_ = false;

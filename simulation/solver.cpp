@@ -397,6 +397,15 @@ double SourceInjection(double frequency, double amplitude, double dt, double cou
            std::sqrt(kPi * wavenumber * kCalibrationDistance / 2.0);
 }
 
+void RestartSourcePlayback(SoundSource& source) {
+    // The table holds a sine of kTableFundamental at waveTableRate samples a
+    // second, so a cycle is waveTableRate / kTableFundamental samples of it.
+    const double cycles = std::fmod(source.startPhaseDegrees, 360.0) / 360.0;
+    const double turn = cycles < 0 ? cycles + 1.0 : cycles;
+    source.phase = kTwoPi * turn;
+    source.samplePos = turn * scene.waveTableRate / kTableFundamental;
+}
+
 namespace {
 
 void InjectSource(Scene& s, SoundSource& src, double dt, double c2) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "simulation/scene.h"
+
 constexpr double kFieldLimit = 3.0;      // bound of every interior value after the update
 constexpr double kAirImpedance = 413.0;  // compared with a wall's impedance
 constexpr int kWaveTableLength = 88200;  // two seconds at 44100 Hz
@@ -88,6 +90,10 @@ void OpenEdgeWeights(double courant, double (&weights)[3][3]);
 
 // Builds the waveform table once; later calls do nothing.
 void BuildWaveTable();
+
+// Puts the source's playback back to the start of its tone, at its start
+// phase, as a new scene or a silenced field begins it.
+void RestartSourcePlayback(SoundSource& source);
 
 // Advances the fields by dt seconds and samples the listener's ears from the
 // new field. Caller holds sceneLock. Allocates nothing.

@@ -118,6 +118,7 @@ int MapKey(SDL_Keycode k) {
         case SDLK_RIGHT: return key::Right;
         case SDLK_DOWN: return key::Down;
         case SDLK_DELETE: return key::Delete;
+        case SDLK_F1: return key::F1;
         case SDLK_F4: return key::F4;
         case SDLK_F5: return key::F5;
         case SDLK_F6: return key::F6;

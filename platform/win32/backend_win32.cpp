@@ -70,6 +70,7 @@ int MapKey(WPARAM vk) {
         case VK_RIGHT: return key::Right;
         case VK_DOWN: return key::Down;
         case VK_DELETE: return key::Delete;
+        case VK_F1: return key::F1;
         case VK_F4: return key::F4;
         case VK_F5: return key::F5;
         case VK_F6: return key::F6;

@@ -37,6 +37,7 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_SCENE_ROOM, plat::kButtonClass, "Room"},
         {IDC_SCENE_CORRIDOR, plat::kButtonClass, "Corridor"},
         {IDC_SCENE_DEMO, plat::kButtonClass, "Demo"},
+        {IDC_EXAMPLES, plat::kComboBoxClass, "Examples"},
         {IDC_VIEW, plat::kComboBoxClass, ""},
         {IDC_PAUSE, plat::kButtonClass, "Pause"},
         {IDC_STEP, plat::kButtonClass, "Step"},

@@ -90,8 +90,8 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
                          IDC_VOLUME,      IDC_MUTE,     IDC_RECORD,     IDC_SAVE_IMAGE,
                          IDC_EXPORT_PROBES, IDC_OUTPUT_DEVICE, IDC_LATENCY, IDC_HEAR,
                          IDC_FILE_OPEN,   IDC_FILE_SAVE, IDC_FILE_SAVE_AS, IDC_CLEAR, IDC_SCENE_OPEN,
-                         IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_VIEW, IDC_PAUSE,
-                         IDC_STEP,        IDC_SILENCE,  IDC_CLAP};
+                         IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_EXAMPLES, IDC_VIEW,
+                         IDC_PAUSE,       IDC_STEP,        IDC_SILENCE,  IDC_CLAP};
     ASSERT_EQ(plat::GetFocus(), window);
     for (int id : order) {
         headless::KeyTap(plat::key::Tab);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows download as a user gets it: the ZIP made by the build's CPack
 # configuration unpacks into one folder ondrel-VERSION holding the stripped
-# ondrel.exe, README.txt and the licence texts, and the exe carries no build
+# ondrel.exe, README.txt, the licence texts and the example scenes in
+# examples/ (every scene file of examples/scenes), and the exe carries no build
 # time (the same source gives the same bytes). Usage: windows_package.sh
 # BUILD_DIR VERSION
 set -euo pipefail
@@ -15,13 +16,14 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || 
     exit 1
 }
 zip=$work/ondrel-$version-windows-x86_64.zip
-python3 - "$zip" "$version" "$work/unpacked" <<'PY'
-import sys, zipfile
-zip_path, version, out = sys.argv[1:]
+python3 - "$zip" "$version" "$work/unpacked" "$here/../../examples/scenes" <<'PY'
+import os, sys, zipfile
+zip_path, version, out, examples = sys.argv[1:]
 names = sorted(zipfile.ZipFile(zip_path).namelist())
 folder = f"ondrel-{version}/"
-want = sorted([folder] + [folder + n for n in
-              ("LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "ondrel.exe")])
+scenes = [f"examples/{n}" for n in os.listdir(examples) if n.endswith(".ondrel")]
+want = sorted([folder, folder + "examples/"] + [folder + n for n in
+              ["LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "ondrel.exe"] + scenes])
 if names != want:
     sys.exit(f"the ZIP holds {names}, not {want}")
 zipfile.ZipFile(zip_path).extractall(out)
@@ -35,4 +37,4 @@ if x86_64-w64-mingw32-objdump -h "$exe" | grep -q debug_info; then
     echo "the packaged exe still has its debug information"
     exit 1
 fi
-echo "ondrel-$version-windows-x86_64.zip: one folder, four files, no time stamps"
+echo "ondrel-$version-windows-x86_64.zip: one folder, four files and the examples, no time stamps"

@@ -240,6 +240,23 @@ TEST_F(ControlsTest, AComboListMayOpenWiderThanItsField) {
     EXPECT_EQ(r.bottom - r.top, 24);
 }
 
+// A list that would open past its window's bottom stops there and scrolls.
+TEST_F(ControlsTest, AComboListStaysWithinItsWindowAndScrolls) {
+    const std::vector<std::string> items(12, "entry");
+    ComboSetItems(combo, items, -1);
+    const int bottom = GetClientRect(main).bottom;
+    MoveWindow(combo, {14, bottom - 120, 234, bottom - 120 + 300});
+    hl::Click(50, bottom - 110);
+    Run();
+    ASSERT_TRUE(ComboIsOpen(combo));
+    const Point o = ClientToScreen(main, {0, 0});
+    EXPECT_LE(GetWindowRect(combo).bottom - o.y, bottom);
+    hl::KeyTap(key::End);
+    hl::KeyTap(key::Enter);
+    Run();
+    EXPECT_EQ(ComboGetSelection(combo), 11);
+}
+
 // Items replaced while the list is open (devices coming and going) show in the
 // open list, which stays open and fits them.
 TEST_F(ControlsTest, ItemsReplacedInAnOpenListShowThere) {

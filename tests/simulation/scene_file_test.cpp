@@ -314,4 +314,64 @@ TEST_F(SceneFile, ValuesBeyondTheToolsRangesAreClampedAsTheToolsWouldMakeThem) {
     EXPECT_FALSE(content.controls.has_value());
 }
 
+TEST_F(SceneFile, ALessonsWordsAndASourcesPhaseComeBackAndAreHeldToTheirBounds) {
+    SceneContent lesson;
+    lesson.grid.assign(kCellCount, kDefaultCell);
+    lesson.lesson = {"Two sources \u00e0 l'envers", "Look here.\nThen listen."};
+    lesson.sources.push_back(SoundSource{40, 43, 440, 0.8, 0, 0});
+    lesson.sources.push_back(SoundSource{40, 73, 440, 0.8, 0, 0, 180});
+    SceneContent read;
+    std::string error;
+    ASSERT_TRUE(ParseSceneFile(FormatSceneFile(lesson), kRanges, read, error)) << error;
+    EXPECT_EQ(read.lesson, lesson.lesson);
+    ASSERT_EQ(read.sources.size(), 2u);
+    EXPECT_EQ(read.sources[0].startPhaseDegrees, 0.0);
+    EXPECT_EQ(read.sources[1].startPhaseDegrees, 180.0);
+    // Half a cycle of the table's tone in; a silenced field starts it there again.
+    ApplySceneContent(read);
+    EXPECT_EQ(scene.sources[0].samplePos, 0.0);
+    EXPECT_DOUBLE_EQ(scene.sources[1].samplePos, 0.5 * scene.waveTableRate / 440.0);
+    StepSimulation(kFieldStep);
+    SilenceField();
+    EXPECT_DOUBLE_EQ(scene.sources[1].samplePos, 0.5 * scene.waveTableRate / 440.0);
+
+    struct Case {
+        std::string extra;
+        std::string title, text;  // as read
+        double phase = 0;
+        const char* fault = nullptr;
+    };
+    const std::string longTitle = std::string(kMaxLessonTitleBytes - 1, 'a') + "\u00e9\u00e9";
+    const Case cases[] = {
+        {", \"title\": \"A\\tB\\u0001\", \"text\": \"one\\ntwo\\tthree\"", "A B ", "one\ntwo three"},
+        {", \"title\": \"" + longTitle + "\"", std::string(kMaxLessonTitleBytes - 1, 'a'), ""},
+        {", \"text\": \"" + std::string(kMaxLessonTextBytes + 5, 'x') + "\"", "",
+         std::string(kMaxLessonTextBytes, 'x')},
+        {", \"title\": 7", "", "", 0, "title: not a text"},
+        {", \"text\": [\"a\"]", "", "", 0, "text: not a text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.substr(0, 40));
+        SceneContent content;
+        const bool ok = ParseSceneFile(File("[]", "[]", "null", c.extra), kRanges, content, error);
+        if (c.fault != nullptr) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(content.lesson.title, c.title);
+        EXPECT_EQ(content.lesson.text, c.text);
+    }
+    const std::pair<const char*, double> phases[] = {{"-90", 270.0}, {"720.5", 0.5}, {"360", 0.0}};
+    for (const auto& [given, kept] : phases) {
+        SceneContent content;
+        ASSERT_TRUE(ParseSceneFile(
+            File("[]", std::string("[{\"x\": 1, \"y\": 2, \"frequency\": 440, \"amplitude\": 1, \"phase\": ") + given + "}]"),
+            kRanges, content, error))
+            << error;
+        EXPECT_EQ(content.sources[0].startPhaseDegrees, kept) << given;
+    }
+}
+
 }  // namespace
