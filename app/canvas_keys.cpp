@@ -41,7 +41,9 @@ bool MoveCursor(int key, bool big) {
 void ActAtCursor() {
     const Tool tool = SelectedTool();
     const CellCoord at = interaction.cursor;
-    if (tool == Tool::WallRectangle && !interaction.cornerMarked) {
+    // The rectangle's and the ruler's first Enter marks where they start.
+    const bool fromCorner = tool == Tool::WallRectangle || tool == Tool::Ruler;
+    if (fromCorner && !interaction.cornerMarked) {
         interaction.cornerMarked = true;
         interaction.corner = at;
         return;
@@ -51,7 +53,7 @@ void ActAtCursor() {
             PaintCell(at.x, at.y, tool, CurrentWallBrush());
             if (tool == Tool::Eraser) EraseMarkersAt(at);  // as a stroke over it would
         } else {
-            ApplyToolRelease(tool, tool == Tool::WallRectangle ? interaction.corner : at, at);
+            ApplyToolRelease(tool, fromCorner ? interaction.corner : at, at);
         }
     });
     interaction.cornerMarked = false;

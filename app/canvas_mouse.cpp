@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/control_panel.h"
+#include "app/measure_tools.h"
 #include "app/scene_document.h"
 #include "app/state.h"
 #include "app/stroke.h"
@@ -14,6 +15,7 @@
 #include "display/lesson_card.h"
 #include "display/slider_values.h"
 #include "platform/menu.h"
+#include "simulation/probes.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -148,6 +150,11 @@ void ApplyToolRelease(Tool tool, CellCoord start, CellCoord end) {
         case Tool::Listener:
             PlaceListener(end);
             break;
+        case Tool::Probe:
+        case Tool::Ruler:
+            ReleaseMeasureTool(tool, start, end);
+            InvalidateCanvas();
+            break;
         case Tool::WallFreehand:
         case Tool::Eraser:
             break;
@@ -231,7 +238,8 @@ void AddWallEntries(std::vector<MenuEntry>& entries, const Cell& wall, std::size
 }  // namespace
 
 std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, std::size_t wallCells,
-                                          const SoundSource* source, bool listenerHit) {
+                                          const SoundSource* source, bool listenerHit,
+                                          int probeNumber) {
     std::vector<MenuEntry> entries;
     if (wall != nullptr) AddWallEntries(entries, *wall, wallCells);
     if (source != nullptr) {
@@ -247,13 +255,17 @@ std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, std::size_t wallCell
         if (wall != nullptr || source != nullptr) entries.push_back({0, {}});
         entries.push_back({IDM_DELETE_LISTENER, "Delete listener"});
     }
+    if (probeNumber > 0) {
+        if (!entries.empty()) entries.push_back({0, {}});
+        entries.push_back({IDM_DELETE_PROBE, "Delete probe " + std::to_string(probeNumber)});
+    }
     return entries;
 }
 
 namespace {
 
 void ApplyMenuCommand(int command, CellCoord cell, std::optional<std::size_t> sourceIndex,
-                      bool listenerHit) {
+                      bool listenerHit, std::optional<int> probeSlot) {
     for (const MaterialChoice& m : kMaterialChoices) {
         if (command == m.cellId) return SetWallMaterial(cell, m.material);
         if (command == m.wholeId) return SetWholeWallMaterial(cell, m.material);
@@ -274,6 +286,9 @@ void ApplyMenuCommand(int command, CellCoord cell, std::optional<std::size_t> so
         case IDM_DELETE_LISTENER:
             if (listenerHit) DeleteListener();
             break;
+        case IDM_DELETE_PROBE:
+            if (probeSlot) DeleteProbe(*probeSlot);
+            break;
         default: break;
     }
 }
@@ -288,12 +303,14 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     const bool wall = here.isWall;
     const std::optional<std::size_t> sourceIndex = FindSourceNear(cell);
     const bool listenerHit = ListenerNear(cell);
+    const std::optional<int> probeSlot = FindProbeNear(cell);
 
     // A cell that offers nothing opens nothing, rather than an empty box.
     const std::size_t wallCells = wall ? WholeWallAt(cell).size() : 0;
     const std::vector<MenuEntry> entries =
         ContextMenuEntries(wall ? &here : nullptr, wallCells,
-                           sourceIndex ? &scene.sources[*sourceIndex] : nullptr, listenerHit);
+                           sourceIndex ? &scene.sources[*sourceIndex] : nullptr, listenerHit,
+                           probeSlot ? *probeSlot + 1 : 0);
     if (entries.empty()) return;
     plat::Menu menu = plat::CreatePopupMenu();
     if (menu == nullptr) return;
@@ -320,7 +337,8 @@ void ShowContextMenu(plat::Window window, plat::Point screenPoint, CellCoord cel
     interaction.hoverSinceMs = plat::TickCount();
 
     if (command == 0) return;
-    RecordEdit(appState.document, [&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit); });
+    RecordEdit(appState.document,
+               [&] { ApplyMenuCommand(command, cell, sourceIndex, listenerHit, probeSlot); });
     plat::InvalidateRect(window, nullptr);
 }
 
@@ -346,6 +364,7 @@ void OnLeftButtonDown(const PointerPoint& p) {
         interaction.cornerMarked = false;
         BeginEdit(appState.document, EditHolder::Drag);
         StartStroke();
+        PressMeasureTool(SelectedTool(), interaction.dragStart);
         PaintDragCell();
     }
     UpdateHover(p);
@@ -361,6 +380,7 @@ void OnMouseMove(const PointerPoint& p) {
         if (PointInCanvas(p.logical)) {
             interaction.dragCurrent = CellUnderPointer(p);
             PaintDragCell();
+            if (DragMeasureTool(SelectedTool(), interaction.dragCurrent)) InvalidateCanvas();
         } else {
             BreakStroke();
         }
@@ -385,6 +405,7 @@ bool CancelDrag() {
     const PointerMarks before = CurrentPointerMarks();
     // Cells taken back show from the next tick on, as painted ones do.
     UndoStroke();
+    CancelMeasureDrag();
     interaction.buttonDown = false;
     interaction.dragInCanvas = false;
     EndEdit(appState.document, EditHolder::Drag);  // taken back, so it leaves no step

@@ -35,6 +35,7 @@ enum : int {
     IDM_WHOLE_THIN = 2015,
     IDM_WHOLE_MEDIUM = 2016,
     IDM_WHOLE_THICK = 2017,
+    IDM_DELETE_PROBE = 2018,
 };
 
 // The hint over a wall cell is due once more than this many further events
@@ -55,9 +56,11 @@ struct MenuEntry {
 // none) and the listener when within reach, in menu order. The cell's material
 // and insulation are marked; a wall of more than one cell offers each edit for
 // the whole wall too, beside the one for the cell. The source's own frequency
-// and amplitude are shown above what can be done with it.
+// and amplitude are shown above what can be done with it. A probe within
+// reach (its number; 0: none) comes last.
 std::vector<MenuEntry> ContextMenuEntries(const Cell* wall, std::size_t wallCells,
-                                          const SoundSource* source, bool listenerHit);
+                                          const SoundSource* source, bool listenerHit,
+                                          int probeNumber = 0);
 
 // A pointer position as a mouse message gives it: the logical client point,
 // and the device pixel it came from at the window's display scale, which tells

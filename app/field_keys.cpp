@@ -12,7 +12,7 @@ std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
     // The listener keys too: the main window moves at the press, so that even
     // a short tap moves the listener one cell. And the Ctrl shortcuts.
     if (m.kind == plat::MsgKind::KeyDown &&
-        (IsFieldKey(m.key) || m.key == kLessonKey || IsListenerKey(m.key) || IsDocumentShortcut(m) ||
+        (IsFieldKey(m.key) || m.key == kLessonKey || IsListenerKey(m.key) || IsClapKey(m) || IsDocumentShortcut(m) ||
          OutputCommandForKey(m.key, m.ctrl, m.shift) != 0)) {
         return plat::SendMessage(plat::GetTopLevel(w), m);
     }
@@ -27,6 +27,10 @@ std::intptr_t FieldKeyFilter(plat::Window w, const plat::Message& m) {
 }  // namespace
 
 bool IsFieldKey(int key) { return key == kPauseKey || key == kStepKey || key == kSilenceKey; }
+
+bool IsClapKey(const plat::Message& m) {
+    return m.kind == plat::MsgKind::KeyDown && m.key == kClapKey && !m.ctrl && !m.alt;
+}
 
 bool IsDocumentShortcut(const plat::Message& m) {
     return m.kind == plat::MsgKind::KeyDown && m.ctrl && !m.alt &&

@@ -15,8 +15,12 @@ constexpr int kPauseKey = plat::key::F5;
 constexpr int kStepKey = plat::key::F6;
 constexpr int kSilenceKey = plat::key::F7;
 constexpr int kLessonKey = plat::key::F1;
+// C claps, with no Control or Alt held; from a control too, as W, A, S, D move
+// the listener from one.
+constexpr int kClapKey = 'C';
 
 bool IsFieldKey(int key);
+bool IsClapKey(const plat::Message& m);
 // Ctrl+O, Ctrl+S, Ctrl+Z and Ctrl+Y (with or without Shift): the scene's file and
 // undo commands, also handed to the main window from every control.
 bool IsDocumentShortcut(const plat::Message& m);

@@ -10,6 +10,8 @@
 #include "app/canvas_mouse.h"
 #include "app/control_panel.h"
 #include "app/field_keys.h"
+#include "app/measure_commands.h"
+#include "app/measure_tools.h"
 #include "app/output_commands.h"
 #include "app/output_device_controls.h"
 #include "app/recent_files.h"
@@ -31,6 +33,7 @@
 #include "display/layout.h"
 #include "display/listener_plot.h"
 #include "display/panel_layout.h"
+#include "display/probe_plot.h"
 #include "display/side_panel.h"
 #include "platform/accessibility.h"
 #include "platform/controls.h"
@@ -152,6 +155,8 @@ void OnTick(plat::Window window, TickKind kind) {
     plat::InvalidateRect(window, &canvasRect);
     const plat::Rect plot = ListenerPlotArea(plat::GetClientRect(window));
     if (!plot.Empty()) plat::InvalidateRect(window, &plot);
+    const plat::Rect probes = ProbePlotArea(plat::GetClientRect(window));
+    if (!probes.Empty()) plat::InvalidateRect(window, &probes);
     if (++statusTickCount >= kStatusRefreshTicks) {
         statusTickCount = 0;
         plat::InvalidateRect(window, &statusRect);
@@ -167,6 +172,8 @@ void OnFieldCommand(plat::Window window, int id) {
     std::lock_guard lock(sceneLock);
     if (id == IDC_PAUSE) {
         ShowPaused(window, !fieldPaused);
+    } else if (id == IDC_CLAP) {
+        ClapCommand(window);
     } else if (id == IDC_SILENCE) {
         SilenceField();
         // Shown at once, not at the next tick.
@@ -189,6 +196,7 @@ void OnOutputCommand(plat::Window window, int id) {
         case IDC_RECORD: ToggleRecording(window); break;
         case IDC_SAVE_IMAGE: SaveCanvasImage(window); break;
         case IDM_SAVE_WINDOW_IMAGE: SaveWindowImage(window); break;
+        case IDC_EXPORT_PROBES: ExportProbesCommand(window); break;
         default: break;
     }
 }
@@ -245,11 +253,12 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         plat::InvalidateRect(window, &statusRect);
         return 0;
     }
-    if (m.id == IDC_PAUSE || m.id == IDC_STEP || m.id == IDC_SILENCE) {
+    if (m.id == IDC_PAUSE || m.id == IDC_STEP || m.id == IDC_SILENCE || m.id == IDC_CLAP) {
         OnFieldCommand(window, m.id);
         return 0;
     }
-    if (m.id == IDC_RECORD || m.id == IDC_SAVE_IMAGE || m.id == IDM_SAVE_WINDOW_IMAGE) {
+    if (m.id == IDC_RECORD || m.id == IDC_SAVE_IMAGE || m.id == IDM_SAVE_WINDOW_IMAGE ||
+        m.id == IDC_EXPORT_PROBES) {
         // Without sceneLock: the dialog's loop goes on ticking and painting.
         OnOutputCommand(window, m.id);
         return 0;
@@ -361,6 +370,10 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 if (!(m.repeat && m.key == kPauseKey)) OnFieldCommand(window, FieldCommandForKey(m.key));
                 return 0;
             }
+            if (IsClapKey(m)) {
+                if (!m.repeat) OnFieldCommand(window, IDC_CLAP);
+                return 0;
+            }
             if (m.key == kLessonKey) {
                 if (!m.repeat) ToggleLessonCard(appState.document);
                 return 0;
@@ -370,6 +383,13 @@ std::intptr_t MainWndProc(plat::Window window, const plat::Message& m) {
                 if (CancelDrag()) return 0;
             }
             if (OnCanvasKey(window, m)) return 0;
+            if (m.key == plat::key::Escape) {
+                std::lock_guard lock(sceneLock);
+                if (ClearRuler()) {
+                    plat::InvalidateRect(window, &canvasRect);
+                    return 0;
+                }
+            }
             if (m.key == plat::key::Escape && LessonCardShown()) {
                 // Nothing else to cancel: it puts the lesson card away.
                 std::lock_guard lock(sceneLock);

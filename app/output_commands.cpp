@@ -144,5 +144,6 @@ int OutputCommandForKey(int key, bool ctrl, bool shift) {
     if (!ctrl) return 0;
     if (key == 'R' && !shift) return IDC_RECORD;
     if (key == 'E') return shift ? IDM_SAVE_WINDOW_IMAGE : IDC_SAVE_IMAGE;
+    if (key == 'P' && shift) return IDC_EXPORT_PROBES;
     return 0;
 }

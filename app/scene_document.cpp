@@ -21,9 +21,6 @@ namespace {
 
 const plat::FileFilter kSceneFilter{"Ondrel scene", std::string(kSceneFileExtension)};
 
-constexpr SceneValueRanges kFileValueRanges{kThicknessRange.lo, kThicknessRange.hi,
-                                            kFrequencyRange.lo, kFrequencyRange.hi,
-                                            kAmplitudeRange.lo, kAmplitudeRange.hi};
 
 
 const std::string& PathOf(const Document& document) { return document.history.file.path; }
@@ -40,17 +37,21 @@ void ShowFileNotice(const std::string& text) {
 }
 
 SceneControls CurrentControls() {
-    return {SliderHundredths(controlPanel.temperatureSlider),
-            SliderHundredths(controlPanel.humiditySlider),
-            SliderHundredths(controlPanel.boostSlider),
-            SliderHundredths(controlPanel.volumeSlider)};
+    return {SliderValue(controlPanel.temperatureSlider, kTemperatureRange),
+            SliderValue(controlPanel.humiditySlider, kHumidityRange),
+            SliderValue(controlPanel.boostSlider, kBoostRange),
+            SliderValue(controlPanel.volumeSlider, kVolumeRange)};
 }
 
+// Each slider to its position nearest the setting, without a notification.
 void SetControls(const SceneControls& c) {
-    SetSliderHundredths(controlPanel.temperatureSlider, c.temperature);
-    SetSliderHundredths(controlPanel.humiditySlider, c.humidity);
-    SetSliderHundredths(controlPanel.boostSlider, c.speedBoost);
-    SetSliderHundredths(controlPanel.volumeSlider, c.volume);
+    const auto set = [](plat::Window slider, SliderRange range, double value) {
+        plat::TrackbarSetPos(slider, SliderPositionFor(slider, range, value));
+    };
+    set(controlPanel.temperatureSlider, kTemperatureRange, c.temperature);
+    set(controlPanel.humiditySlider, kHumidityRange, c.humidity);
+    set(controlPanel.boostSlider, kBoostRange, c.speedBoost);
+    set(controlPanel.volumeSlider, kVolumeRange, c.volume);
 }
 
 // A drag or a walk that a dialog would interrupt ends here, as it stands: the

@@ -11,8 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "display/control_panel.h"
 #include "platform/drop.h"
 #include "simulation/edit_history.h"
+#include "simulation/scene_file.h"
+
+// What a file's values are held to: the editing tools' and the controls' ranges.
+inline constexpr SceneValueRanges kFileValueRanges{kThicknessRange.lo,   kThicknessRange.hi,
+                                                   kFrequencyRange.lo,   kFrequencyRange.hi,
+                                                   kAmplitudeRange.lo,   kAmplitudeRange.hi,
+                                                   kTemperatureRange.lo, kTemperatureRange.hi,
+                                                   kHumidityRange.lo,    kHumidityRange.hi,
+                                                   kBoostRange.lo,       kBoostRange.hi,
+                                                   kVolumeRange.lo,      kVolumeRange.hi};
 
 // Who holds the open edit step: a drag on the canvas, a walk of the
 // listener (key down to key up) or a single command. The step ends when the
@@ -59,6 +70,7 @@ void OpenDroppedItems(Document& document, std::string_view firstPath, int count,
                       plat::DropKind kind);
 // Ctrl+S (asks for a name the first time), Ctrl+Shift+S.
 bool SaveSceneCommand(Document& document, bool askForName);
+
 // A built-in scene, Clear included: a new, untitled document.
 void LoadBuiltInSceneCommand(Document& document, void (*load)());
 void UndoCommand(Document& document);

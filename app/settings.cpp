@@ -59,7 +59,7 @@ bool ReadRecent(const Json& v, Settings& s) {
 }
 
 // The View list's entries as the file names them, in the list's order.
-constexpr const char* kViewKeys[kHeatmapViewCount] = {"pressure", "classic"};
+constexpr const char* kViewKeys[kHeatmapViewCount] = {"pressure", "classic", "level"};
 
 constexpr SettingKey kKeys[] = {
     {"device", [](const Json& v, Settings& s) { return ReadString(v, s.device); },

@@ -1,6 +1,7 @@
 // The listener plot's two costs: on the audio thread, folding one mixed block
 // of 1024 frames into the level summaries; on the UI thread, one tick's worth
-// of taking the new summaries in and drawing the box of a full trace.
+// of taking the new summaries in and drawing the box of a full trace. And the
+// probes plot's drawing at a tick.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,8 +11,13 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/listener_plot.h"
+#include "display/probe_plot.h"
 #include "platform/surface.h"
 #include "platform/text.h"
+#include "simulation/measurements.h"
+#include "simulation/probes.h"
+#include "simulation/scenes.h"
+#include "simulation/state.h"
 
 namespace {
 
@@ -62,5 +68,25 @@ void BM_PlotTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlotTick);
+
+// The probes plot's tick: four probes in the Demo scene after twenty seconds
+// (their traces span three periods of 330 Hz as shown, 214 steps), drawn at a
+// client tall enough for both plots.
+void BM_ProbePlotTick(benchmark::State& state) {
+    CreatePanelFonts(controlPanel);
+    ResetSimulationState();
+    LoadDemoScene();
+    for (int x = 40; x < 200; x += 40) PlaceProbe({x, 70});
+    for (int n = 0; n < 600; ++n) StepAndMeasure(kFieldStep);
+    const plat::Rect client{0, 0, 1280, 1200};
+    plat::Surface surface;
+    surface.Resize(1280, 1200);
+    surface.clip = ProbePlotArea(client);
+    for (auto _ : state) {
+        DrawProbePlot(surface, client);
+        benchmark::DoNotOptimize(surface.pixels.data());
+    }
+}
+BENCHMARK(BM_ProbePlotTick);
 
 }  // namespace

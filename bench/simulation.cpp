@@ -10,6 +10,8 @@
 #include "display/heatmap.h"
 #include "engine/program_state.h"
 #include "simulation/editing.h"
+#include "simulation/measurements.h"
+#include "simulation/probes.h"
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
 #include "simulation/solver.h"
@@ -63,8 +65,9 @@ void BM_StepSimulationHalfWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSimulationHalfWalls);
 
-// In each view: 0 Pressure (the start view), 1 Classic; four pixels at a time
-// where the processor can, and one at a time as without 256-bit vectors.
+// In each view: 0 Pressure (the start view), 1 Classic, 2 Level; four pixels
+// at a time where the processor can, and one at a time as without 256-bit
+// vectors (the Level view has one way only: a table lookup a pixel).
 void RenderLoop(benchmark::State& state, void (*render)()) {
     PrepareDemo();
     heatmapView = static_cast<HeatmapView>(state.range(0));
@@ -80,12 +83,25 @@ BENCHMARK(BM_RenderHeatmap)
     ->ArgName("view")
     ->Arg(static_cast<int>(HeatmapView::Pressure))
     ->Arg(static_cast<int>(HeatmapView::Classic))
+    ->Arg(static_cast<int>(HeatmapView::Level))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderHeatmapOneAtATime)
     ->ArgName("view")
     ->Arg(static_cast<int>(HeatmapView::Pressure))
     ->Arg(static_cast<int>(HeatmapView::Classic))
     ->Unit(benchmark::kMicrosecond);
+
+// What a step adds to the solver's for the measurements: the probes' and the
+// ears' history and the level map (four probes placed).
+void BM_RecordMeasurements(benchmark::State& state) {
+    PrepareDemo();
+    for (int x = 20; x < 100; x += 20) PlaceProbe({x, 58});
+    for (auto _ : state) {
+        RecordMeasurements(EarValues{0.1, 0.2});
+        benchmark::DoNotOptimize(measurements.meanSquare.data());
+    }
+}
+BENCHMARK(BM_RecordMeasurements)->Unit(benchmark::kMicrosecond);
 
 // Sources spread over the Room scene's interior, many paths through the block.
 AudioSnapshot RoomSnapshot(int count) {

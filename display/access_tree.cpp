@@ -14,12 +14,14 @@
 #include "display/layout.h"
 #include "display/lesson_card.h"
 #include "display/listener_plot.h"
+#include "display/measure_text.h"
 #include "display/panel_layout.h"
 #include "display/scene_description.h"
 #include "display/side_panel.h"
 #include "display/slider_tip.h"
 #include "display/slider_values.h"
 #include "platform/controls.h"
+#include "simulation/measurements.h"
 #include "simulation/scene.h"
 
 namespace {
@@ -218,6 +220,25 @@ void AddListenerPlot(acc::Tree& out) {
     out.nodes.push_back(std::move(n));
 }
 
+// The Probes plot tells each probe's level, as its right edge shows them.
+void AddProbePlot(acc::Tree& out) {
+    if (panelLayout.probePlot.Empty()) return;
+    acc::Node n;
+    n.id = ids::kProbePlot;
+    n.parent = ids::kWindow;
+    n.role = acc::Role::Image;
+    n.name = std::string(PanelGroupHeading(PanelGroup::Probes));
+    for (int slot = 0; slot < kMaxProbes; ++slot) {
+        if (!scene.probes[std::size_t(slot)].present) continue;
+        n.description += (n.description.empty() ? "Probe " : ", probe ") + std::to_string(slot + 1) +
+                         " " + std::string(LevelText(ChannelLevelDb(slot)).View());
+    }
+    if (n.description.empty()) n.description = "No probes: place them with the Probe tool";
+    else n.description += " (0 dB: a source of Amplitude 1 at 20 cells)";
+    n.bounds = OnScreen(panelLayout.probePlot);
+    out.nodes.push_back(std::move(n));
+}
+
 void AddCanvas(acc::Tree& out) {
     acc::Node n;
     n.id = ids::kCanvas;
@@ -292,6 +313,7 @@ void BuildAccessTree(acc::Tree& out) {
     out.nodes.push_back(std::move(root));
     AddPanel(out);
     AddListenerPlot(out);
+    AddProbePlot(out);
     AddCanvas(out);
     AddStatusLine(out, client);
 }

@@ -15,6 +15,7 @@ inline constexpr int kListenerPlot = 30;
 inline constexpr int kCanvas = 31;
 inline constexpr int kStatusLine = 32;
 inline constexpr int kSceneSummary = 33;
+inline constexpr int kProbePlot = 34;
 inline constexpr int kFirstNotice = 40;  // + the notice's place in the list
 // A list's items: kFirstItem + the list's control id * 100 + the item's index.
 inline constexpr int kFirstItem = 100000;

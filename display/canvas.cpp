@@ -7,6 +7,7 @@
 #include "display/colours.h"
 #include "display/control_panel.h"
 #include "display/layout.h"
+#include "display/measure_overlay.h"
 #include "platform/window.h"
 #include "simulation/scene.h"
 
@@ -64,6 +65,10 @@ plat::Rect CanvasCellRect(CellCoord cell) {
             RowTop(r, size, cell.y + 1)};
 }
 
+plat::Point CanvasMarkerCentre(double x, double y) {
+    return MarkerCentre(canvasRect, DrawingSize(canvasRect), x, y);
+}
+
 plat::Rect KeyboardCursorOutline() {
     if (!interaction.cursorShown || mainWindow == nullptr || plat::GetFocus() != mainWindow) return {};
     // Two pixels out, so that it shows around a cell a few pixels wide.
@@ -118,6 +123,9 @@ void DrawCanvas(plat::Surface& s) {
                 DrawMarker(s, c, kCoveredSourceRadius, colours::kSourceMarker);
         }
     }
+
+    DrawProbeMarkers(s);
+    DrawRuler(s);
 
     const plat::Rect outline = DragPreviewOutline();
     if (!outline.Empty())

@@ -17,6 +17,8 @@ plat::Rect CanvasFrameArea();
 plat::Rect DragPreviewOutline();
 // Where a cell is drawn on the canvas.
 plat::Rect CanvasCellRect(CellCoord cell);
+// Where a marker of a point at these cell coordinates is centred.
+plat::Point CanvasMarkerCentre(double x, double y);
 // The keyboard cursor's outline as drawn now: around the cursor's cell while
 // the canvas has the focus and the cursor is shown; empty otherwise.
 plat::Rect KeyboardCursorOutline();

@@ -134,6 +134,9 @@ CanvasNotices CurrentCanvasNotices() {
     if (interaction.listenerPlacedForSource &&
         plat::TickCount() - interaction.listenerPlacedForSourceMs < kListenerPlacedNoticeMs)
         Add(n, "Listener placed at the centre", line++);
+    if (!interaction.measureNotice.empty() &&
+        plat::TickCount() - interaction.measureNoticeMs < kSourceLimitNoticeMs)
+        Add(n, interaction.measureNotice, line++);
     const std::string_view failure = FreshOutputFailure();
     if (!failure.empty()) Add(n, failure, line++);
     // For a while after a scene file could not be opened or saved, below the others.

@@ -45,7 +45,7 @@ struct CanvasNotice {
     bool lessonCard = false;  // the lesson card (lesson_card.h), drawn in its own place
 };
 struct CanvasNotices {
-    std::array<CanvasNotice, 6> items{};
+    std::array<CanvasNotice, 7> items{};
     int count = 0;
 };
 // The notices due now, in drawing order: the audio device's (or MUTED at the

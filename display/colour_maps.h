@@ -12,3 +12,8 @@ inline constexpr int kColourMapEntries = 256;
 // darkest neutral at the middle (entries 127 and 128) to the most positive
 // (entry 255, light red). Readable with the common colour-vision deficiencies.
 const std::array<std::uint32_t, kColourMapEntries>& DivergingMapPixels();
+
+// For levels: from the least (entry 0, a dark blue-violet) through green to
+// the most (entry 255, yellow), evenly bright as it rises. Readable with the
+// common colour-vision deficiencies.
+const std::array<std::uint32_t, kColourMapEntries>& SequentialMapPixels();

@@ -46,4 +46,10 @@ inline constexpr plat::Colour kTraceLeft = Rgb(230, 159, 0);
 inline constexpr plat::Colour kTraceRight = Rgb(86, 180, 233);
 inline constexpr plat::Colour kTraceBoth = Rgb(222, 228, 238);
 inline constexpr plat::Colour kPlotNotice = Rgb(250, 210, 160);
+// The probes, by slot: each its own light colour, apart from the source's
+// yellow and the listener's green, on its marker and its trace alike.
+inline constexpr plat::Colour kProbeColours[4] = {Rgb(255, 140, 200), Rgb(120, 220, 255),
+                                                  Rgb(245, 245, 245), Rgb(190, 160, 255)};
+inline constexpr plat::Colour kProbeOutline = Rgb(0, 0, 0);
+inline constexpr plat::Colour kRulerLine = Rgb(255, 255, 255);
 }  // namespace colours

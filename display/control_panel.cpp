@@ -41,21 +41,13 @@ int SliderPositionFor(plat::Window slider, SliderRange range, double value) {
     return min + int(std::lround(t * (max - min)));
 }
 
-int SliderHundredths(plat::Window slider) {
-    return int(std::lround(SliderValue(slider, 0.0, 100.0)));
-}
-
-void SetSliderHundredths(plat::Window slider, int hundredths) {
-    plat::TrackbarSetPos(slider, SliderPositionFor(slider, {0.0, 100.0}, hundredths));
-}
-
 // A list's selection, or -1 when there is none (or no list).
 static int ComboSelection(plat::Window combo) {
     return combo ? plat::ComboGetSelection(combo) : -1;
 }
 
 Tool SelectedTool() {
-    return static_cast<Tool>(std::clamp(ComboSelection(controlPanel.toolCombo), 0, 4));
+    return static_cast<Tool>(std::clamp(ComboSelection(controlPanel.toolCombo), 0, kToolCount - 1));
 }
 
 Hearing SelectedHearing() {

@@ -42,6 +42,8 @@ constexpr int IDC_FILE_OPEN = 125;
 constexpr int IDC_FILE_SAVE = 126;
 constexpr int IDC_FILE_SAVE_AS = 127;
 constexpr int IDC_HEAR = 128;           // how the listener hears: Waves, Paths
+constexpr int IDC_EXPORT_PROBES = 130;  // the probes' and the ears' last minute as CSV
+constexpr int IDC_CLAP = 131;           // a burst at the selected probe or the listener
 constexpr int IDC_EXAMPLES = 135;       // the example scenes, each a lesson, by title
 // The box that takes a typed value over a slider; not one of the table's rows.
 constexpr int IDC_VALUE_ENTRY = 150;
@@ -99,11 +101,6 @@ inline double SliderValue(plat::Window slider, SliderRange range) {
 }
 // The slider's position whose value is nearest to value (clamped to the range).
 int SliderPositionFor(plat::Window slider, SliderRange range, double value);
-// The slider's position as hundredths of its range (0 to 100), as scene files
-// keep it whatever the slider's own steps, and the nearest position to such a
-// figure; no notification.
-int SliderHundredths(plat::Window slider);
-void SetSliderHundredths(plat::Window slider, int hundredths);
 // The tool list's selection clamped to the tools; no selection counts as the first.
 Tool SelectedTool();
 // The Hear list's choice; without the list, Waves.

@@ -15,6 +15,7 @@
 #include "display/level_meter.h"
 #include "display/listener_plot.h"
 #include "display/output_status.h"
+#include "display/probe_plot.h"
 #include "display/side_panel.h"
 #include "display/slider_tip.h"
 #include "simulation/scene.h"
@@ -79,6 +80,7 @@ void ComposeFrame(plat::Surface& back, const plat::Rect& client) {
     std::lock_guard<std::mutex> hold(sceneLock);
     DrawSidePanel(back, client);
     DrawListenerPlot(back, client, listenerTrace);
+    DrawProbePlot(back, client);
     DrawCanvas(back);
     DrawLegend(back);
     if (interaction.tooltipVisible) DrawTooltip(back);

@@ -13,6 +13,7 @@
 
 #include "display/colour_maps.h"
 #include "display/control_panel.h"
+#include "display/level_view.h"
 #include "platform/controls.h"
 #include "simulation/scene.h"
 
@@ -426,6 +427,8 @@ std::uint32_t HeatmapPressureColour(double pressure) { return PressureBuckets()[
 void RenderHeatmap() {
     if (heatmapView == HeatmapView::Classic)
         kWideLanes ? RenderClassicWide() : RenderClassicScalar();
+    else if (heatmapView == HeatmapView::Level)
+        RenderLevelView();
     else
         kWideLanes ? RenderPressureWide() : RenderPressureScalar();
 }
@@ -433,6 +436,8 @@ void RenderHeatmap() {
 void RenderHeatmapOneAtATime() {
     if (heatmapView == HeatmapView::Classic)
         RenderClassicScalar();
+    else if (heatmapView == HeatmapView::Level)
+        RenderLevelView();
     else
         RenderPressureScalar();
 }

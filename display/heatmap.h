@@ -1,13 +1,14 @@
 // The heat map: one pixel per grid cell, walls in their material's colour and
 // air as the view in use shows the field: the signed pressure through a
-// diverging colour map, or the classic dark-to-light ramp of the smoothed
-// pressure magnitude, shaded by row.
+// diverging colour map, the classic dark-to-light ramp of the smoothed
+// pressure magnitude, shaded by row, or each cell's level averaged over a
+// visible period (display/level_view.h).
 #pragma once
 
 #include <cstdint>
 
-enum class HeatmapView { Pressure, Classic };
-inline constexpr int kHeatmapViewCount = 2;
+enum class HeatmapView { Pressure, Classic, Level };
+inline constexpr int kHeatmapViewCount = 3;
 
 // The view in use: a plain value in the display's record (display/state.h).
 extern HeatmapView& heatmapView;

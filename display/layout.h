@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "display/slider_values.h"
 #include "platform/geometry.h"
@@ -63,9 +64,30 @@ struct InteractionState {
     plat::Window valueEntrySlider = nullptr;
     SliderTipText valueEntryLine;
     bool valueEntryRefused = false;
+    // The probe a clap goes to and whose marker is ringed (its slot, or -1):
+    // the one last placed, moved or clicked with the Probe tool.
+    int selectedProbe = -1;
+    // The probe a Probe-tool drag carries (its slot, or -1), and where from.
+    int movingProbe = -1;
+    CellCoord movingProbeFrom{0, 0};
+    // What the measuring tools refused (a fifth probe, a clap with nowhere to
+    // go): the canvas says so for a while. Empty: nothing.
+    std::string_view measureNotice;
+    std::uint64_t measureNoticeMs = 0;
+    // The ruler's last line, shown until the next ruler drag or Escape; while
+    // the Ruler tool drags, the line runs from the press to the pointer.
+    bool rulerShown = false;
+    CellCoord rulerFrom{0, 0};
+    CellCoord rulerTo{0, 0};
 };
 
-// How long the canvas shows "Source limit reached" after a refused click.
+// The measuring tools' refusals.
+inline constexpr std::string_view kProbeLimitNotice =
+    "Probe limit reached (4): drag one, or delete it from its menu";
+static_assert(kMaxProbes == 4, "the notice names the limit");
+inline constexpr std::string_view kNowhereToClapNotice = "Nowhere to clap: place the listener or a probe";
+// How long the canvas shows "Source limit reached" (and the measuring tools'
+// refusals) after a refused click.
 constexpr std::uint64_t kSourceLimitNoticeMs = 3000;
 // How long it says a source placed the listener at the centre.
 constexpr std::uint64_t kListenerPlacedNoticeMs = 3000;

@@ -11,7 +11,10 @@
 #include "display/control_panel.h"
 #include "display/heatmap.h"
 #include "display/layout.h"
+#include "display/level_view.h"
+#include "display/measure_overlay.h"
 #include "platform/text.h"
+#include "simulation/measurements.h"
 #include "simulation/scene.h"
 #include "simulation/solver.h"
 
@@ -45,6 +48,14 @@ constexpr Tick kClassicTicks[] = {{0.0, "0"},
 // Pressure: -1 at the left end, 0 in the middle, +1 at the right end.
 constexpr Tick kPressureTicks[] = {
     {0.0, "\u22121"}, {(kBarWidth - 1) / 2.0, "0"}, {kBarWidth - 1.0, "+1"}};
+// Level: its dB scale from end to end.
+constexpr double LevelTickColumn(double db) {
+    return (db - kLevelViewFloorDb) / (kLevelViewTopDb - kLevelViewFloorDb) * (kBarWidth - 1);
+}
+constexpr Tick kLevelTicks[] = {{LevelTickColumn(-40), "\u221240"}, {LevelTickColumn(-30), "\u221230"},
+                                {LevelTickColumn(-20), "\u221220"}, {LevelTickColumn(-10), "\u221210"},
+                                {LevelTickColumn(0), "0"},           {LevelTickColumn(10), "+10 dB"}};
+static_assert(kLevelViewFloorDb == -40 && kLevelViewTopDb == 10, "the ticks name the ends");
 
 struct ViewKey {
     std::string_view label;
@@ -55,6 +66,7 @@ struct ViewKey {
 constexpr ViewKey kViewKeys[kHeatmapViewCount] = {
     {"Pressure", "troughs blue, crests red, the same anywhere", kPressureTicks},
     {"Classic", "|p| on the top row; lower rows darker", kClassicTicks},
+    {"Level (dB)", "", kLevelTicks},  // its note says how long it averages: LevelNote
 };
 
 const ViewKey& KeyOfView() { return kViewKeys[static_cast<int>(heatmapView)]; }
@@ -66,6 +78,7 @@ const BarPixels& BarColours() {
         for (int i = 0; i < kBarWidth; ++i) {
             c[int(HeatmapView::Pressure)][std::size_t(i)] = HeatmapPressureColour(LegendBarPressure(i));
             c[int(HeatmapView::Classic)][std::size_t(i)] = HeatmapRampColour(LegendBarLevel(i));
+            c[int(HeatmapView::Level)][std::size_t(i)] = LevelViewColour(LegendBarDb(i));
         }
         return c;
     }();
@@ -108,7 +121,9 @@ void DrawMapRow(plat::Surface& s, const plat::Rect& box) {
         const int w = TextWidth(tick.text);
         plat::DrawText(s, controlPanel.smallFont, {x - w / 2, bar.bottom + 4}, colours::kSubtitle, tick.text);
     }
-    plat::DrawText(s, controlPanel.smallFont, {bar.right + 12, textTop}, colours::kSubtitle, key.note);
+    const SliderTipText level = LegendLevelNote();
+    plat::DrawText(s, controlPanel.smallFont, {bar.right + 12, textTop}, colours::kSubtitle,
+                   heatmapView == HeatmapView::Level ? level.View() : key.note);
 }
 
 // One named item of the key: a symbol of this width, then its name; returns
@@ -147,7 +162,12 @@ void DrawKeyRow(plat::Surface& s, const plat::Rect& box) {
     x = DrawKeyName(s, x, d, top, "Source");
     plat::FillEllipse(s, {x, mid - kMarkerRadius - 1, x + d + 2, mid + kMarkerRadius + 1},
                       colours::kListenerMarker);
-    DrawKeyName(s, x, d + 2, top, "Listener");
+    x = DrawKeyName(s, x, d + 2, top, "Listener");
+    // A probe as the canvas draws the first one: a small outlined square.
+    const plat::Rect probe{x, mid - kProbeMarkerHalfSide, x + 2 * kProbeMarkerHalfSide + 1, mid + kProbeMarkerHalfSide + 1};
+    plat::FillRect(s, probe, colours::kProbeColours[0]);
+    plat::DrawRectOutline(s, probe, colours::kProbeOutline);
+    DrawKeyName(s, x, probe.Width(), top, "Probe");
 }
 
 }  // namespace
@@ -169,6 +189,14 @@ plat::Rect LegendBarArea() {
 
 double LegendBarLevel(int column) { return double(column) / (kBarWidth - 1); }
 double LegendBarPressure(int column) { return 2.0 * column / (kBarWidth - 1) - 1.0; }
+double LegendBarDb(int column) {
+    return kLevelViewFloorDb + (kLevelViewTopDb - kLevelViewFloorDb) * column / (kBarWidth - 1);
+}
+
+SliderTipText LegendLevelNote() {
+    return FormatTipText("each cell's RMS over %.1f s (a period as shown) \u00B7 0 dB: Amplitude 1 at 20 cells",
+                         measurements.levelTimeConstant * kFieldStep);
+}
 
 plat::Rect LegendScaleBarArea() {
     const plat::Rect box = LegendArea();

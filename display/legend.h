@@ -1,7 +1,8 @@
 // The legend under the canvas image: the colour map of the view in use as a
 // bar with the values it stands for and a note on how to read it; a bar of a
 // metre on the canvas with how slowed and how large what it shows is; the
-// three wall materials and the two markers, each named.
+// three wall materials and the markers of a source, the listener and a probe,
+// each named.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,14 @@
 plat::Rect LegendArea();
 // The colour bar within it, and what each of its columns shows: in the
 // Classic view a level of the ramp (0 at the left end, 1 at the right), in the
-// Pressure view a pressure (-1 at the left end, +1 at the right).
+// Pressure view a pressure (-1 at the left end, +1 at the right), in the Level
+// view a level in dB (the view's floor at the left end, its top at the right).
 plat::Rect LegendBarArea();
 double LegendBarLevel(int column);
 double LegendBarPressure(int column);
+double LegendBarDb(int column);
+// The Level view's note: how long the map averages, and what 0 dB is.
+SliderTipText LegendLevelNote();
 // The scale bar: a metre at the canvas's size, in the scene's atmosphere.
 plat::Rect LegendScaleBarArea();
 // "Waves shown 784 × slower than sound · 1 cell = 3.2 cm", in the scene's atmosphere.

@@ -9,13 +9,14 @@
 namespace {
 
 constexpr std::string_view kToolItems[] = {"Wall rectangle", "Wall freehand", "Eraser",
-                                           "Sound source", "Listener"};
+                                           "Sound source", "Listener", "Probe", "Ruler"};
+static_assert(std::size(kToolItems) == kToolCount);
 constexpr std::string_view kMaterialItems[] = {"Concrete", "Glass", "Wood"};
 // The devices are filled in as the system lists them.
 constexpr std::string_view kDeviceItems[] = {"System default"};
 constexpr std::string_view kLatencyItems[] = {"Low", "Normal", "Safe"};
 // In the order of HeatmapView.
-constexpr std::string_view kViewItems[] = {"Pressure", "Classic"};
+constexpr std::string_view kViewItems[] = {"Pressure", "Classic", "Level (dB)"};
 static_assert(std::size(kViewItems) == kHeatmapViewCount);
 // In the order of Hearing, after the row's label "Hear".
 constexpr std::string_view kHearItems[] = {"Waves", "Paths"};
@@ -77,6 +78,7 @@ constexpr PanelControl kTable[] = {
     Button(IDC_MUTE, G::Output, "Mute", 64, K::CheckBox, &P::muteCheckBox),
     Button(IDC_RECORD, G::Output, "Record", 62),
     Button(IDC_SAVE_IMAGE, G::Output, "Save image", 84),
+    Button(IDC_EXPORT_PROBES, G::Output, "Export probes\u2026", 120),
     // One row: where the sound goes, and how far ahead it is queued.
     List(IDC_OUTPUT_DEVICE, G::Output, &P::deviceCombo, kDeviceItems, 164, 0, "Device", 142),
     List(IDC_LATENCY, G::Output, &P::latencyCombo, kLatencyItems, 90, 1, "Latency", 73),
@@ -95,14 +97,16 @@ constexpr PanelControl kTable[] = {
     Button(IDC_SCENE_DEMO, G::Scenes, "Demo", 56),
     List(IDC_EXAMPLES, G::Scenes, &P::examplesCombo, {}, 430, -1, "Examples", 84),
     List(IDC_VIEW, G::Field, &P::viewCombo, kViewItems, 70, 0, "View"),
-    Button(IDC_PAUSE, G::Field, "Pause", 70),
-    Button(IDC_STEP, G::Field, "Step", 70),
-    Button(IDC_SILENCE, G::Field, "Silence", 70),
+    // One row of 220: the field's three commands and a clap into it.
+    Button(IDC_PAUSE, G::Field, "Pause", 58),
+    Button(IDC_STEP, G::Field, "Step", 46),
+    Button(IDC_SILENCE, G::Field, "Silence", 62),
+    Button(IDC_CLAP, G::Field, "Clap", 39),
 };
 static_assert(std::size(kTable) <= kMaxPanelControls);
 
 constexpr std::string_view kHeadingTexts[kPanelGroupCount] = {
-    "Tool", "Source", "Wall", "Atmosphere", "Output", "Scenes", "Field", "Listener"};
+    "Tool", "Source", "Wall", "Atmosphere", "Output", "Scenes", "Field", "Listener", "Probes"};
 
 struct Spacing {
     bool title;      // the program's name, and the line under it
@@ -201,19 +205,35 @@ PanelLayout Place(const Spacing& sp) {
     return out;
 }
 
-// Places the Listener group below the content; false when its box would be
-// shorter than it may be.
-bool PlacePlot(PanelLayout& l, const Spacing& sp, int barTop) {
-    const int headingTop = l.contentHeight - sp.bottomGap + sp.groupGap;
+// A plot's heading row from headingTop, and its box of this height under it.
+void PutPlot(PanelLayout& l, PanelGroup group, int headingTop, int height, plat::Rect& heading,
+             plat::Rect& box) {
     const int boxTop = headingTop + kPlotHeadingHeight;
-    const int boxBottom = std::min(barTop - kPlotGap, boxTop + kPlotMaxHeight);
-    if (boxBottom - boxTop < kPlotMinHeight) return false;
-    const std::size_t g = std::size_t(PanelGroup::Listener);
+    const std::size_t g = std::size_t(group);
     l.headings[g] = {kPanelContentLeft, headingTop};
     l.headingShown[g] = true;
-    l.plotHeading = {kPanelContentLeft, headingTop, kPanelContentLeft + kPanelContentWidth, boxTop};
-    l.plot = {kPanelContentLeft, boxTop, kPanelContentLeft + kPanelContentWidth, boxBottom};
+    heading = {kPanelContentLeft, headingTop, kPanelContentLeft + kPanelContentWidth, boxTop};
+    box = {kPanelContentLeft, boxTop, kPanelContentLeft + kPanelContentWidth, boxTop + height};
+}
+
+// Places the Listener group below the content, and the Probes group below it
+// where both boxes can have the least height; false when the listener's box
+// alone would be shorter than that.
+bool PlacePlot(PanelLayout& l, const Spacing& sp, int barTop) {
+    const int headingTop = l.contentHeight - sp.bottomGap + sp.groupGap;
+    const int room = barTop - kPlotGap - (headingTop + kPlotHeadingHeight);
+    if (room < kPlotMinHeight) return false;
+    // The second plot's heading comes after a group's gap below the first box.
+    const int shared = (room - sp.groupGap - kPlotHeadingHeight) / 2;
+    const bool both = shared >= kPlotMinHeight;
+    const int height = std::min(both ? shared : room, kPlotMaxHeight);
+    PutPlot(l, PanelGroup::Listener, headingTop, height, l.plotHeading, l.plot);
     l.plotShown = true;
+    if (both) {
+        PutPlot(l, PanelGroup::Probes, l.plot.bottom + sp.groupGap, height, l.probePlotHeading,
+                l.probePlot);
+        l.probePlotShown = true;
+    }
     return true;
 }
 

@@ -6,7 +6,9 @@
 //
 // The layout tries, in turn: the normal spacing with the listener plot, the
 // compact spacing with it, the compact spacing without it, and last the compact
-// spacing scrolled, so that every control can be reached on any screen.
+// spacing scrolled, so that every control can be reached on any screen. The
+// probes plot goes below the listener plot wherever both fit at the least
+// height a plot may have, sharing the room equally.
 #pragma once
 
 #include <array>
@@ -19,8 +21,8 @@
 #include "platform/window.h"
 
 // The groups, top to bottom, each under its heading.
-enum class PanelGroup { Tool, Source, Wall, Atmosphere, Output, Scenes, Field, Listener };
-inline constexpr int kPanelGroupCount = 8;
+enum class PanelGroup { Tool, Source, Wall, Atmosphere, Output, Scenes, Field, Listener, Probes };
+inline constexpr int kPanelGroupCount = 9;
 std::string_view PanelGroupHeading(PanelGroup group);
 
 enum class PanelControlKind { DropDown, Slider, CheckBox, Button };
@@ -95,6 +97,11 @@ struct PanelLayout {
     std::array<plat::Rect, kMaxPanelControls> labels{};
     plat::Rect plotHeading;  // the Listener heading's row, with the channel legend
     plat::Rect plot;         // the box; empty when hidden
+    // The Probes plot below it, where there is room for both: the two boxes
+    // then share the height; empty when hidden.
+    bool probePlotShown = false;
+    plat::Rect probePlotHeading;
+    plat::Rect probePlot;
 };
 
 // The layout for a client area of this height, scrolled by `scroll` (clamped

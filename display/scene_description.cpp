@@ -55,6 +55,10 @@ std::string DescribeCell(CellCoord cell) {
         text += Format("air, pressure %.2f", std::round(p * 100) / 100 + 0.0);
     }
     if (scene.listener.present && OnCell(scene.listener.x, scene.listener.y, cell)) text += ", listener";
+    for (std::size_t slot = 0; slot < scene.probes.size(); ++slot) {
+        const Probe& p = scene.probes[slot];
+        if (p.present && OnCell(p.x, p.y, cell)) text += Format(", probe %zu", slot + 1);
+    }
     return text;
 }
 
@@ -88,5 +92,12 @@ std::string DescribeScene() {
     }
     text += scene.listener.present ? " Listener at " + At(scene.listener.x, scene.listener.y) + "."
                                    : std::string(" No listener.");
+    // Probes only where there are any, each by its number.
+    std::string probes;
+    for (std::size_t slot = 0; slot < scene.probes.size(); ++slot) {
+        const Probe& p = scene.probes[slot];
+        if (p.present) probes += (probes.empty() ? " Probes: " : "; ") + Format("%zu at ", slot + 1) + At(p.x, p.y);
+    }
+    if (!probes.empty()) text += probes + ".";
     return text;
 }

@@ -13,10 +13,13 @@
 #include "display/control_panel.h"
 #include "display/layout.h"
 #include "display/listener_plot.h"
+#include "display/measure_text.h"
 #include "display/output_status.h"
 #include "display/panel_layout.h"
+#include "display/probe_plot.h"
 #include "display/slider_tip.h"
 #include "platform/text.h"
+#include "simulation/measurements.h"
 #include "simulation/run_state.h"
 #include "simulation/scene.h"
 #include "simulation/solver.h"
@@ -57,9 +60,9 @@ plat::Rect HoverHighlightArea() {
 
 void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
     const int bottom = client.bottom;
-    // The listener plot, drawn next, fills its box wholly.
-    const plat::Rect plotBox[] = {ListenerPlotRect(client)};
-    plat::FillRectExcept(s, PanelArea(client), colours::kPanelBackground, plotBox);
+    // The plots, drawn next, fill their boxes wholly.
+    const plat::Rect plotBoxes[] = {ListenerPlotRect(client), ProbePlotRect(client)};
+    plat::FillRectExcept(s, PanelArea(client), colours::kPanelBackground, plotBoxes);
     // The status bar, painted later, covers the divider's lowest part.
     plat::DrawLine(s, {kPanelWidth - 1, 0}, {kPanelWidth - 1, bottom}, colours::kDivider);
 
@@ -73,9 +76,11 @@ void DrawSidePanel(plat::Surface& s, const plat::Rect& client) {
         plat::DrawText(s, controlPanel.smallFont, l.subtitle, colours::kSubtitle,
                        std::wstring_view(L"2D wave sandbox \u00B7 real-time audio"));
     }
-    // The Listener heading belongs to the plot, which draws it with its legend.
+    // The plots' headings belong to them, which draw them with their legends.
     for (int g = 0; g < kPanelGroupCount; ++g) {
-        if (!l.headingShown[std::size_t(g)] || PanelGroup(g) == PanelGroup::Listener) continue;
+        if (!l.headingShown[std::size_t(g)] || PanelGroup(g) == PanelGroup::Listener ||
+            PanelGroup(g) == PanelGroup::Probes)
+            continue;
         plat::DrawText(s, controlPanel.mediumFont, l.headings[std::size_t(g)], colours::kHeading,
                        PanelGroupHeading(PanelGroup(g)));
     }
@@ -198,6 +203,14 @@ void DrawStatusBar(plat::Surface& s, const plat::Rect& client) {
         plat::DrawText(s, controlPanel.smallFont, {outputLeft, barTop + 10},
                        RecordingActive() ? colours::kRecordingText : colours::kStatusText, output);
         hintLimit = outputLeft - 16;
+    }
+    // A clap's decay time, once one was given, left of those.
+    const SliderTipText decay = DecayText(measurements.clap.given, ClapDecaySeconds());
+    if (decay.length > 0) {
+        const int decayLeft = hintLimit - plat::MeasureText(controlPanel.smallFont, decay.View()).x;
+        plat::FillRect(s, {decayLeft - 16, barTop + 1, hintLimit, client.bottom}, colours::kStatusBackground);
+        plat::DrawText(s, controlPanel.smallFont, {decayLeft, barTop + 10}, colours::kStatusText, decay.View());
+        hintLimit = decayLeft - 16;
     }
     const int lineWidth =
         plat::MeasureText(controlPanel.smallFont, std::wstring_view(line, std::size_t(length))).x;

@@ -39,6 +39,8 @@ constexpr ButtonTip kButtonTips[] = {
      "Stop recording and keep the file \u00B7 Ctrl+R"},
     {IDC_SAVE_IMAGE, "Save a picture of the canvas \u00B7 Ctrl+E (with the panel: Ctrl+Shift+E)", {},
      nullptr},
+    {IDC_EXPORT_PROBES, "Save the probes' and the ears' last minute as a CSV table \u00B7 Ctrl+Shift+P", {},
+     nullptr},
     {IDC_FILE_OPEN, "Open a scene file \u00B7 Ctrl+O", {}, nullptr},
     {IDC_FILE_SAVE, "Save the scene to its file (asks for a name the first time) \u00B7 Ctrl+S", {},
      nullptr},
@@ -51,6 +53,8 @@ constexpr ButtonTip kButtonTips[] = {
     {IDC_PAUSE, "Hold the waves where they are \u00B7 F5", "Resume", "Let the waves run on \u00B7 F5"},
     {IDC_STEP, "Advance the waves by one tick (1/30 s) \u00B7 F6", {}, nullptr},
     {IDC_SILENCE, "Still the waves (tones keep playing) \u00B7 F7", {}, nullptr},
+    {IDC_CLAP, "A short burst at the selected probe or the listener; the status line times its decay \u00B7 C",
+     {}, nullptr},
 };
 
 // A 3-cell concrete wall: thick enough that the figure matters, as thick as

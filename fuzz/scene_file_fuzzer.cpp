@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0};
+constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0,
+                                   -20.0, 50.0, 0.0, 1.0, 0.0, 30.0, 0.0, 1.0};
 
 [[noreturn]] void Broken(const char* what) {
     std::fprintf(stderr, "scene file fuzzer: %s\n", what);

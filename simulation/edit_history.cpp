@@ -22,6 +22,12 @@ bool SameListener(const Listener& a, const Listener& b) {
     return a.present == b.present && a.x == b.x && a.y == b.y;
 }
 
+bool SameProbes(const std::array<Probe, kMaxProbes>& a, const std::array<Probe, kMaxProbes>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].present != b[i].present || a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    return true;
+}
+
 void AppendCell(std::vector<CellRun>& runs, std::int32_t index, const Cell& value) {
     if (!runs.empty()) {
         CellRun& last = runs.back();
@@ -69,6 +75,7 @@ void Exchange(EditHistory& h, EditStep& step) {
     step.cells = std::move(now);
     if (step.sourcesChanged) std::swap(step.sources, scene.sources);
     if (step.listenerChanged) std::swap(step.listener, scene.listener);
+    if (step.probesChanged) std::swap(step.probes, scene.probes);
     if (step.beginsDocument) std::swap(step.file, h.file);
     h.bytes += StepBytes(step);
 }
@@ -88,6 +95,8 @@ EditStep CloseStep(EditHistory& h) {
     if (step.sourcesChanged) step.sources = h.sourcesBefore;
     step.listenerChanged = !SameListener(h.listenerBefore, scene.listener);
     if (step.listenerChanged) step.listener = h.listenerBefore;
+    step.probesChanged = !SameProbes(h.probesBefore, scene.probes);
+    if (step.probesChanged) step.probes = h.probesBefore;
     return step;
 }
 
@@ -109,12 +118,14 @@ void BeginEditStep(EditHistory& h) {
     h.gridGenerationBefore = scene.grid.Generation();
     h.sourcesBefore.assign(scene.sources.begin(), scene.sources.end());
     h.listenerBefore = scene.listener;
+    h.probesBefore = scene.probes;
 }
 
 void EndEditStep(EditHistory& h) {
     if (!h.open) return;
     EditStep step = CloseStep(h);
-    if (step.cells.empty() && !step.sourcesChanged && !step.listenerChanged) return;
+    if (step.cells.empty() && !step.sourcesChanged && !step.listenerChanged && !step.probesChanged)
+        return;
     Keep(h, std::move(step));
 }
 

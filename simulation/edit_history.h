@@ -1,14 +1,15 @@
-// Undo and redo of the scene's walls, sources and listener (never the field),
+// Undo and redo of the scene's walls, sources, listener and probes (never the field),
 // and the file each stretch of that history belongs to. An edit is recorded
 // as one step between BeginEditStep and EndEditStep: the step keeps only what
 // changed (runs of changed cells, the source list when it changed, the
-// listener), and undoing or redoing it exchanges that with the scene. A step
+// listener, the probes), and undoing or redoing it exchanges that with the scene. A step
 // that opens a file or makes a new scene begins another document: it keeps the
 // file it replaced, so undoing it brings back that file's name and whether it
 // was saved, never leaving a scene under a name it was not opened or saved as.
 // The history is bounded both in steps and in bytes; the oldest steps go first.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -54,6 +55,8 @@ struct EditStep {
     std::vector<SoundSource> sources;  // when sourcesChanged
     bool listenerChanged = false;
     Listener listener;  // when listenerChanged
+    bool probesChanged = false;
+    std::array<Probe, kMaxProbes> probes{};  // when probesChanged
     // A step that began another document holds the other document's file:
     // the one before it while the step is done, its own while undone.
     bool beginsDocument = false;
@@ -72,6 +75,7 @@ struct EditHistory {
     std::uint64_t gridGenerationBefore = 0;  // unchanged means no cell changed
     std::vector<SoundSource> sourcesBefore;
     Listener listenerBefore;
+    std::array<Probe, kMaxProbes> probesBefore{};
     std::uint64_t nextId = 1;
     std::uint64_t current = 0;  // the id of the scene's state now
     std::uint64_t base = 0;     // the state below the oldest undo step

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/measurements.h"
 #include "simulation/solver.h"
 
 namespace {
@@ -169,6 +170,12 @@ bool EraseMarkersAt(CellCoord cell) {
         listener.present = false;
         erased = true;
     }
+    for (Probe& probe : scene.probes) {
+        if (!probe.present || static_cast<int>(probe.x) != cell.x || static_cast<int>(probe.y) != cell.y)
+            continue;
+        probe = Probe{};
+        erased = true;
+    }
     return erased;
 }
 
@@ -186,5 +193,6 @@ void DeleteListener() { scene.listener.present = false; }
 
 void SilenceField() {
     RestFields();
+    RestMeasuredField();
     for (SoundSource& src : scene.sources) RestartSourcePlayback(src);
 }

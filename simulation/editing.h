@@ -22,7 +22,10 @@ enum class Tool : std::int32_t {
     Eraser = 2,
     SoundSource = 3,
     Listener = 4,
+    Probe = 5,  // places, moves and picks the probes (simulation/probes.h)
+    Ruler = 6,  // measures; changes nothing
 };
+constexpr int kToolCount = 7;
 
 struct WallBrush {
     MaterialId material;
@@ -73,10 +76,11 @@ void SetWholeWallThickness(CellCoord cell, double thickness);
 void DeleteSource(std::size_t index);
 void ApplySourceSettings(std::size_t index, const SourceSettings& settings);
 void DeleteListener();
-// What the eraser takes from a cell besides its wall: every source on it, and
-// the listener when it stands there. True when it took anything.
+// What the eraser takes from a cell besides its wall: every source and probe
+// on it, and the listener when it stands there. True when it took anything.
 bool EraseMarkersAt(CellCoord cell);
 
-// Silence: the three fields back to rest and every source's playback from its
-// start; the grid, the sources and the listener stay.
+// Silence: the three fields back to rest (the level map and a clap's decay
+// under way with them) and every source's playback from its start; the grid,
+// the sources, the listener and the probes stay.
 void SilenceField();

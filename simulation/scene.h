@@ -96,10 +96,21 @@ struct Listener {
     bool present = false;
 };
 
+// A probe: a numbered point whose pressure the measurements follow
+// (simulation/probes.h). Probe n is slot n - 1; a slot keeps its number while
+// the others come and go.
+struct Probe {
+    double x = 0;  // cell column (whole number)
+    double y = 0;  // cell row (whole number)
+    bool present = false;
+};
+constexpr int kMaxProbes = 4;
+
 struct Scene {
     CellGrid grid;
     std::vector<SoundSource> sources;
     Listener listener;
+    std::array<Probe, kMaxProbes> probes{};
     std::vector<double> prevField;
     std::vector<double> curField;
     std::vector<double> nextField;

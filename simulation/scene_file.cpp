@@ -27,6 +27,7 @@ SceneContent CaptureSceneContent() {
     content.grid.assign(scene.grid.begin(), scene.grid.end());
     content.sources = scene.sources;
     content.listener = scene.listener;
+    content.probes = scene.probes;
     return content;
 }
 
@@ -37,6 +38,7 @@ void ApplySceneContent(const SceneContent& content) {
     scene.sources = content.sources;
     for (SoundSource& s : scene.sources) RestartSourcePlayback(s);
     scene.listener = content.listener;
+    scene.probes = content.probes;
 }
 
 std::string FormatSceneFile(const SceneContent& content) {
@@ -78,15 +80,21 @@ std::string FormatSceneFile(const SceneContent& content) {
     root["listener"] = content.listener.present
                            ? Json{{"x", Num(content.listener.x)}, {"y", Num(content.listener.y)}}
                            : Json(nullptr);
+    Json probes = Json::array();
+    for (std::size_t slot = 0; slot < content.probes.size(); ++slot) {
+        const Probe& p = content.probes[slot];
+        if (p.present) probes.push_back({{"number", slot + 1}, {"x", Num(p.x)}, {"y", Num(p.y)}});
+    }
+    root["probes"] = std::move(probes);
     if (content.controls) {
         const SceneControls& c = *content.controls;
-        root["controls"] = {{"temperature", c.temperature}, {"humidity", c.humidity},
-                            {"speedBoost", c.speedBoost}, {"volume", c.volume}};
+        root["controls"] = {{"temperature", Num(c.temperature)}, {"humidity", Num(c.humidity)},
+                            {"speedBoost", Num(c.speedBoost)}, {"volume", Num(c.volume)}};
     }
     // One wall run or source per line keeps files readable and diffable.
     std::string text = "{\n";
-    const char* order[] = {"format", "version", "title",    "text",
-                           "grid",   "walls",   "sources", "listener", "controls"};
+    const char* order[] = {"format", "version", "title",    "text",   "grid",
+                           "walls",  "sources", "listener", "probes", "controls"};
     bool first = true;
     for (const char* key : order) {
         if (!root.contains(key)) continue;

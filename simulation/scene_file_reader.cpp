@@ -3,7 +3,7 @@
 // holds: the members it knows, each checked as it comes or when its object
 // ends, while whatever else the file holds is passed over as it is read. So
 // the memory a file can take is bounded by the scene (22272 wall runs, 2048
-// sources), never by the file, and nesting and counts are refused as soon as
+// sources, 4 probes), never by the file, and nesting and counts are refused as soon as
 // they go too far.
 #include <algorithm>
 #include <array>
@@ -139,10 +139,10 @@ double Clamped(const Field& f, const char* key, double max, double lo, double hi
 
 // The parts of a file, in the order their faults are told: a file of another
 // format is called that, whatever else is wrong with it.
-enum Part { kFormat, kVersion, kGrid, kWalls, kSources, kListener, kControls, kLesson, kPartCount };
+enum Part { kFormat, kVersion, kGrid, kWalls, kSources, kListener, kProbes, kControls, kLesson, kPartCount };
 
 // What each place in the file is, so that every event is read in its place.
-enum class Place { Root, Grid, Walls, Wall, Sources, Source, Listener, Controls, Skipped };
+enum class Place { Root, Grid, Walls, Wall, Sources, Source, Listener, Probes, Probe, Controls, Skipped };
 
 struct Frame {
     Place place;
@@ -158,6 +158,7 @@ public:
         content_.grid.assign(kCellCount, kDefaultCell);
         content_.sources.clear();
         content_.listener = Listener{};
+        content_.probes = {};
         content_.controls.reset();
         content_.lesson = {};
     }
@@ -278,6 +279,12 @@ private:
                 if (list) Note(kSources, EntryName("sources"), "not an object");
                 else place = Place::Source, source_.Clear();
                 break;
+            case Place::Probes:
+                if (!Entry("probes", std::size_t(kMaxProbes))) return false;
+                if (list) Note(kProbes, EntryName("probes"), "not an object");
+                else place = Place::Probe, probe_.Clear();
+                break;
+            case Place::Probe: if (!NoteKnown(probe_)) return false; break;
             case Place::Grid: if (!NoteKnown(grid_)) return false; break;
             case Place::Wall: if (!NoteKnown(wall_)) return false; break;
             case Place::Source: if (!NoteKnown(source_)) return false; break;
@@ -298,7 +305,7 @@ private:
     // knows and has had already.
     bool RootMemberAgain() const {
         static constexpr std::array<const char*, kPartCount> kNames{
-            "format", "version", "grid", "walls", "sources", "listener", "controls", ""};
+            "format", "version", "grid", "walls", "sources", "listener", "probes", "controls", ""};
         for (std::size_t part = 0; part < kNames.size(); ++part)
             if (key_ == kNames[part]) return seen_[part];
         return false;
@@ -321,6 +328,10 @@ private:
         if (key_ == "sources") {
             seen_[kSources] = true;
             return list ? Place::Sources : wrongKind(kSources, "not a list");
+        }
+        if (key_ == "probes") {
+            seen_[kProbes] = true;
+            return list ? Place::Probes : wrongKind(kProbes, "not a list");
         }
         if (key_ == "listener") {
             seen_[kListener] = true;
@@ -378,6 +389,7 @@ private:
             case Place::Wall: return Put(wall_, std::move(value));
             case Place::Source: return Put(source_, std::move(value));
             case Place::Listener: return Put(listener_, std::move(value));
+            case Place::Probe: return Put(probe_, std::move(value));
             case Place::Controls: return Put(controls_, std::move(value));
             case Place::Walls:
                 if (!Entry("walls", std::size_t(kCellCount))) return false;
@@ -386,6 +398,10 @@ private:
             case Place::Sources:
                 if (!Entry("sources", std::size_t(kMaxSources))) return false;
                 Note(kSources, EntryName("sources"), "not an object");
+                break;
+            case Place::Probes:
+                if (!Entry("probes", std::size_t(kMaxProbes))) return false;
+                Note(kProbes, EntryName("probes"), "not an object");
                 break;
             case Place::Skipped: break;
         }
@@ -412,8 +428,8 @@ private:
         } else if (key_ == "grid") {
             seen_[kGrid] = true;
             faults_[kGrid] = "file.grid: not an object";
-        } else if (key_ == "walls" || key_ == "sources") {
-            const Part part = key_ == "walls" ? kWalls : kSources;
+        } else if (key_ == "walls" || key_ == "sources" || key_ == "probes") {
+            const Part part = key_ == "walls" ? kWalls : key_ == "sources" ? kSources : kProbes;
             seen_[part] = true;
             faults_[part] = "file." + key_ + ": not a list";
         } else if (key_ == "listener") {
@@ -461,7 +477,9 @@ private:
             case Place::Wall: Checked(kWalls, [&] { AddWallRun(); }); break;
             case Place::Source: Checked(kSources, [&] { AddSource(); }); break;
             case Place::Listener: Checked(kListener, [&] { SetListener(); }); break;
-            case Place::Controls: Checked(kControls, [&] { SetControls(); }); break;
+            case Place::Probe: Checked(kProbes, [&] { AddProbe(); }); break;
+            // Read once the version is known: a later member may give it.
+            case Place::Controls: controlsGiven_ = true; break;
             case Place::Grid: Checked(kGrid, [&] { CheckGrid(); }); break;
             case Place::Root: CheckWhole(); break;
             default: break;
@@ -483,6 +501,7 @@ private:
         const Part parts[] = {kGrid, kWalls, kSources, kListener};
         for (int i = 0; i < 4; ++i)
             if (!seen_[parts[i]]) Note(parts[i], "file", std::string("missing \"") + required[i] + "\"");
+        if (controlsGiven_ && faults_[kVersion].empty()) Checked(kControls, [&] { SetControls(); });
     }
 
     void CheckGrid() {
@@ -534,12 +553,31 @@ private:
         content_.listener.present = true;
     }
 
+    void AddProbe() {
+        const std::string where = EntryName("probes");
+        const int number = Whole(probe_["number"], "number", 1, kMaxProbes, where);
+        Probe& probe = content_.probes[std::size_t(number - 1)];
+        if (probe.present) Refuse(where + ".number", "probe " + std::to_string(number) + " is given twice");
+        probe.x = Coordinate(probe_["x"], "x", kGridWidth, where);
+        probe.y = Coordinate(probe_["y"], "y", kGridHeight, where);
+        probe.present = true;
+    }
+
+    // From version 2 on, each control's setting, held to its range; before,
+    // its position in hundredths of that range.
+    double Control(const char* key, double lo, double hi) {
+        const Field& f = controls_[key];
+        if (version_.number < 2) return lo + (hi - lo) * Whole(f, key, 0, 100, "controls") / 100.0;
+        return std::clamp(Number(f, key, "controls"), lo, hi);
+    }
+
     void SetControls() {
+        const SceneValueRanges& r = ranges_;
         SceneControls c;
-        c.temperature = Whole(controls_["temperature"], "temperature", 0, 100, "controls");
-        c.humidity = Whole(controls_["humidity"], "humidity", 0, 100, "controls");
-        c.speedBoost = Whole(controls_["speedBoost"], "speedBoost", 0, 100, "controls");
-        c.volume = Whole(controls_["volume"], "volume", 0, 100, "controls");
+        c.temperature = Control("temperature", r.temperatureLo, r.temperatureHi);
+        c.humidity = Control("humidity", r.humidityLo, r.humidityHi);
+        c.speedBoost = Control("speedBoost", r.speedBoostLo, r.speedBoostHi);
+        c.volume = Control("volume", r.volumeLo, r.volumeHi);
         content_.controls = c;
     }
 
@@ -568,6 +606,8 @@ private:
     Members<5> source_{{"x", "y", "frequency", "amplitude", "phase"}};
     bool titleSeen_ = false, textSeen_ = false;
     Members<2> listener_{{"x", "y"}};
+    Members<3> probe_{{"number", "x", "y"}};
+    bool controlsGiven_ = false;
     Members<4> controls_{{"temperature", "humidity", "speedBoost", "volume"}};
 };
 

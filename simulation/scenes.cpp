@@ -1,6 +1,7 @@
 #include "simulation/scenes.h"
 
 #include "simulation/editing.h"
+#include "simulation/measurements.h"
 #include "simulation/scene.h"
 
 void RequestPhaseReset() { phaseResetPending.store(true); }
@@ -39,7 +40,9 @@ void ClearScene() {
     ResetGrid();
     scene.sources.clear();
     scene.listener.present = false;
+    scene.probes = {};
     ResetFields();
+    ResetMeasurements();
     RequestPhaseReset();
 }
 

@@ -445,8 +445,7 @@ void InjectSource(Scene& s, SoundSource& src, double dt, double c2) {
 
 namespace {
 
-EarValues Step(double dt, bool wideLanes) {
-    Scene& s = scene;
+StepConstants ConstantsOfStep(const Scene& s, double dt) {
     StepConstants k;
     const double damping = kDampingBase + kDampingDryness * (1.0 - s.humidity) +
                            std::max(0.0, kDampingPerDegreeAboveWarm * (s.temperature - kWarmTemperature));
@@ -460,12 +459,12 @@ EarValues Step(double dt, bool wideLanes) {
         k.wallMemory[m] = kWallMemory * (1.0 - k.reflection[m]);
     }
     OpenEdgeWeights(std::sqrt(k.c2), k.edge);
+    return k;
+}
 
-    const WallLayout& layout = CurrentWallLayout(s.grid);
-    const double* cur = s.curField.data();
-    const double* prev = s.prevField.data();
-    double* next = s.nextField.data();
-
+// The update of every cell from cur and prev into next, without the sources.
+void UpdateField(const StepConstants& k, const WallLayout& layout, const double* cur,
+                 const double* prev, double* next, bool wideLanes) {
     // Every interior cell's value depends on cur and prev only, so the three
     // kinds of cell are updated one kind after another, then the border ring
     // from what they wrote.
@@ -476,13 +475,21 @@ EarValues Step(double dt, bool wideLanes) {
     UpdateWalls(k, layout, cur, prev, next);
     UpdateAirByWalls(k, layout, cur, prev, next);
     UpdateEdge(k, layout, cur, prev, next);
+}
 
+// Hand the buffers on: prev <- cur, cur <- next, next <- old prev.
+void HandOn(std::vector<double>& prev, std::vector<double>& cur, std::vector<double>& next) {
+    std::swap(prev, cur);
+    std::swap(cur, next);
+}
+
+EarValues Step(double dt, bool wideLanes) {
+    Scene& s = scene;
+    const StepConstants k = ConstantsOfStep(s, dt);
+    UpdateField(k, CurrentWallLayout(s.grid), s.curField.data(), s.prevField.data(),
+                s.nextField.data(), wideLanes);
     for (SoundSource& src : s.sources) InjectSource(s, src, dt, k.c2);
-
-    // Hand the buffers on: prev <- cur, cur <- next, next <- old prev.
-    std::swap(s.prevField, s.curField);
-    std::swap(s.curField, s.nextField);
-
+    HandOn(s.prevField, s.curField, s.nextField);
     return SampleEars();
 }
 
@@ -491,6 +498,13 @@ EarValues Step(double dt, bool wideLanes) {
 EarValues StepSimulation(double dt) { return Step(dt, kWideLanes); }
 
 EarValues StepSimulationTwoLanes(double dt) { return Step(dt, false); }
+
+void StepFieldWithoutSources(FieldBuffers fields, double dt) {
+    const StepConstants k = ConstantsOfStep(scene, dt);
+    UpdateField(k, CurrentWallLayout(scene.grid), fields.cur.data(), fields.prev.data(),
+                fields.next.data(), kWideLanes);
+    HandOn(fields.prev, fields.cur, fields.next);
+}
 
 EarValues SampleEars() { return SampleEarsOf(scene.curField.data()); }
 

@@ -3,6 +3,8 @@
 // field, and the speed-of-sound formula the status bar shows too.
 #pragma once
 
+#include <vector>
+
 #include "simulation/scene.h"
 
 constexpr double kFieldLimit = 3.0;      // bound of every interior value after the update
@@ -99,6 +101,17 @@ EarValues StepSimulation(double dt);
 // The same step on two-lane vectors whatever the processor has, as a processor
 // without 256-bit vectors runs it: the two give the same fields to the bit.
 EarValues StepSimulationTwoLanes(double dt);
+
+// Three fields of kCellCount values that step as the scene's do.
+struct FieldBuffers {
+    std::vector<double>& prev;
+    std::vector<double>& cur;
+    std::vector<double>& next;
+};
+// The same step as StepSimulation, in the scene's walls and atmosphere, on
+// other fields and with no source playing: what a disturbance of the field
+// alone goes on to do. Allocates nothing.
+void StepFieldWithoutSources(FieldBuffers fields, double dt);
 
 // The listener's ears in the current field (0 without a listener): what the
 // last step returned, as long as neither the field nor the listener has changed.

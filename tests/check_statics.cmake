@@ -15,6 +15,7 @@ set(computed_constants
     "^\\(anonymous namespace\\)::PressureBuckets\\(\\)::buckets$"  # the Pressure view's, per bucket
     "^\\(anonymous namespace\\)::WideRampBuckets\\(\\)::buckets$"    # the heat map's, four at a time
     "^DivergingMapPixels\\(\\)::pixels$"                      # the published map, as pixels
+    "^SequentialMapPixels\\(\\)::pixels$"                     # the levels' published map
     "^stbi(w__|_zlib_compress)[^:]*::[a-z_]+$"  # the PNG encoder's own tables (stb_image_write)
     "^StartAudioThread\\(\\)::registered$")  # the exit hook, registered once a process
 

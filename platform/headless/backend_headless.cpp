@@ -119,11 +119,14 @@ void CloseTopLevel() {
     s.minimum = {};
 }
 
-// The headless window system honours the minimum as a window manager would.
+// The headless window system honours the minimum as a window manager would;
+// like the real backends it lowers it to what fits the first screen's usable
+// area.
 void SetMinimumClientSize(int width, int height) {
     s.minimum = {width, height};
-    if (s.screen.x > 0 && s.screen.y > 0)
-        s.minimum = {std::min(width, s.screen.x), std::min(height, s.screen.y)};
+    const std::vector<Rect> areas = ScreenAreas();
+    if (!areas.empty())
+        s.minimum = {std::min(width, areas.front().Width()), std::min(height, areas.front().Height())};
 }
 void ShowTopLevel(bool shown) { s.shown = shown; }
 void SetTitle(std::string_view title) { s.title = std::string(title); }

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/file_dialog.h"
 #include "platform/font_source.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -58,8 +59,13 @@ void CancelEveryDialog(const DialogBesideLayer& beside) {
     beside.cancel(beside.dialog);
 }
 
+// Keeps each dialog the program shows above its window (at the end of the
+// file, after the X headers, whose macros would clash with the layer's names).
+void KeepDialogsAboveWindow();
+
 gboolean DeliverLayerMessages(gpointer data) {
     auto* beside = static_cast<DialogBesideLayer*>(data);
+    KeepDialogsAboveWindow();
     if (!beside->cancelled && EndSignalReceived()) {
         beside->cancelled = true;
         CancelEveryDialog(*beside);
@@ -253,4 +259,39 @@ bool AskReplaceReadOnly(std::string_view fileName) {
                        GTK_RESPONSE_CANCEL) == GTK_RESPONSE_ACCEPT;
 }
 
+}  // namespace plat
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+namespace plat {
+namespace {
+
+// Tells the window system that each dialog belongs to the program's window (a
+// window of another toolkit, so GTK cannot be told), so that the dialog stays
+// above it. The questions GTK stacks on a dialog belong to that one already.
+void KeepDialogsAboveWindow() {
+#ifdef GDK_WINDOWING_X11
+    const unsigned long program = sdl::WatchedX11Window();
+    GdkDisplay* display = gdk_display_get_default();
+    if (program == 0 || display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        GtkWindow* dialog = GTK_WINDOW(w->data);
+        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(dialog));
+        if (shown == nullptr || !gtk_widget_get_visible(GTK_WIDGET(dialog)) ||
+            gtk_window_get_transient_for(dialog) != nullptr ||
+            g_object_get_data(G_OBJECT(dialog), "ondrel-above") != nullptr)
+            continue;
+        if (GdkWindow* parent = gdk_x11_window_foreign_new_for_display(display, program)) {
+            gdk_window_set_transient_for(shown, parent);
+            g_object_set_data_full(G_OBJECT(dialog), "ondrel-above", parent, g_object_unref);
+        }
+    }
+    g_list_free(windows);
+#endif
+}
+
+}  // namespace
 }  // namespace plat

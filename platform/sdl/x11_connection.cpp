@@ -12,6 +12,7 @@ namespace {
 
 Display* display = nullptr;
 int connectionFd = -1;
+unsigned long topLevelWindow = 0;
 
 // How long after input SDL is asked at every pass of the loop: longer than SDL
 // keeps a focus change to itself (a fifth of a second).
@@ -42,6 +43,7 @@ bool WatchX11Connection(SDL_Window* window) {
         return false;
     display = info.info.x11.display;
     connectionFd = ConnectionNumber(display);
+    topLevelWindow = info.info.x11.window;
     nextLook = 0;
     askEveryPassUntil = 0;
     return true;
@@ -50,7 +52,10 @@ bool WatchX11Connection(SDL_Window* window) {
 void ForgetX11Connection() {
     display = nullptr;
     connectionFd = -1;
+    topLevelWindow = 0;
 }
+
+unsigned long WatchedX11Window() { return topLevelWindow; }
 
 bool InputMayBeWaiting() {
     if (display == nullptr) return true;

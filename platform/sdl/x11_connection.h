@@ -13,6 +13,8 @@ namespace plat::sdl {
 // nothing watched) on another window system.
 bool WatchX11Connection(SDL_Window* window);
 void ForgetX11Connection();
+// The X window of the watched SDL window; 0 when nothing is watched.
+unsigned long WatchedX11Window();
 
 // Whether SDL may have input to hand over: events already read into Xlib's
 // queue or SDL's, data on the connection, or a moment after input came (SDL

@@ -25,6 +25,7 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_MUTE, plat::kCheckBoxClass, "Mute"},
         {IDC_RECORD, plat::kButtonClass, "Record"},
         {IDC_SAVE_IMAGE, plat::kButtonClass, "Save image"},
+        {IDC_EXPORT_PROBES, plat::kButtonClass, "Export probes\u2026"},
         {IDC_OUTPUT_DEVICE, plat::kComboBoxClass, ""},
         {IDC_LATENCY, plat::kComboBoxClass, ""},
         {IDC_HEAR, plat::kComboBoxClass, ""},
@@ -41,6 +42,7 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
         {IDC_PAUSE, plat::kButtonClass, "Pause"},
         {IDC_STEP, plat::kButtonClass, "Step"},
         {IDC_SILENCE, plat::kButtonClass, "Silence"},
+        {IDC_CLAP, plat::kButtonClass, "Clap"},
     };
     EXPECT_EQ(PanelControls().size(), std::size(controls));
     const plat::Point origin = plat::ClientToScreen(window, {0, 0});
@@ -58,7 +60,7 @@ TEST_F(ControlPanelTest, EveryControlWithItsCaptionAtItsPlaceInTheLayout) {
     EXPECT_FALSE(IsPanelControl(window));
     EXPECT_FALSE(IsPanelControl(nullptr));
 
-    EXPECT_EQ(plat::ComboGetCount(controlPanel.toolCombo), 5);
+    EXPECT_EQ(plat::ComboGetCount(controlPanel.toolCombo), kToolCount);
     EXPECT_EQ(SelectedTool(), Tool::WallRectangle);
     const WallBrush brush = CurrentWallBrush();
     EXPECT_EQ(brush.material, Wood);

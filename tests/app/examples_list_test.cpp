@@ -25,7 +25,7 @@ namespace acc = plat::access;
 namespace fs = std::filesystem;
 using plat::UnsavedAnswer;
 
-constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0};
+constexpr const SceneValueRanges& kRanges = kFileValueRanges;
 
 SceneContent Example(std::size_t index) {
     SceneContent content;

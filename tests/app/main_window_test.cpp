@@ -36,10 +36,10 @@ TEST_F(MainWindow, OpensWithTheDemoSceneAndLaysOutTheCanvas) {
     EXPECT_EQ(plat::GetFocus(), window);
     EXPECT_GE(headless::PresentCount(), 1);
 
-    headless::Resize(900, 760);  // above the minimum size
+    headless::Resize(900, 790);  // above the minimum size
     headless::RunPending();
     EXPECT_EQ(canvasRect, (plat::Rect{264, 16, 884, 391}));
-    EXPECT_EQ(statusRect, (plat::Rect{0, 724, 900, 760}));
+    EXPECT_EQ(statusRect, (plat::Rect{0, 754, 900, 790}));
 }
 
 TEST_F(MainWindow, TicksRunTheSimulationFromTheSliders) {

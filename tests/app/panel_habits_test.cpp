@@ -28,8 +28,10 @@ TEST_F(PanelHabits, EveryHeadingAndValueLineShowsWholeInTheFrameClearOfTheContro
     };
     std::vector<Text> texts;
     for (int g = 0; g < kPanelGroupCount; ++g)
-        texts.push_back({std::string(PanelGroupHeading(PanelGroup(g))), panelLayout.headings[std::size_t(g)],
-                         controlPanel.mediumFont, colours::kHeading});
+        if (panelLayout.headingShown[std::size_t(g)])  // a plot without room shows no heading
+            texts.push_back({std::string(PanelGroupHeading(PanelGroup(g))),
+                             panelLayout.headings[std::size_t(g)], controlPanel.mediumFont, colours::kHeading});
+    const std::size_t firstValueLine = texts.size();
     const std::span<const PanelControl> rows = PanelControls();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].kind != PanelControlKind::Slider) continue;
@@ -37,8 +39,8 @@ TEST_F(PanelHabits, EveryHeadingAndValueLineShowsWholeInTheFrameClearOfTheContro
         texts.push_back({std::string(SliderTipTextOf(PanelControlWindow(rows[i])).View()),
                          {label.left, label.top}, controlPanel.smallFont, colours::kSliderLabel});
     }
-    EXPECT_EQ(texts[kPanelGroupCount].text, "Frequency 430 Hz \u00B7 \u03BB 0.80 m");
-    EXPECT_EQ(texts[kPanelGroupCount + 3].text, "Temperature 17.8 \u00B0C");
+    EXPECT_EQ(texts[firstValueLine].text, "Frequency 430 Hz \u00B7 \u03BB 0.80 m");
+    EXPECT_EQ(texts[firstValueLine + 3].text, "Temperature 17.8 \u00B0C");
     for (const Text& t : texts) {
         const plat::Point size = plat::MeasureText(t.font, t.text);
         const plat::Rect box{t.at.x, t.at.y, t.at.x + size.x, t.at.y + size.y};
@@ -86,10 +88,10 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     const int order[] = {IDC_TOOL,        IDC_FREQUENCY, IDC_AMPLITUDE, IDC_MATERIAL,
                          IDC_THICKNESS,   IDC_TEMPERATURE, IDC_HUMIDITY, IDC_BOOST,
                          IDC_VOLUME,      IDC_MUTE,     IDC_RECORD,     IDC_SAVE_IMAGE,
-                         IDC_OUTPUT_DEVICE, IDC_LATENCY, IDC_HEAR, IDC_FILE_OPEN, IDC_FILE_SAVE,
-                         IDC_FILE_SAVE_AS, IDC_CLEAR,     IDC_SCENE_OPEN,
+                         IDC_EXPORT_PROBES, IDC_OUTPUT_DEVICE, IDC_LATENCY, IDC_HEAR,
+                         IDC_FILE_OPEN,   IDC_FILE_SAVE, IDC_FILE_SAVE_AS, IDC_CLEAR, IDC_SCENE_OPEN,
                          IDC_SCENE_ROOM,  IDC_SCENE_CORRIDOR, IDC_SCENE_DEMO, IDC_EXAMPLES, IDC_VIEW,
-                         IDC_PAUSE,       IDC_STEP,        IDC_SILENCE};
+                         IDC_PAUSE,       IDC_STEP,        IDC_SILENCE,  IDC_CLAP};
     ASSERT_EQ(plat::GetFocus(), window);
     for (int id : order) {
         headless::KeyTap(plat::key::Tab);
@@ -115,10 +117,10 @@ TEST_F(PanelHabits, TabWalksThePanelGroupByGroupAndWraps) {
     EXPECT_EQ(plat::GetFocus(), window);  // and back
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_CLAP));
     headless::KeyTap(plat::key::Tab);
     headless::RunPending();
-    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_STEP));
+    EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(window, IDC_SILENCE));
     headless::KeyUp(plat::key::Shift);
     // No scene changed and no button was pressed on the way.
     EXPECT_EQ(scene.sources.size(), 2u);

@@ -376,6 +376,16 @@ TEST_F(SceneDocument, EveryKindOfEditIsOneStepForUndoAndRedo) {
     headless::Click(CellPoint(100, 80).x, CellPoint(100, 80).y);
     headless::RunPending();
     stepDone();
+    // A probe placed, and carried elsewhere.
+    SelectTool(Tool::Probe);
+    headless::Click(CellPoint(90, 30).x, CellPoint(90, 30).y);
+    headless::RunPending();
+    stepDone();
+    Press(CellPoint(90, 30));
+    Move(CellPoint(95, 35));
+    Release(CellPoint(100, 40));
+    headless::RunPending();
+    stepDone();
     // A walk of several ticks.
     headless::KeyDown('D');
     headless::RunUntil(headless::Now() + 40 * kTimerIntervalMs);  // past the repeat delay
@@ -533,7 +543,7 @@ TEST_F(SceneDocument, NoSequenceEverSavesAStateUnderANameItWasNotOpenedOrSavedAs
             text << in.rdbuf();
             SceneContent content;
             std::string error;
-            ASSERT_TRUE(ParseSceneFile(text.str(), {0.05, 3, 60, 1600, 0.05, 1}, content, error));
+            ASSERT_TRUE(ParseSceneFile(text.str(), kFileValueRanges, content, error));
             content.controls.reset();
             ASSERT_EQ(FormatSceneFile(content), line[pos].content) << "written to " << written;
             doc = {written, numbers[pos]};
@@ -576,6 +586,28 @@ TEST_F(SceneDocument, ASliderTheFileKeepsCountsAsAChange) {
     headless::RunPending();
     EXPECT_EQ(Asked(headless::DialogKind::Unsaved), 1u);
     EXPECT_TRUE(headless::WindowOpen());
+}
+
+// A file keeps the sliders' settings themselves, not their share of the
+// range: a typed 20.0 degrees comes back as 20.0, not the 19.9 of the
+// nearest hundredth.
+TEST_F(SceneDocument, ATypedTemperatureComesBackFromTheFileAsTyped) {
+    const plat::Window slider = controlPanel.temperatureSlider;
+    plat::SetFocus(slider);
+    headless::KeyTap(plat::key::Enter);  // opens the box over it
+    headless::RunPending();
+    for (const char c : std::string("20.0")) headless::Char(std::uint32_t(c));
+    headless::KeyTap(plat::key::Enter);
+    headless::RunPending();
+    ASSERT_EQ(SliderValue(slider, kTemperatureRange), 20.0);
+    headless::AnswerSaveDialog(Path("typed.ondrel"));
+    CtrlKey('S');
+    plat::TrackbarSetPos(slider, 0);
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Discard);
+    headless::AnswerOpenDialog(Path("typed.ondrel"));
+    CtrlKey('O');
+    EXPECT_EQ(SliderValue(slider, kTemperatureRange), 20.0);
+    EXPECT_EQ(headless::WindowTitle(), "typed.ondrel \u2014 " + kTitle);  // as saved
 }
 
 // Clear is a scene like the others: it asks about unsaved changes first, and

@@ -22,7 +22,7 @@ Settings Sample() {
     s.volume = 37;
     s.muted = true;
     s.hearing = Hearing::Paths;
-    s.view = 1;
+    s.view = 2;  // the last view, Level (dB)
     s.window = WindowPlacement{{-1900, 40, -1900 + 1024, 40 + 700}};
     s.lastFolder = "/home/a/scenes";
     s.recentFiles = {"/home/a/scenes/room.ondrel", "/tmp/b.ondrel"};

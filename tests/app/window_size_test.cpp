@@ -34,9 +34,9 @@ TEST_F(WindowSize, TheMinimumKeepsThePanelClearOfTheStatusBarAndTheCanvasUsable)
     EXPECT_LT(line->right, kMinClientWidth - 136 - 8);
 
     // Larger sizes and minimising are as before.
-    headless::Resize(1000, 760);
+    headless::Resize(1000, 790);
     headless::RunPending();
-    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1000, 760}));
+    EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{0, 0, 1000, 790}));
     headless::Resize(0, 0);
     headless::RunPending();
     EXPECT_EQ(plat::GetClientRect(window), (plat::Rect{}));

@@ -60,7 +60,7 @@ TEST_F(ControlPanelTest, SliderValueMapsRangeOntoValues) {
 }
 
 TEST_F(ControlPanelTest, SelectionsAreClampedToToolsAndMaterials) {
-    controlPanel.toolCombo = Combo(IDC_TOOL, 6);  // one item more than there are tools
+    controlPanel.toolCombo = Combo(IDC_TOOL, kToolCount + 1);  // one item more than there are tools
     controlPanel.materialCombo = Combo(IDC_MATERIAL, 4);
     controlPanel.thicknessSlider = Slider(IDC_THICKNESS, 0, 100, 18);
     struct Case {
@@ -73,7 +73,9 @@ TEST_F(ControlPanelTest, SelectionsAreClampedToToolsAndMaterials) {
         {0, Tool::WallRectangle, Concrete},
         {2, Tool::Eraser, Wood},
         {3, Tool::SoundSource, Wood},
-        {5, Tool::Listener, Wood},
+        {4, Tool::Listener, Wood},
+        {6, Tool::Ruler, Wood},
+        {7, Tool::Ruler, Wood},
     };
     for (const Case& c : cases) {
         plat::ComboSetSelection(controlPanel.toolCombo, c.selection);

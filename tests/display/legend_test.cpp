@@ -7,10 +7,13 @@
 #include <string>
 
 #include "display/heatmap.h"
+#include "display/level_view.h"
 #include "display_fixture.h"
 #include "simulation/scene.h"
 #include "simulation/scenes.h"
+#include "simulation/measurements.h"
 #include "simulation/solver.h"
+#include "simulation/state.h"
 
 namespace {
 
@@ -63,6 +66,26 @@ TEST_F(Legend, PressureBarShowsTheMapFromMinusOneToPlusOne) {
     EXPECT_EQ(LegendBarPressure(bar.Width() - 1), 1.0);
 }
 
+// In the Level view the bar runs over the view's dB scale on the published
+// sequential map, dark at the floor and yellow at the top, and the note says
+// how long the map averages: one visible period of the slowest source.
+TEST_F(Legend, LevelBarShowsTheMapOverItsDecibelsAndSaysTheTimeConstant) {
+    heatmapView = HeatmapView::Level;
+    ResetSimulationState();
+    LoadOpenScene();  // 440 Hz: a period is 1.8 s as shown
+    DrawLegend(surface);
+    const plat::Rect bar = LegendBarArea();
+    for (int i = 0; i < bar.Width(); ++i)
+        ASSERT_EQ(surface.At(bar.left + i, bar.top + 5), LevelViewColour(LegendBarDb(i))) << i;
+    EXPECT_EQ(LegendBarDb(0), kLevelViewFloorDb);
+    EXPECT_EQ(LegendBarDb(bar.Width() - 1), kLevelViewTopDb);
+    EXPECT_EQ(surface.At(bar.left, bar.top), 0x440154u);              // the map's first entry
+    EXPECT_EQ(surface.At(bar.right - 1, bar.bottom - 1), 0xFDE725u);  // and its last
+    EXPECT_EQ(std::string(LegendLevelNote().View()),
+              "each cell's RMS over 1.8 s (a period as shown) \u00B7 0 dB: Amplitude 1 at 20 cells");
+    heatmapView = HeatmapView::Pressure;
+}
+
 // The scale: how slowed and how large a cell is, from the scene's atmosphere,
 // and a bar a metre long at the canvas's size.
 TEST_F(Legend, SaysHowSlowAndHowLargeWithAMetreBar) {
@@ -102,6 +125,7 @@ TEST_F(Legend, KeyHoldsMaterialsAndMarkersAndAClippedPaintSkipsIt) {
     }
     EXPECT_GT(CountPixels(surface, box, colours::kSourceMarker), 80);
     EXPECT_GT(CountPixels(surface, box, colours::kListenerMarker), 80);
+    EXPECT_EQ(CountPixels(surface, box, colours::kProbeColours[0]), 7 * 7);  // inside its outline
     EXPECT_GT(CountPixels(surface, box, colours::kPanelBackground), box.Width() * box.Height() / 2);
     EXPECT_EQ(CountPixels(surface, {0, 0, 1280, box.top}, colours::kPanelBackground), 0);
 

@@ -13,11 +13,12 @@ namespace {
 
 class ListenerPlotTest : public DisplayTest {
 protected:
-    // A client tall enough for a box of 146 rows, wherever the panel's layout
-    // puts its top: inner rows 144 around the centre row, trace columns 15..214,
-    // level bars 217..223 (left) and 225..231 (right).
+    // A client tall enough for a box of 146 rows (and the probes' below it),
+    // wherever the panel's layout puts its top: inner rows 144 around the
+    // centre row, trace columns 15..214, level bars 217..223 (left) and
+    // 225..231 (right).
     static int BoxTop() { return ComputePanelLayout(4000).plot.top; }
-    const plat::Rect kClient{0, 0, 1280, BoxTop() + 146 + 8 + kStatusBarHeight};
+    const plat::Rect kClient{0, 0, 1280, ComputePanelLayout(4000).probePlot.bottom + 8 + kStatusBarHeight};
     const plat::Rect kBox{14, BoxTop(), 234, BoxTop() + 146};
     const plat::Rect kTraceArea{15, BoxTop() + 1, 215, BoxTop() + 145};
     const plat::Rect kLeftBar{217, BoxTop() + 1, 224, BoxTop() + 145};
@@ -164,11 +165,16 @@ TEST_F(ListenerPlotTest, DrawnOnlyWhereItFitsAboveTheStatusBar) {
     };
     // The least client height: the box 40 tall, 8 pixels clear of the bar.
     const int least = BoxTop() + 40 + 8 + kStatusBarHeight;
+    // Where the probes' box fits too (a heading and a gap of 30 rows between),
+    // the two share what there is.
     const Case cases[] = {
         {kClient.bottom, kBox},
         // A taller panel leaves the box at the rows a trace needs.
-        {least + 240, {14, BoxTop(), 234, BoxTop() + 146}},
-        {least + 90, {14, BoxTop(), 234, BoxTop() + 130}},
+        {kClient.bottom + 100, kBox},
+        {least + 240, {14, BoxTop(), 234, BoxTop() + 125}},
+        {least + 90, {14, BoxTop(), 234, BoxTop() + 50}},
+        {least + 70, {14, BoxTop(), 234, BoxTop() + 40}},
+        {least + 69, {14, BoxTop(), 234, BoxTop() + 109}},
         {least + 8, {14, BoxTop(), 234, BoxTop() + 48}},
         {least, {14, BoxTop(), 234, BoxTop() + 40}},
         // Below that the compact spacing moves it up, and then it goes.

@@ -98,6 +98,8 @@ TEST_F(PanelLayoutTest, ThePlotGoesOnlyAfterTheCompactSpacingAndShowsInTheUsualW
         EXPECT_TRUE(l.plotShown || l.compact) << h;
         EXPECT_TRUE(l.compact || !wasCompact) << h;
         EXPECT_TRUE(!l.plotShown || wasShown) << h;
+        // The probes plot only ever below the listener plot.
+        EXPECT_TRUE(!l.probePlotShown || l.plotShown) << h;
         wasCompact = l.compact;
         wasShown = l.plotShown;
     }
@@ -109,21 +111,35 @@ TEST_F(PanelLayoutTest, ThePlotGoesOnlyAfterTheCompactSpacingAndShowsInTheUsualW
         EXPECT_LE(c.bottom + 3, MinimumPanelClientHeight() - kStatusBarHeight);
 }
 
-// The box takes what the panel leaves it, up to the rows a trace needs; a
-// taller window (a 4K screen) leaves the rest of the panel empty.
-TEST_F(PanelLayoutTest, ThePlotGrowsWithTheWindowUpToTheRowsItNeeds) {
+// The boxes take what the panel leaves them, up to the rows a trace needs: the
+// listener's alone where the probes' would be shorter than 40 rows, both of
+// one height where they fit; a taller window (a 4K screen) leaves the rest of
+// the panel empty.
+TEST_F(PanelLayoutTest, ThePlotsGrowWithTheWindowUpToTheRowsTheyNeedSharingWhereShort) {
     // From the first height with the normal spacing up.
     int first = 860;
     while (ComputePanelLayout(first).compact) ++first;
     int last = 0;
+    bool wasBoth = false;
     for (int h = first; h <= 2160; ++h) {
         const PanelLayout l = ComputePanelLayout(h);
         ASSERT_TRUE(l.plotShown) << h;
-        EXPECT_GE(l.plot.Height(), last) << h;
+        // From the listener's box down to the last box, the probes' heading between.
+        const int height = (l.probePlotShown ? l.probePlot.bottom : l.plot.bottom) - l.plot.top;
+        EXPECT_GE(height, last) << h;
         EXPECT_LE(l.plot.Height(), 146) << h;
-        last = l.plot.Height();
+        if (l.probePlotShown) {
+            EXPECT_EQ(l.probePlot.Height(), l.plot.Height()) << h;
+            EXPECT_GE(l.probePlot.Height(), 40) << h;
+            EXPECT_GE(l.probePlotHeading.top, l.plot.bottom + 4) << h;
+            EXPECT_LE(l.probePlot.bottom, h - kStatusBarHeight - 8) << h;
+        }
+        EXPECT_TRUE(l.probePlotShown || !wasBoth) << h;  // once both, both from there on
+        wasBoth = l.probePlotShown;
+        last = height;
     }
-    EXPECT_EQ(last, 146);
+    EXPECT_TRUE(wasBoth);
+    EXPECT_EQ(ComputePanelLayout(2160).probePlot.Height(), 146);
     EXPECT_LT(ComputePanelLayout(first).plot.Height(), 146);
 }
 

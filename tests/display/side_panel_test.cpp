@@ -160,7 +160,7 @@ TEST_F(SidePanelTest, HoverHighlightBandsOnlyPanelControls) {
 TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     UseFonts();
     // Tall enough for the normal spacing, with the title.
-    panelLayout = ComputePanelLayout(960);
+    panelLayout = ComputePanelLayout(1000);
     ASSERT_TRUE(panelLayout.titleShown);
     DrawSidePanel(surface, kClient);
     struct Case {
@@ -170,8 +170,8 @@ TEST_F(SidePanelTest, TextsAtTheirPointsInTheirColours) {
     const PanelLayout& l = panelLayout;
     std::vector<Case> texts = {{colours::kTitle, l.title.x, l.title.y, 22},
                                {colours::kSubtitle, l.subtitle.x, l.subtitle.y, 14}};
-    // The Listener heading is the plot's, drawn with it.
-    for (int g = 0; g + 1 < kPanelGroupCount; ++g)
+    // The Listener and Probes headings are the plots', drawn with them.
+    for (int g = 0; g + 2 < kPanelGroupCount; ++g)
         texts.push_back({colours::kHeading, l.headings[g].x, l.headings[g].y, 16});
     for (const Case& t : texts) {
         const auto b = TextBounds(surface, t.colour, Px(colours::kPanelBackground),

@@ -34,12 +34,14 @@ click() {
 }
 
 fail=0
+seed_random
 sleep 1
 for round in $(seq 20); do
     click Demo
     # The listener hears the waves: the 660 Hz ones reach it about two seconds
     # after the scene loads.
-    sleep "$(python3 -c "import random; print(round(random.uniform(2.5, 3.5), 3))")"
+    ms=$(( 2500 + RANDOM % 1001 ))
+    sleep "$(( ms / 1000 )).$(printf '%03d' $(( ms % 1000 )))"
     playing=$(loudest_of_last 0.3)
     click Clear
     sleep 1.0

@@ -96,6 +96,14 @@ window_named() {
     return 1
 }
 
+# Seeds bash's RANDOM for the script's random moments and places, and says with
+# what, so that a run can be repeated: ONDREL_E2E_SEED=N.
+seed_random() {
+    local seed=${ONDREL_E2E_SEED:-$(( $(date +%s%N) / 1000 % 1000000 ))}
+    echo "random choices from seed $seed (ONDREL_E2E_SEED=$seed repeats them)"
+    RANDOM=$seed
+}
+
 # Prints the id of the program's window once it is mapped; fails after 15 s.
 wait_for_window() {
     window_named "$kTitle"
@@ -176,19 +184,26 @@ expect_440_hz_alone() {
 # script when it runs on, sets fail=1 for another exit code.
 close_and_expect_clean_exit() {
     "$1" "$2"
-    local start rc=0
+    expect_end_within_a_second "the close"
+    [[ $ended_with -eq 0 ]] || fail=1
+}
+
+# Expects process $pid to end within a second of what was just done to it ($1
+# names it); exits the script when it runs on. Sets ended_with to its exit code.
+expect_end_within_a_second() {
+    local start
     start=$(date +%s%N)
+    ended_with=0
     while kill -0 "$pid" 2>/dev/null; do
         if (( ($(date +%s%N) - start) > 1000000000 )); then
-            echo "the program was still running a second after the close"
+            echo "the program was still running a second after $1"
             exit 1
         fi
         sleep 0.02
     done
-    wait "$pid" || rc=$?
+    wait "$pid" || ended_with=$?
     pid=""
-    echo "ended after $(( ($(date +%s%N) - start) / 1000000 )) ms with exit code $rc"
-    [[ $rc -eq 0 ]] || fail=1
+    echo "$1: ended after $(( ($(date +%s%N) - start) / 1000000 )) ms with exit code $ended_with"
 }
 
 # Runs the command given (the program, with its environment) and checks that

@@ -33,7 +33,7 @@ xdotool windowsize "$wid" 300 200
 sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "sized to 300 x 200: ${WIDTH} x ${HEIGHT}"
-[[ $WIDTH -eq 1600 && $HEIGHT -eq 1498 ]] || { echo "expected the minimum, 1600 x 1498"; fail=1; }
+[[ $WIDTH -eq 1600 && $HEIGHT -eq 1556 ]] || { echo "expected the minimum, 1600 x 1556"; fail=1; }
 
 close_and_expect_clean_exit "$close_window" "$wid"
 exit $fail

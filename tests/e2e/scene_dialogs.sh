@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
-begin_under_xvfb xdotool import -- "$@"
+begin_under_xvfb xdotool xprop import -- "$@"
 examples="$here/../../examples/scenes"
 # No session bus here: GTK keeps its settings in memory rather than complain.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
@@ -19,7 +19,23 @@ start_program
 drag_rectangle 500
 expect_title "Untitled • — $kTitle"
 
+# The dialog belongs to the program's window, so it stays above it.
+expect_above_window() {
+    local dialog i
+    dialog=$(window_named "$1" 20) || { fail=1; return; }
+    for i in $(seq 20); do
+        if xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "# $(printf '0x%x' "$wid")\$"; then
+            echo "\"$1\" is above the program's window"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "\"$1\" does not belong to the program's window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+    fail=1
+}
+
 xdotool key --window "$wid" ctrl+s
+expect_above_window "Save scene"
 answer_dialog "Save scene" "$work/lab" ctrl+a
 for i in $(seq 50); do [[ -s "$work/lab.ondrel" ]] && break; sleep 0.1; done
 [[ -s "$work/lab.ondrel" ]] || { echo "lab.ondrel was not written"; fail=1; }

@@ -20,22 +20,11 @@ fail=0
 
 # Ends the program as $1 says and waits at most a second for it.
 end_program() {
-    local start rc=0
-    start=$(date +%s%N)
     case $1 in
         TERM | HUP) kill -s "$1" "$pid" ;;
         window-taken) xdotool windowclose "$wid" ;;
     esac
-    while kill -0 "$pid" 2>/dev/null; do
-        if (( ($(date +%s%N) - start) > 1000000000 )); then
-            echo "the program was still running a second after $1"
-            exit 1
-        fi
-        sleep 0.02
-    done
-    wait "$pid" || rc=$?
-    pid=""
-    echo "$1: ended after $(( ($(date +%s%N) - start) / 1000000 )) ms with exit code $rc"
+    expect_end_within_a_second "$1"
 }
 
 for end in TERM HUP window-taken; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window on the screen ONDREL_XVFB_SCREEN (no window manager): it opens
 # wholly on the screen, at its usual 1280 x 860 where that fits and as large as
-# the screen where it does not, and a resize below its minimum (800 x 749, or
+# the screen where it does not, and a resize below its minimum (800 x 778, or
 # the screen where smaller) brings it back to the minimum.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +11,7 @@ begin_under_xvfb xdotool -- "$@"
 read -r screenW screenH < <(xdotool getdisplaygeometry)
 min() { (( $1 < $2 )) && echo "$1" || echo "$2"; }
 expectW=$(min 1280 "$screenW") expectH=$(min 860 "$screenH")
-minW=$(min 800 "$screenW") minH=$(min 749 "$screenH")
+minW=$(min 800 "$screenW") minH=$(min 778 "$screenH")
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy start_program
 sleep 0.5

@@ -34,7 +34,8 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0};
+// The editing tools' and the sliders' ranges, as the program reads files with.
+constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0, -20.0, 50.0, 0.0, 1.0, 0.0, 30.0, 0.0, 1.0};
 constexpr int kStepsPerSecond = 30;
 
 // The atmosphere the program starts with, which every lesson file sets.
@@ -59,9 +60,9 @@ SceneContent OpenExample(const std::string& name) {
     scene.humidity = kStartHumidity;
     scene.speedBoost = kStartBoost;
     if (content.controls) {
-        scene.temperature = -20.0 + 70.0 * content.controls->temperature / 100.0;
-        scene.humidity = content.controls->humidity / 100.0;
-        scene.speedBoost = 30.0 * content.controls->speedBoost / 100.0;
+        scene.temperature = content.controls->temperature;
+        scene.humidity = content.controls->humidity;
+        scene.speedBoost = content.controls->speedBoost;
     }
     return content;
 }

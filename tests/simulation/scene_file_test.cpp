@@ -11,13 +11,15 @@
 
 #include "fresh_scene.h"
 #include "simulation/editing.h"
+#include "simulation/probes.h"
 #include "simulation/scenes.h"
 
 namespace {
 
 using SceneFile = FreshScene;
 
-constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0};
+constexpr SceneValueRanges kRanges{0.05, 3.0, 60.0, 1600.0, 0.05, 1.0,
+                                   -20.0, 50.0, 0.0, 1.0, 0.0, 30.0, 0.0, 1.0};
 
 // Walls in full; an air cell's material and thickness are read by nothing, and
 // a file keeps walls only.
@@ -40,6 +42,11 @@ void ExpectSameScene(const SceneContent& expected, const SceneContent& actual) {
     EXPECT_EQ(actual.listener.present, expected.listener.present);
     EXPECT_EQ(actual.listener.x, expected.listener.x);
     EXPECT_EQ(actual.listener.y, expected.listener.y);
+    for (std::size_t i = 0; i < expected.probes.size(); ++i) {
+        EXPECT_EQ(actual.probes[i].present, expected.probes[i].present) << "probe " << i + 1;
+        EXPECT_EQ(actual.probes[i].x, expected.probes[i].x) << "probe " << i + 1;
+        EXPECT_EQ(actual.probes[i].y, expected.probes[i].y) << "probe " << i + 1;
+    }
 }
 
 struct BuiltIn {
@@ -94,18 +101,22 @@ TEST_F(SceneFile, AnEditedSceneWithItsControlsSurvivesARoundTripToTheBit) {
     AddSource({0, 0}, {60.0, 0.05});
     AddSource({191, 115}, {1234.5678901234, 0.987654321});
     PlaceListener({190, 1});
+    // Probes 1 and 3 (2 deleted), one on a wall.
+    PlaceProbe({0, 115});
+    PlaceProbe({30, 40});
+    PlaceProbe({191, 115});
+    DeleteProbe(1);
     SceneContent edited = CaptureSceneContent();
-    edited.controls = SceneControls{0, 33, 100, 7};
+    // Settings as typed, not as hundredths of a slider: 20.0 degrees stays 20.0.
+    edited.controls = SceneControls{20.0, 0.33, 3.6, 1.0 / 3.0};
 
     SceneContent parsed;
     std::string error;
     ASSERT_TRUE(ParseSceneFile(FormatSceneFile(edited), kRanges, parsed, error)) << error;
     ExpectSameScene(edited, parsed);
+    EXPECT_FALSE(parsed.probes[1].present);
     ASSERT_TRUE(parsed.controls.has_value());
-    EXPECT_EQ(parsed.controls->temperature, 0);
-    EXPECT_EQ(parsed.controls->humidity, 33);
-    EXPECT_EQ(parsed.controls->speedBoost, 100);
-    EXPECT_EQ(parsed.controls->volume, 7);
+    EXPECT_EQ(*parsed.controls, *edited.controls);
 }
 
 TEST_F(SceneFile, ALoadStartsFromASilentFieldAndRestartsTheMixer) {
@@ -127,6 +138,13 @@ std::string File(const std::string& walls = "[]", const std::string& sources = "
     return "{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 192, "
            "\"height\": 116},\n\"walls\": " + walls + ",\n\"sources\": " + sources +
            ",\n\"listener\": " + listener + extra + "}";
+}
+
+// A file of version 2 with one more member.
+std::string Version2(const std::string& member) {
+    std::string text = File("[]", "[]", "null", ",\n" + member);
+    text.replace(text.find("\"version\": 1"), 12, "\"version\": 2");
+    return text;
 }
 
 // A list of count copies of entry.
@@ -162,7 +180,7 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         // Another format is named as such, whatever else is wrong with it.
         {"{\"format\": \"Other\", \"version\": 1}", "format: not an Ondrel scene"},
         {"{\"walls\": 5, \"sources\": [7]}", "format: not an Ondrel scene"},
-        {"{\"format\": \"Ondrel scene\", \"version\": 2}", "version 2 is newer"},
+        {"{\"format\": \"Ondrel scene\", \"version\": 3}", "version 3 is newer"},
         {"{\"format\": \"Ondrel scene\", \"version\": \"1\"}", "version: missing"},
         {"{\"format\": \"Ondrel scene\", \"version\": 1, \"grid\": {\"width\": 100, \"height\": 116}}",
          "grid: not 192 x 116"},
@@ -198,6 +216,16 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         {File("[]", "[]", "null", ", \"controls\": {\"temperature\": 101, \"humidity\": 0, "
                                   "\"speedBoost\": 0, \"volume\": 0}"),
          "controls.temperature: out of range"},
+        {Version2("\"controls\": {\"temperature\": \"warm\", \"humidity\": 0, \"speedBoost\": 0, "
+                  "\"volume\": 0}"),
+         "controls.temperature: not a number"},
+        {Version2("\"probes\": [{\"number\": 5, \"x\": 1, \"y\": 1}]"), "probes[0].number: out of range"},
+        {Version2("\"probes\": [{\"number\": 2, \"x\": 1, \"y\": 1}, {\"number\": 2, \"x\": 3, \"y\": 1}]"),
+         "probes[1].number: probe 2 is given twice"},
+        {Version2("\"probes\": [{\"number\": 1, \"x\": 1, \"y\": 116}]"), "probes[0].y: outside the grid"},
+        {Version2("\"probes\": [{\"number\": 1, \"x\": 1}]"), "probes[0]: missing \"y\""},
+        {Version2("\"probes\": " + ListOf("{}", kMaxProbes + 1)), "file.probes: more than 4 entries"},
+        {Version2("\"probes\": {}"), "file.probes: not a list"},
         {File("{}"), "file.walls: not a list"},
         {File() + "\n{}", "line 5, column 1: not a scene file"},
         // A member the scene knows given twice: which one counts would be a
@@ -221,6 +249,24 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
     ExpectSameScene(before, CaptureSceneContent());
+}
+
+// Files of version 1 kept the controls as hundredths of their sliders' ranges
+// and had no probes: they open as they did.
+TEST_F(SceneFile, AVersion1FilesPositionsReadAsTheSettingsTheyStoodFor) {
+    SceneContent content;
+    std::string error;
+    ASSERT_TRUE(ParseSceneFile(File("[]", "[]", "null",
+                                    ", \"controls\": {\"temperature\": 54, \"humidity\": 70, "
+                                    "\"speedBoost\": 12, \"volume\": 100}"),
+                               kRanges, content, error))
+        << error;
+    ASSERT_TRUE(content.controls.has_value());
+    EXPECT_DOUBLE_EQ(content.controls->temperature, -20.0 + 70.0 * 0.54);
+    EXPECT_DOUBLE_EQ(content.controls->humidity, 0.7);
+    EXPECT_DOUBLE_EQ(content.controls->speedBoost, 3.6);
+    EXPECT_EQ(content.controls->volume, 1.0);
+    for (const Probe& p : content.probes) EXPECT_FALSE(p.present);
 }
 
 // A reading that may be stopped (an end signal while the window's thread
