@@ -121,8 +121,8 @@ def lessons():
     s = Scene("03-beats", "Beats: 440 and 444 Hz",
               "Two tones 4 Hz apart. Listen: the sound swells and fades four times a second, as the "
               "two keep falling in and out of step. The picture cannot show it: slowed 784 times, "
-              "one beat would take over three minutes. Move one source's frequency closer with the "
-              "Frequency slider (right-click it) and the beats slow down.")
+              "one beat would take over three minutes. Set the Frequency slider to 442 Hz and give "
+              "it to the 444 Hz source (right-click it): the beats slow to two a second.")
     s.source(50, 50, 440).source(50, 66, 444).listen(100, 58)
     out.append(s)
 
@@ -158,8 +158,8 @@ def lessons():
     s = Scene("07-noise-barrier", "Round the end of a noise barrier",
               "A wall stands between a road (a 110 Hz hum and a 1320 Hz whine) and the listener. "
               "Look over the wall's top end: the long waves bend round it into the shadow, the "
-              "short ones hardly do. Listen: in the shadow the whine has all but gone while the hum "
-              "is still heard. Walk the listener up with W out of the shadow and the whine comes back.")
+              "short ones far less. Listen: in the shadow both are quieter than in the open, the "
+              "whine the more. Walk the listener up with W out of the shadow and the whine comes back.")
     s.wall(95, 50, 95, H - 1)
     s.source(60, 100, 110).source(60, 101, 1320).listen(130, 40)
     out.append(s)
@@ -177,7 +177,7 @@ def lessons():
               "A 660 Hz source stands half a wavelength in front of the inside of a right-angled "
               "corner. Each wall sends its waves back, and the three echoes leave the corner in "
               "step with the source's own wave: a beam out of the corner, far louder than the "
-              "source alone. Delete a wall (right-click it, Delete whole wall) and hear the "
+              "source alone. Delete the corner (right-click it, Delete whole wall) and hear the "
               "listener's tone drop.")
     for i in range(0, 56):
         for t in range(3):

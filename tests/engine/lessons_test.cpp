@@ -398,16 +398,24 @@ Finding StandingWaves() {
                        "nodes half a wavelength apart");
 }
 
-Finding CornerReflector() {
-    OpenExample("09-corner-reflector.ondrel");
+// How much louder the listener hears a tone with the scene's walls than in
+// the open: what a reflector or a guide brings there.
+Finding LouderThanInTheOpen(const char* file, double frequency, double warmSeconds, const char* claim,
+                            const std::string& where) {
+    OpenExample(file);
     const CellAt at = ListenerCell();
-    const double gain = -LossAtListener("09-corner-reflector.ondrel", 660, StepsFor(10.0), at);
+    const double gain = -LossAtListener(file, frequency, StepsFor(warmSeconds), at);
     Finding f;
-    f.claim = "throws the sound forward as a beam";
-    f.measured = Fmt("in front of the corner %.1f dB louder than the source alone", gain);
+    f.claim = claim;
+    f.measured = where + Fmt(" %.1f dB louder than in the open", gain);
     f.holds = gain >= 6;
-    f.fieldSeconds = FieldSeconds(2 * (StepsFor(10.0) + 2 * PeriodSteps(660)));
+    f.fieldSeconds = FieldSeconds(2 * (StepsFor(warmSeconds) + 2 * PeriodSteps(frequency)));
     return f;
+}
+
+Finding CornerReflector() {
+    return LouderThanInTheOpen("09-corner-reflector.ondrel", 660, 10.0, "throws the sound forward as a beam",
+                               "in front of the corner");
 }
 
 Finding ParabolicDish() {
@@ -426,15 +434,8 @@ Finding ParabolicDish() {
 }
 
 Finding WaveguideBend() {
-    OpenExample("11-waveguide-bend.ondrel");
-    const CellAt at = ListenerCell();
-    const double gain = -LossAtListener("11-waveguide-bend.ondrel", 440, StepsFor(16.0), at);
-    Finding f;
-    f.claim = "the corridor carries the tone round the bend";
-    f.measured = Fmt("at the far end %.1f dB louder than in the open", gain);
-    f.holds = gain >= 6;
-    f.fieldSeconds = FieldSeconds(2 * (StepsFor(16.0) + 2 * PeriodSteps(440)));
-    return f;
+    return LouderThanInTheOpen("11-waveguide-bend.ondrel", 440, 16.0, "the corridor carries the tone round the bend",
+                               "at the far end");
 }
 
 Finding WarmAir() {
