@@ -240,8 +240,12 @@ std::intptr_t OnCommand(plat::Window window, const plat::Message& m) {
         return 0;
     }
     if (m.code != 0) {
-        // The Hear list is kept with the settings; the next tick hears the new way.
-        if (m.id == IDC_HEAR && m.code == plat::kNotifySelChange) NoteSettingsChanged();
+        // The Hear list is kept with the settings and in scene files; the next
+        // tick hears the new way.
+        if (m.id == IDC_HEAR && m.code == plat::kNotifySelChange) {
+            NoteSettingsChanged();
+            UpdateWindowTitle(appState.document);
+        }
         if (m.code == plat::kNotifySelChange) plat::InvalidateRect(window, nullptr);
         if (m.code == plat::kNotifyActivated) OpenValueEntry(m.source);
         return 0;

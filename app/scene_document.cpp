@@ -40,7 +40,7 @@ SceneControls CurrentControls() {
     return {SliderValue(controlPanel.temperatureSlider, kTemperatureRange),
             SliderValue(controlPanel.humiditySlider, kHumidityRange),
             SliderValue(controlPanel.boostSlider, kBoostRange),
-            SliderValue(controlPanel.volumeSlider, kVolumeRange)};
+            SliderValue(controlPanel.volumeSlider, kVolumeRange), SelectedHearing()};
 }
 
 // Each slider to its position nearest the setting, without a notification.
@@ -52,6 +52,8 @@ void SetControls(const SceneControls& c) {
     set(controlPanel.humiditySlider, kHumidityRange, c.humidity);
     set(controlPanel.boostSlider, kBoostRange, c.speedBoost);
     set(controlPanel.volumeSlider, kVolumeRange, c.volume);
+    if (c.hearing && controlPanel.hearCombo)
+        plat::ComboSetSelection(controlPanel.hearCombo, static_cast<int>(*c.hearing));
 }
 
 // A drag or a walk that a dialog would interrupt ends here, as it stands: the

@@ -1,6 +1,7 @@
 #include "display/measure_overlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "display/canvas.h"
@@ -10,6 +11,7 @@
 #include "display/layout.h"
 #include "display/measure_text.h"
 #include "platform/text.h"
+#include "simulation/measurements.h"
 #include "simulation/scene.h"
 #include "simulation/solver.h"
 
@@ -17,23 +19,27 @@ namespace {
 
 constexpr int kSelectedRing = 3;    // how far outside it the selection's ring runs
 constexpr int kRulerEndTick = 4;    // half the length of the bars across each end
-constexpr const char* kProbeNumbers[kMaxProbes] = {"1", "2", "3", "4"};
+constexpr int kLabelRise = 13;      // the label's top above the marker's
+
+plat::Rect MarkerSquare(const Probe& probe) {
+    const plat::Point c = CanvasMarkerCentre(probe.x, probe.y);
+    return {c.x - kProbeMarkerHalfSide, c.y - kProbeMarkerHalfSide, c.x + kProbeMarkerHalfSide + 1,
+            c.y + kProbeMarkerHalfSide + 1};
+}
 
 void DrawProbe(plat::Surface& s, int slot, const Probe& probe, bool selected) {
-    const plat::Point c = CanvasMarkerCentre(probe.x, probe.y);
-    const plat::Rect square{c.x - kProbeMarkerHalfSide, c.y - kProbeMarkerHalfSide, c.x + kProbeMarkerHalfSide + 1,
-                            c.y + kProbeMarkerHalfSide + 1};
+    const plat::Rect square = MarkerSquare(probe);
     plat::FillRect(s, square, colours::kProbeColours[slot]);
     plat::DrawRectOutline(s, square, colours::kProbeOutline);
     if (selected) {
         plat::DrawRectOutline(s, plat::Inflate(square, kSelectedRing, kSelectedRing),
                               colours::kProbeColours[slot]);
     }
-    // The number above its right corner, dark behind light so it reads on any colour.
-    const plat::Point at{square.right + 1, square.top - 13};
-    const std::string_view number = kProbeNumbers[slot];
-    plat::DrawText(s, controlPanel.smallFont, {at.x + 1, at.y + 1}, colours::kProbeOutline, number);
-    plat::DrawText(s, controlPanel.smallFont, at, colours::kProbeColours[slot], number);
+    // Dark behind light, so it reads on any colour.
+    const SliderTipText label = ProbeLabelText(slot);
+    const plat::Rect box = ProbeLabelRect(slot);
+    plat::DrawText(s, controlPanel.smallFont, {box.left + 1, box.top + 1}, colours::kProbeOutline, label.View());
+    plat::DrawText(s, controlPanel.smallFont, {box.left, box.top}, colours::kProbeColours[slot], label.View());
 }
 
 plat::Point CellCentre(CellCoord cell) { return CanvasMarkerCentre(cell.x, cell.y); }
@@ -44,6 +50,25 @@ void DrawEndTick(plat::Surface& s, plat::Point p) {
 }
 
 }  // namespace
+
+SliderTipText ProbeLabelText(int slot) {
+    const double db = ChannelLevelDb(slot);
+    if (std::isnan(db)) return FormatTipText("%d", slot + 1);
+    return FormatTipText("%d \u00B7 %s", slot + 1, LevelText(db).chars);
+}
+
+plat::Rect ProbeLabelRect(int slot) {
+    const plat::Rect square = MarkerSquare(scene.probes[std::size_t(slot)]);
+    const plat::Point size = plat::MeasureText(controlPanel.smallFont, ProbeLabelText(slot).View());
+    const plat::Rect image = canvasRect;
+    // Above the marker's right corner; left of it by the image's right edge,
+    // below it by the top one.
+    int left = square.right + 1;
+    if (left + size.x + 1 > image.right) left = square.left - 2 - size.x;
+    int top = square.top - kLabelRise;
+    if (top < image.top) top = square.bottom + 1;
+    return {left, top, left + size.x + 1, top + size.y + 1};
+}
 
 void DrawProbeMarkers(plat::Surface& s) {
     for (int slot = 0; slot < kMaxProbes; ++slot) {

@@ -1,9 +1,10 @@
 // What the measuring tools draw over the canvas: the probes' markers, each a
 // small numbered square in its colour (no circle, so none is taken for a
-// source or the listener), the selected one ringed; and the ruler's line with
+// source or the listener) with its level beside it, the selected one ringed; and the ruler's line with
 // its length. Caller holds sceneLock.
 #pragma once
 
+#include "display/slider_values.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
 #include "simulation/editing.h"
@@ -12,6 +13,12 @@
 inline constexpr int kProbeMarkerHalfSide = 4;
 
 void DrawProbeMarkers(plat::Surface& s);
+
+// A probe's label beside its marker: its number and its level ("2 · −21.9 dB"),
+// the number alone until it has one; and where it goes on the canvas, its
+// shadow included, always inside the image.
+SliderTipText ProbeLabelText(int slot);
+plat::Rect ProbeLabelRect(int slot);
 void DrawRuler(plat::Surface& s);
 
 // The ruler's two ends now: the drag under way with the Ruler tool, the

@@ -244,19 +244,21 @@ def lessons():
     s = Scene("15-glass-wood-concrete", "What passes a wall: glass, wood, concrete",
               "A wall of three panels, glass at the top, wood in the middle and concrete below, "
               "stands between a 440 Hz source and the listener. The heat map shows every panel "
-              "sending the waves back: what gets through is heard along the straight path, so set "
-              "Hear to the paths. Walk the listener up behind the glass with W and down behind the "
+              "sending the waves back: what gets through is heard along the straight path, so it "
+              "opens with Hear set to the paths. Walk the listener up behind the glass with W and down behind the "
               "concrete with S: the glass lets the most through, the concrete the least.")
     s.wall(95, 0, 95, 41, "glass", 3.0).wall(95, 42, 95, 73, "wood", 3.0).wall(95, 74, 95, H - 1, "concrete", 3.0)
+    s.controls["hear"] = "paths"
     s.source(20, 58, 440).listen(100, 58)
     out.append(s)
 
     s = Scene("16-thin-and-thick-wall", "A thin wall and a thick one",
               "The same wood twice: a thin wall above, a wall six times as thick below, with a "
-              "440 Hz source on the far side of both. Set Hear to the paths and walk the listener "
+              "440 Hz source on the far side of both. It opens heard along the paths: walk the listener "
               "from behind the thin wall (W) to behind the thick one (S): each cell of wood the "
               "sound must cross takes more of it away, and the thick wall leaves little.")
     s.wall(95, 0, 95, 57, "wood", 1.0).wall(95, 58, 100, H - 1, "wood", 1.0)
+    s.controls["hear"] = "paths"
     s.source(40, 58, 440).listen(110, 58)
     out.append(s)
 

@@ -90,6 +90,7 @@ std::string FormatSceneFile(const SceneContent& content) {
         const SceneControls& c = *content.controls;
         root["controls"] = {{"temperature", Num(c.temperature)}, {"humidity", Num(c.humidity)},
                             {"speedBoost", Num(c.speedBoost)}, {"volume", Num(c.volume)}};
+        if (c.hearing) root["controls"]["hear"] = std::string(HearingKey(*c.hearing));
     }
     // One wall run or source per line keeps files readable and diffable.
     std::string text = "{\n";

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulation/hearing.h"
 #include "simulation/scene.h"
 
 inline constexpr std::string_view kSceneFormatName = "Ondrel scene";
@@ -25,12 +26,14 @@ inline constexpr const char* kSceneMaterialNames[kMaterialCount] = {"concrete", 
 
 // The settings of the controls a scene file carries beside the scene, as
 // their readers give them: degrees Celsius, a share of 0 to 1, the speed-up's
-// figure, a share of 0 to 1. (Files of version 1 kept their positions.)
+// figure, a share of 0 to 1 (files of version 1 kept their positions); and
+// how the listener hears it (none: the Hear list stays as it is).
 struct SceneControls {
     double temperature = 0;
     double humidity = 0;
     double speedBoost = 0;
     double volume = 0;
+    std::optional<Hearing> hearing = std::nullopt;
     bool operator==(const SceneControls&) const = default;
 };
 

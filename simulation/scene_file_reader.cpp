@@ -578,6 +578,10 @@ private:
         c.humidity = Control("humidity", r.humidityLo, r.humidityHi);
         c.speedBoost = Control("speedBoost", r.speedBoostLo, r.speedBoostHi);
         c.volume = Control("volume", r.volumeLo, r.volumeHi);
+        if (const Field& hear = controls_["hear"]; hear.kind != Field::Kind::Missing) {
+            c.hearing = hear.kind == Field::Kind::String ? HearingFromKey(hear.text) : std::nullopt;
+            if (!c.hearing) Refuse("controls.hear", "not \"waves\" or \"paths\"");
+        }
         content_.controls = c;
     }
 
@@ -608,7 +612,7 @@ private:
     Members<2> listener_{{"x", "y"}};
     Members<3> probe_{{"number", "x", "y"}};
     bool controlsGiven_ = false;
-    Members<4> controls_{{"temperature", "humidity", "speedBoost", "volume"}};
+    Members<5> controls_{{"temperature", "humidity", "speedBoost", "volume", "hear"}};
 };
 
 }  // namespace

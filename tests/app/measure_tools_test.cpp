@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/canvas_mouse.h"
+#include "display/canvas.h"
 #include "display/canvas_notice.h"
+#include "display/measure_overlay.h"
 #include "display/measure_text.h"
 #include "display/output_status.h"
 #include "platform/keys.h"
@@ -90,6 +92,26 @@ TEST_F(MeasureTools, ProbeToolPlacesPicksCarriesAndTheMenuDeletes) {
     headless::RunPending();
     EXPECT_FALSE(scene.probes[2].present);
     EXPECT_EQ(ProbeCount(), 3);
+}
+
+// The level beside each marker, readable however short the panel is: next to
+// the marker, never over it, and inside the image at every corner.
+TEST_F(MeasureTools, EachProbeTellsItsLevelBesideItsMarkerInsideTheImage) {
+    SelectTool(Tool::Probe);
+    const CellCoord corners[] = {{1, 1}, {kGridWidth - 2, 1}, {1, kGridHeight - 2}, {kGridWidth - 2, kGridHeight - 2}};
+    for (const CellCoord c : corners) ClickCell(c.x, c.y);
+    ASSERT_EQ(ProbeCount(), 4);
+    EXPECT_EQ(ProbeLabelText(0).View(), "1");  // no level before the field has moved
+    Ticks(30);  // the waves reach no corner by then: "−∞ dB"
+    for (int slot = 0; slot < kMaxProbes; ++slot) {
+        const std::string label(ProbeLabelText(slot).View());
+        EXPECT_EQ(label, std::to_string(slot + 1) + " \u00B7 " + std::string(LevelText(ChannelLevelDb(slot)).View()));
+        const plat::Rect box = ProbeLabelRect(slot);
+        EXPECT_EQ(plat::Intersect(box, canvasRect), box) << label;
+        const plat::Point c = CanvasMarkerCentre(corners[slot].x, corners[slot].y);
+        const plat::Rect marker = plat::Inflate({c.x, c.y, c.x + 1, c.y + 1}, kProbeMarkerHalfSide, kProbeMarkerHalfSide);
+        EXPECT_TRUE(plat::Intersect(box, marker).Empty()) << label;
+    }
 }
 
 TEST_F(MeasureTools, RulerDragKeepsItsLineUntilTheNextDragOrEscape) {

@@ -610,6 +610,43 @@ TEST_F(SceneDocument, ATypedTemperatureComesBackFromTheFileAsTyped) {
     EXPECT_EQ(headless::WindowTitle(), "typed.ondrel \u2014 " + kTitle);  // as saved
 }
 
+// The file keeps how the listener hears the scene: choosing another way marks
+// the scene changed, opening the file brings its way back, and a file that
+// does not say leaves the list as it is.
+TEST_F(SceneDocument, TheHearListIsKeptInTheFile) {
+    const auto choose = [](int key) {
+        plat::SetFocus(controlPanel.hearCombo);
+        headless::KeyTap(key);
+        headless::RunPending();
+    };
+    choose(plat::key::Down);
+    ASSERT_EQ(SelectedHearing(), Hearing::Paths);
+    headless::AnswerSaveDialog(Path("paths.ondrel"));
+    CtrlKey('S');
+    EXPECT_EQ(headless::WindowTitle(), "paths.ondrel \u2014 " + kTitle);
+    choose(plat::key::Up);
+    EXPECT_EQ(SelectedHearing(), Hearing::Waves);
+    EXPECT_EQ(headless::WindowTitle(), "paths.ondrel \u2022 \u2014 " + kTitle);
+
+    headless::AnswerUnsavedQuestion(UnsavedAnswer::Discard);
+    headless::AnswerOpenDialog(Path("paths.ondrel"));
+    CtrlKey('O');
+    EXPECT_EQ(SelectedHearing(), Hearing::Paths);
+    EXPECT_EQ(headless::WindowTitle(), "paths.ondrel \u2014 " + kTitle);
+
+    std::string text, error;
+    ASSERT_TRUE(plat::ReadWholeFile(Path("paths.ondrel"), 1 << 20, text, error)) << error;
+    const std::string said = ",\"hear\":\"paths\"";
+    const std::size_t hear = text.find(said);
+    ASSERT_NE(hear, std::string::npos) << text;
+    text.erase(hear, said.size());
+    ASSERT_TRUE(plat::WriteFileAtomically(Path("silent.ondrel"), text, error)) << error;
+    headless::AnswerOpenDialog(Path("silent.ondrel"));
+    CtrlKey('O');
+    EXPECT_EQ(SelectedHearing(), Hearing::Paths);
+    EXPECT_EQ(headless::WindowTitle(), "silent.ondrel \u2014 " + kTitle);
+}
+
 // Clear is a scene like the others: it asks about unsaved changes first, and
 // after it the scene is untitled, so a save asks for a name.
 TEST_F(SceneDocument, ClearAsksAndLeavesAnUntitledScene) {

@@ -108,7 +108,7 @@ TEST_F(SceneFile, AnEditedSceneWithItsControlsSurvivesARoundTripToTheBit) {
     DeleteProbe(1);
     SceneContent edited = CaptureSceneContent();
     // Settings as typed, not as hundredths of a slider: 20.0 degrees stays 20.0.
-    edited.controls = SceneControls{20.0, 0.33, 3.6, 1.0 / 3.0};
+    edited.controls = SceneControls{20.0, 0.33, 3.6, 1.0 / 3.0, Hearing::Paths};
 
     SceneContent parsed;
     std::string error;
@@ -219,6 +219,12 @@ TEST_F(SceneFile, BadFilesAreRefusedWithTheirFaultNamedAndTheSceneUntouched) {
         {Version2("\"controls\": {\"temperature\": \"warm\", \"humidity\": 0, \"speedBoost\": 0, "
                   "\"volume\": 0}"),
          "controls.temperature: not a number"},
+        {Version2("\"controls\": {\"temperature\": 0, \"humidity\": 0, \"speedBoost\": 0, "
+                  "\"volume\": 0, \"hear\": \"loud\"}"),
+         "controls.hear: not \"waves\" or \"paths\""},
+        {Version2("\"controls\": {\"temperature\": 0, \"humidity\": 0, \"speedBoost\": 0, "
+                  "\"volume\": 0, \"hear\": 1}"),
+         "controls.hear: not \"waves\" or \"paths\""},
         {Version2("\"probes\": [{\"number\": 5, \"x\": 1, \"y\": 1}]"), "probes[0].number: out of range"},
         {Version2("\"probes\": [{\"number\": 2, \"x\": 1, \"y\": 1}, {\"number\": 2, \"x\": 3, \"y\": 1}]"),
          "probes[1].number: probe 2 is given twice"},
