@@ -15,7 +15,7 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "examples", "scenes")
 W, H = 192, 116
-VERSION = 1
+VERSION = 2
 # The Atmosphere and Volume sliders as the program starts; each lesson sets
 # them, so that what its text says holds whatever they were.
 START = {"temperature": 17.8, "humidity": 0.7, "speedBoost": 3.6, "volume": 0.92}
@@ -217,22 +217,48 @@ def lessons():
     s.source(46, 58, 440).listen(96, 58)
     out.append(s)
 
+    s = Scene("13-small-and-large-room", "A small room and a large one",
+              "In this sandbox walls send every sound back, so a room's echoes end only through "
+              "its openings and in the air. The small room opens wide onto the open field, the "
+              "large one has one narrow door and walls far apart. Choose the Probe tool, click "
+              "probe 1 and press C to clap: the ring is gone at once. Clap at probe 2: the large "
+              "room rings on; the status line gives each decay time once it has fallen far enough.")
+    # The small room's inside is x 12..31, y 50..65; the large one's x 63..186, y 7..108.
+    s.wall(9, 47, 34, 68).clear(12, 50, 31, 65).clear(9, 50, 11, 65).clear(20, 47, 27, 49)
+    s.wall(60, 4, 189, 111).clear(63, 7, 186, 108).clear(118, 109, 129, 111)
+    s.controls["humidity"] = 1.0
+    s.listen(150, 58).probe(22, 58).probe(124, 58)
+    out.append(s)
+
+    s = Scene("14-open-field-and-closed-room", "A clap in the open and in a closed room",
+              "On the left, open air; on the right, a room with no way out. Choose the Probe tool, "
+              "click probe 1 in the open and press C to clap: the ring runs out of the picture and "
+              "is gone in seconds. Clap at probe 2 in the room: the ring bounces from wall to wall "
+              "and the room rings on for a long while. The status line gives each decay time once "
+              "it has fallen far enough.")
+    s.wall(96, 8, 189, 107).clear(99, 11, 186, 104)
+    s.controls["humidity"] = 1.0
+    s.listen(160, 58).probe(30, 58).probe(142, 58)
+    out.append(s)
+
     s = Scene("15-glass-wood-concrete", "What passes a wall: glass, wood, concrete",
               "A wall of three panels, glass at the top, wood in the middle and concrete below, "
               "stands between a 440 Hz source and the listener. The heat map shows every panel "
-              "sending the waves back: what gets through is heard along the straight path, so set "
-              "Hear to the paths. Walk the listener up behind the glass with W and down behind the "
+              "sending the waves back: what gets through is heard along the straight path, so it "
+              "opens with Hear set to the paths. Walk the listener up behind the glass with W and down behind the "
               "concrete with S: the glass lets the most through, the concrete the least.")
     s.wall(95, 0, 95, 41, "glass", 3.0).wall(95, 42, 95, 73, "wood", 3.0).wall(95, 74, 95, H - 1, "concrete", 3.0)
+    s.controls["hear"] = "paths"
     s.source(20, 58, 440).listen(100, 58)
     out.append(s)
 
     s = Scene("16-thin-and-thick-wall", "A thin wall and a thick one",
               "The same wood twice: a thin wall above, a wall six times as thick below, with a "
-              "440 Hz source on the far side of both. Set Hear to the paths and walk the listener "
+              "440 Hz source on the far side of both. It opens heard along the paths: walk the listener "
               "from behind the thin wall (W) to behind the thick one (S): each cell of wood the "
               "sound must cross takes more of it away, and the thick wall leaves little.")
     s.wall(95, 0, 95, 57, "wood", 1.0).wall(95, 58, 100, H - 1, "wood", 1.0)
+    s.controls["hear"] = "paths"
     s.source(40, 58, 440).listen(110, 58)
     out.append(s)
 
@@ -255,6 +281,18 @@ def lessons():
     for k in range(8):
         s.source(30, 30 + 8 * k, 660, 0.5)
     s.listen(150, 58)
+    out.append(s)
+
+    s = Scene("19-room-with-an-open-corner", "A room with an open corner",
+              "A closed room rings on, as its walls send every sound back. This one's top right "
+              "corner opens onto the open field, where sound leaves and does not come back, as an "
+              "absorbing panel would take it. Choose the Probe tool, click probe 1 and press C to "
+              "clap: the echoes die away faster than in a closed room. Draw the corner shut with "
+              "a wall and clap again: the decay time on the status line grows.")
+    # The room's inside is x 63..122, y 31..80; the corner opens 15 cells each way.
+    s.wall(60, 28, 125, 83).clear(63, 31, 122, 80).clear(103, 28, 125, 30).clear(123, 28, 125, 50)
+    s.controls["humidity"] = 1.0
+    s.listen(80, 60).probe(75, 65)
     out.append(s)
 
     return out

@@ -89,6 +89,14 @@ TEST_F(ExamplesList, AChoiceOpensItsLessonAskingFirstAndTheSameChoiceAgainOpensI
     Choose(1);
     EXPECT_EQ(scene.sources.size(), second.sources.size());
 
+    // A lesson heard along the paths opens with the Hear list set so.
+    for (const ExampleSceneFile& file : ExampleSceneFiles()) {
+        if (file.name != "15-glass-wood-concrete.ondrel") continue;
+        OpenExampleCommand(appState.document, file.text);
+        headless::RunPending();
+        EXPECT_EQ(plat::ComboGetSelection(controlPanel.hearCombo), 1);
+    }
+
     // A built-in scene is no lesson: the card goes.
     Press(ControlCentre(IDC_SCENE_DEMO));
     Release(ControlCentre(IDC_SCENE_DEMO));

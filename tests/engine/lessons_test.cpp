@@ -26,7 +26,9 @@
 #include "engine/program_state.h"
 #include "engine/listening.h"
 #include "engine/tick.h"
+#include "simulation/clap.h"
 #include "simulation/example_scenes.h"
+#include "simulation/measurements.h"
 #include "simulation/scene.h"
 #include "simulation/scene_file.h"
 #include "simulation/solver.h"
@@ -599,6 +601,69 @@ Finding TwoSourcesOutOfPhaseBoth() {
     return f;
 }
 
+// A clap at the cell and how long the room takes to swallow it (T60 from the
+// fall of its energy, real seconds), the field stepped as the tick steps it
+// until the decay is told; `steps` says how many that took.
+double DecayAt(CellAt at, int& steps) {
+    Clap({at.x, at.y});
+    for (steps = 0; steps < kClapPatienceSteps && std::isnan(ClapDecaySeconds()); ++steps)
+        StepAndMeasure(kFieldStep);
+    return ClapDecaySeconds();
+}
+
+CellAt ProbeCell(int number) {
+    const Probe& p = scene.probes[std::size_t(number - 1)];
+    EXPECT_TRUE(p.present) << "probe " << number;
+    return {int(p.x), int(p.y)};
+}
+
+Finding SmallAndLargeRoom() {
+    int small = 0, large = 0;
+    OpenExample("13-small-and-large-room.ondrel");
+    const double inSmall = DecayAt(ProbeCell(1), small);
+    OpenExample("13-small-and-large-room.ondrel");
+    const double inLarge = DecayAt(ProbeCell(2), large);
+    Finding f;
+    f.claim = "the large room rings on at least twice as long";
+    f.measured = Fmt("decay time %.2f s in the small room, %.2f s in the large one (%.1f\u00D7)", inSmall, inLarge,
+                     inLarge / inSmall);
+    f.holds = inLarge >= 2 * inSmall;
+    f.fieldSeconds = FieldSeconds(small + large);
+    return f;
+}
+
+Finding OpenAndClosed() {
+    int open = 0, closed = 0;
+    OpenExample("14-open-field-and-closed-room.ondrel");
+    const double inOpen = DecayAt(ProbeCell(1), open);
+    OpenExample("14-open-field-and-closed-room.ondrel");
+    const double inRoom = DecayAt(ProbeCell(2), closed);
+    Finding f;
+    f.claim = "the clap gone at once in the open, ringing on in the room";
+    f.measured = Fmt("decay time %.3f s in the open, %.2f s in the room (%.0f\u00D7)", inOpen, inRoom, inRoom / inOpen);
+    f.holds = inRoom >= 5 * inOpen;
+    f.fieldSeconds = FieldSeconds(open + closed);
+    return f;
+}
+
+Finding OpenCorner() {
+    int open = 0, shut = 0;
+    OpenExample("19-room-with-an-open-corner.ondrel");
+    const double withCorner = DecayAt(ProbeCell(1), open);
+    OpenExample("19-room-with-an-open-corner.ondrel");
+    // The corner drawn shut, as the text asks.
+    for (int y = 28; y <= 50; ++y)
+        for (int x = 103; x <= 125; ++x)
+            if (y <= 30 || x >= 123) scene.grid.Set(std::size_t(CellIndex(x, y)), Cell{true, Concrete, 1.2});
+    const double closed = DecayAt(ProbeCell(1), shut);
+    Finding f;
+    f.claim = "the open corner makes the room's echoes die away at least twice as fast";
+    f.measured = Fmt("decay time %.2f s with the corner open, %.2f s with it shut", withCorner, closed);
+    f.holds = 2 * withCorner <= closed;
+    f.fieldSeconds = FieldSeconds(open + shut);
+    return f;
+}
+
 const Lesson kLessons[] = {
     {"01-two-sources-in-phase.ondrel", TwoSourcesInPhaseBoth},
     {"02-two-sources-out-of-phase.ondrel", TwoSourcesOutOfPhaseBoth},
@@ -612,10 +677,13 @@ const Lesson kLessons[] = {
     {"10-parabolic-reflector.ondrel", ParabolicDish},
     {"11-waveguide-bend.ondrel", WaveguideBend},
     {"12-standing-waves.ondrel", StandingWaves},
+    {"13-small-and-large-room.ondrel", SmallAndLargeRoom},
+    {"14-open-field-and-closed-room.ondrel", OpenAndClosed},
     {"15-glass-wood-concrete.ondrel", ThreeMaterials},
     {"16-thin-and-thick-wall.ondrel", ThinAndThick},
     {"17-temperature.ondrel", WarmAir},
     {"18-line-array-beam.ondrel", LineArray},
+    {"19-room-with-an-open-corner.ondrel", OpenCorner},
     {"demo.ondrel", Demo},
 };
 
