@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 #include "tests/app/program_fixture.h"
 #include "tests/audio/wav_reader.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -210,6 +211,9 @@ TEST_F(OutputCommands, TheRecordButtonReadsStopWhileItRecords) {
     headless::RunPending();
     EXPECT_FALSE(RecordingActive());
     EXPECT_EQ(RecordText(), "Record");
+    // On a loaded machine the writer may still be finishing the file once the
+    // stop has stopped waiting for it.
+    ASSERT_TRUE(test_wait::WaitFor([] { return !RecordingWriterRunning(); }));
     EXPECT_TRUE(ReadWav(folder.File("button.wav")).valid);
 }
 
