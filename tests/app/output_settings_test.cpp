@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater) {
-    headless::SetScreens({{0, 0, 1366, 768}});
+    headless::SetScreens({{0, 0, 1366, 728}});
     Settings saved;
     saved.device = "Headset";
     saved.latency = 2;
@@ -73,8 +73,8 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     ASSERT_TRUE(Start(saved));
     headless::RunPending();
     // Wholly on the one screen there is, as large as it allows.
-    EXPECT_EQ(plat::MainWindowPlacement(mainWindow), (plat::Rect{0, 0, 1366, 768}));
-    EXPECT_EQ(plat::GetClientRect(mainWindow), (plat::Rect{0, 0, 1366, 768}));
+    EXPECT_EQ(plat::MainWindowPlacement(mainWindow), (plat::Rect{0, 0, 1366, 728}));
+    EXPECT_EQ(plat::GetClientRect(mainWindow), (plat::Rect{0, 0, 1366, 728}));
     EXPECT_EQ(plat::TrackbarGetPos(controlPanel.volumeSlider), 40);
     EXPECT_TRUE(plat::GetCheck(controlPanel.muteCheckBox));
     EXPECT_TRUE(muted.load());
@@ -115,7 +115,7 @@ TEST_F(OutputSettings, StartsAsSavedOnASmallerScreenAndWritesAChangeAMomentLater
     EXPECT_EQ(written.hearing, Hearing::Paths);
     EXPECT_EQ(written.view, static_cast<int>(HeatmapView::Classic));
     ASSERT_TRUE(written.window);
-    EXPECT_EQ(written.window->client, (plat::Rect{0, 0, 1366, 768}));
+    EXPECT_EQ(written.window->client, (plat::Rect{0, 0, 1366, 728}));
 }
 
 // The Hear list, chosen by its keys, is what the next tick plays and what the
