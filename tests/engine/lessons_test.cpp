@@ -357,7 +357,7 @@ Finding NoiseBarrier() {
     const double low = LossAtListener("07-noise-barrier.ondrel", scene.sources[0].frequency, warm, at);
     const double high = LossAtListener("07-noise-barrier.ondrel", 1320, warm, at);
     Finding f;
-    f.claim = "in the shadow the high tone faint, the low one still there";
+    f.claim = "in the shadow both tones quieter, the high one more";
     f.measured = Fmt("shadow: 1320 Hz %.1f dB, 110 Hz %.1f dB below the open field", high, low);
     f.holds = high >= 6 && high >= low + 3;
     f.fieldSeconds = FieldSeconds(4 * warm + 4 * PeriodSteps(220));
