@@ -48,6 +48,25 @@ answer_question() {
     xdotool key --clearmodifiers "$1"
 }
 
+# Types a name with no extension into the chooser, as name_file does; GTK may
+# complete it inline from the folder's files (scene -> scene.ondrel, the
+# completion selected), late under the thread checker, so once the dialog has
+# settled Delete takes a completion away before Return.
+name_file_as_typed() {
+    local dialog
+    xdotool windowfocus --sync "$wid"
+    xdotool key --clearmodifiers "$1"
+    dialog=$(window_named "$2")
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    wait_until_settled "$dialog"
+    xdotool type --delay 15 "$3"
+    sleep 0.6
+    wait_until_settled "$dialog"
+    xdotool key Delete Return
+}
+
 send_int() { kill -INT "$1"; }
 send_hup() { kill -HUP "$1"; }
 
@@ -69,19 +88,25 @@ done
 # A name typed without its extension: the program asks about the file it names.
 start_program
 drag_rectangle 500
-name_file ctrl+s "Save scene" "$work/scene"
+name_file_as_typed ctrl+s "Save scene" "$work/scene"
 answer_question alt+c || fail=1
 window_named "Save scene" >/dev/null || { echo "Cancel did not go back to the chooser"; fail=1; }
 xdotool windowfocus --sync "$(window_named "Save scene")"
 sleep 0.3
 xdotool key Escape
+# Keys given while a dialog is still open are dropped: the next one waits for
+# the chooser to have gone.
+for i in $(seq 50); do
+    xdotool search --onlyvisible --name '^Save scene$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
 expect_title "Untitled • — $kTitle"
-name_file ctrl+s "Save scene" "$work/scene"
+name_file_as_typed ctrl+s "Save scene" "$work/scene"
 answer_question alt+r || fail=1
 expect_title "scene.ondrel — $kTitle"
 grep -q '"format": "Ondrel scene"' "$work/scene.ondrel" || { echo "scene.ondrel not replaced"; fail=1; }
 echo "keep scene.ondrel" >"$work/scene.ondrel"
-name_file ctrl+r "Record to a WAV file" "$work/take"
+name_file_as_typed ctrl+r "Record to a WAV file" "$work/take"
 window_named Ondrel >/dev/null || fail=1
 sleep 0.3
 echo "SIGTERM at the question about take.wav"
