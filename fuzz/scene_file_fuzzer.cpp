@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ApplySceneContent(content);
     SceneContent withoutControls = content;
     withoutControls.controls.reset();  // the scene itself holds no control positions
+    withoutControls.lesson = {};       // nor a lesson's words: the document keeps them
     if (FormatSceneFile(CaptureSceneContent()) != FormatSceneFile(withoutControls))
         Broken("an applied scene that differs");
     return 0;
